@@ -1,0 +1,48 @@
+// The plotting options of the four modes: the record in force, the values the
+// Plotting Options form edits, and the records of CONFIG.DAT.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace config {
+
+// One CONFIG.DAT record, 11 bytes, the same in memory and in the file.
+#pragma pack(push, 1)
+struct PlotOptions {
+    int16_t fieldOfView;     // whole degrees, 15-180
+    int16_t southLimit;      // whole degrees of declination, -90-45
+    uint8_t coordinateGrid;  // 'Y' / 'N'
+    uint8_t constBounds;     // 'A' all, '1' the current constellation's, 'N' none
+    uint8_t constLines;      // 'A', '1', 'N'
+    uint8_t constLabels;     // 'Y' / 'N'
+    uint8_t starLabels;      // 'Y' / 'N'
+    uint8_t messierObjects;  // 'Y' / 'N'
+    uint8_t messierLabels;   // 'Y' / 'N'
+};
+#pragma pack(pop)
+static_assert(sizeof(PlotOptions) == 11, "CONFIG.DAT records are 11 bytes");
+
+using ConfigMode = int;  // 1 constellation quiz, 2 star quiz, 3 Messier quiz, 4 charts
+constexpr ConfigMode kConstellationQuizMode = 1;
+constexpr ConfigMode kStarQuizMode = 2;
+constexpr ConfigMode kMessierQuizMode = 3;
+constexpr ConfigMode kChartMode = 4;
+constexpr int kRecordSize = 11;
+constexpr const char* kConfigFileName = "CONFIG.DAT";
+
+struct OptionsFormData {
+    int16_t fieldOfView;
+    int16_t southLimit;
+    std::string letters[7];  // each at most one character, in record order
+    std::string title;       // at most 20 characters
+};
+
+PlotOptions& OptionsInForce();      // the one record in force
+OptionsFormData& FormData();        // what the form edits
+PlotOptions DefaultOptions(ConfigMode mode);  // the records that come with the program
+void LoadPlotOptions(ConfigMode mode);
+void SavePlotOptions(ConfigMode mode);
+void ResetOptions();                // tests: the state at program start
+
+}  // namespace config

@@ -1,0 +1,65 @@
+#include "shell/keys.h"
+
+#include "machine/machine.h"
+#include "textkit/sound.h"
+
+namespace shell {
+
+namespace {
+
+struct State {
+    bool errorBeepOn = true;
+    uint8_t lastKey = 0;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+bool ErrorBeepOn() {
+    return S().errorBeepOn;
+}
+
+void SetErrorBeepOn(bool on) {
+    S().errorBeepOn = on;
+}
+
+uint8_t LastKey() {
+    return S().lastKey;
+}
+
+void SetLastKey(uint8_t key) {
+    S().lastKey = key;
+}
+
+void WaitKey() {
+    uint8_t code = machine::ReadKey();
+    if (code == 0) {
+        code = machine::ReadKey();
+    }
+    S().lastKey = code;
+}
+
+void SoundErrorBeep() {
+    if (S().errorBeepOn) {
+        tk::ErrorBeep();
+    }
+}
+
+bool QuietSwitch(const char* firstParameter) {
+    for (const char* p = firstParameter; p && *p; ++p) {
+        if (*p == 'Q' || *p == 'q') {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ResetKeys() {
+    S() = State{};
+}
+
+}  // namespace shell
