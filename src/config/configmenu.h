@@ -1,0 +1,23 @@
+// The configuration menu of the four modes and the Plotting Options form that
+// edits one mode's options: the field of view, the south limit and the seven
+// layer letters, written back to the options in force and to CONFIG.DAT.
+#pragma once
+
+#include <array>
+
+namespace config {
+
+// The toolkit key codes a letter field always lets through: the editing and
+// moving keys, Enter, Escape, Tab and every mouse event.
+constexpr std::array<int, 28> kFormPassKeys = {8,   9,   13,  27,  128, 129, 130, 131, 132, 133,
+                                               138, 143, 199, 200, 201, 203, 205, 207, 208, 209,
+                                               210, 211, 242, 243, 244, 245, 246, 247};
+
+bool FormPassKeys(int key);  // true for a key in kFormPassKeys
+void ConfigurationMenu();    // the menu of the four modes; returns on "Return To Main Menu"
+void PlottingOptionsForm();  // the form on FormData(), written back to the options in force
+// The form's key hook: the right button finishes like Escape; a letter field
+// refuses (with the error beep) any key but its own letters and the pass keys.
+void OptionKeyFilter(int& key, int& field, int& refresh);
+
+}  // namespace config
