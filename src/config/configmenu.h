@@ -9,13 +9,13 @@ namespace config {
 
 // The toolkit key codes a letter field always lets through: the editing and
 // moving keys, Enter, Escape, Tab and every mouse event.
-constexpr std::array<int, 28> kFormPassKeys = {8,   9,   13,  27,  128, 129, 130, 131, 132, 133,
-                                               138, 143, 199, 200, 201, 203, 205, 207, 208, 209,
-                                               210, 211, 242, 243, 244, 245, 246, 247};
+constexpr std::array<int, 28> FormPassKeys = {8,   9,   13,  27,  128, 129, 130, 131, 132, 133,
+                                              138, 143, 199, 200, 201, 203, 205, 207, 208, 209,
+                                              210, 211, 242, 243, 244, 245, 246, 247};
 
-bool FormPassKeys(int key);  // true for a key in kFormPassKeys
-void ConfigurationMenu();    // the menu of the four modes; returns on "Return To Main Menu"
-void PlottingOptionsForm();  // the form on FormData(), written back to the options in force
+bool IsFormPassKey(int key);  // true for a key of FormPassKeys
+void ConfigurationMenu();     // the menu of the four modes; returns on "Return To Main Menu"
+void PlottingOptionsForm();   // the form on FormData(), written back to the options in force
 // The form's key hook: the right button finishes like Escape; a letter field
 // refuses (with the error beep) any key but its own letters and the pass keys.
 void OptionKeyFilter(int& key, int& field, int& refresh);
