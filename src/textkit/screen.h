@@ -1,0 +1,163 @@
+// The toolkit's text screen: 1-based cells (column 1-80, row 1-25) over the
+// machine's 0-based text memory. Areas are filled and recoloured, texts are
+// written at a cell or centred, boxes are drawn in ten border styles (5-9 cast
+// a shadow), windows save the cells under them and put them back, and whole
+// screens can be kept in numbered slots together with the cursor.
+//
+// Input reaches the toolkit as toolkit key codes: an ordinary key is its
+// character code; an extended key is 128 + its scan code, except that scan
+// codes 128 to 140 give scan code + 6; mouse events are 128 up, 129 down,
+// 130 left, 131 right, 132 right button, 133 left button.
+//
+// Everything here clips to the screen: a cell outside it is never touched.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "machine/machine.h"
+
+namespace tk {
+
+constexpr int kScreenCols = 80;
+constexpr int kMaxScreenRows = 25;
+
+// Colour byte of a cell: background in the high nibble, foreground in the low.
+constexpr uint8_t Attr(int fg, int bg) {
+    return static_cast<uint8_t>(((bg & 0x0F) << 4) | (fg & 0x0F));
+}
+
+// --- border styles -------------------------------------------------------------
+constexpr int kNoBorder = 0;
+constexpr int kSingleBorder = 1;
+constexpr int kDoubleBorder = 2;
+constexpr int kSingleHorizDoubleVert = 3;
+constexpr int kDoubleHorizSingleVert = 4;
+// 5-8 are the styles 1-4 with a shadow; 9 is a solid block frame with a shadow.
+constexpr int kShadowAttr = Attr(8, 0);  // shadow cells keep their character, dark grey on black
+
+// --- toolkit key codes -----------------------------------------------------------
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyTab = 9;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeySpace = 32;
+constexpr int kMouseUp = 128;
+constexpr int kMouseDown = 129;
+constexpr int kMouseLeft = 130;
+constexpr int kMouseRight = 131;
+constexpr int kMouseRightButton = 132;
+constexpr int kMouseLeftButton = 133;
+constexpr int kKeyCtrlPgUp = 138;
+constexpr int kKeyF11 = 139;
+constexpr int kKeyF12 = 140;
+constexpr int kKeyShiftTab = 143;
+constexpr int kKeyF1 = 187;  // F1-F10 are 187-196
+constexpr int kKeyF10 = 196;
+constexpr int kKeyHome = 199;
+constexpr int kKeyUp = 200;
+constexpr int kKeyPgUp = 201;
+constexpr int kKeyLeft = 203;
+constexpr int kKeyRight = 205;
+constexpr int kKeyEnd = 207;
+constexpr int kKeyDown = 208;
+constexpr int kKeyPgDn = 209;
+constexpr int kKeyIns = 210;
+constexpr int kKeyDel = 211;
+constexpr int kKeyCtrlPrtSc = 242;
+constexpr int kKeyCtrlLeft = 243;
+constexpr int kKeyCtrlRight = 244;
+constexpr int kKeyCtrlEnd = 245;
+constexpr int kKeyCtrlPgDn = 246;
+constexpr int kKeyCtrlHome = 247;
+
+// --- the screen ------------------------------------------------------------------
+// Takes up the text screen after a mode change: the toolkit's row count
+// follows the machine (25 rows in text mode 3).
+void TakeScreenSize();
+int ScreenRows();
+bool SetTextMode();  // text mode 3 and TakeScreenSize; false when the display cannot open
+
+// --- cells -------------------------------------------------------------------------
+uint8_t CellChar(int col, int row);  // 0 outside the screen
+uint8_t CellAttr(int col, int row);
+// The characters of row from col1 to col2, as they stand (for checks and snapshots).
+std::string RowText(int row, int col1 = 1, int col2 = kScreenCols);
+
+// --- areas and texts ---------------------------------------------------------------
+void FillArea(int col1, int row1, int col2, int row2, uint8_t ch, int fg, int bg);
+void RecolourArea(int col1, int row1, int col2, int row2, int fg, int bg);  // characters stay
+void ClearScreen(int fg, int bg);  // the whole screen to blanks in fg on bg
+void WriteAt(int col, int row, const std::string& text, int fg, int bg);
+void WriteInScreenColours(int col, int row, const std::string& text);  // keeps each cell's colours
+// Centred on the whole row: the text starts at column (80 - length) div 2 + 1.
+void WriteCentred(int row, const std::string& text, int fg, int bg);
+// Centred between col1 and col2 (both included).
+void WriteCentredBetween(int col1, int col2, int row, const std::string& text, int fg, int bg);
+
+// --- boxes and lines ---------------------------------------------------------------
+// The frame only, in fg on bg; the inside is left as it is. Styles 5-9 also
+// darken the shadow: one row below, shifted right by two, and the two
+// columns right of the box, shifted down by one.
+void DrawBox(int col1, int row1, int col2, int row2, int border, int fg, int bg);
+void DrawFilledBox(int col1, int row1, int col2, int row2, int border, int fg, int bg);
+// A line in the horizontal (vertical) character of the border style.
+void DrawHorizontalLine(int col1, int col2, int row, int border, int fg, int bg);
+void DrawVerticalLine(int col, int row1, int row2, int border, int fg, int bg);
+bool HasShadow(int border);  // styles 5-9
+
+// --- windows -------------------------------------------------------------------------
+// Saves the cells the box will cover (its shadow included) and the cursor,
+// then draws the box filled with blanks in fg on bg. Windows nest; false when
+// too many are open (nothing is drawn then).
+bool OpenWindow(int col1, int row1, int col2, int row2, int border, int fg, int bg);
+void CloseWindow();  // the newest window: its cells and the cursor come back
+int OpenWindowCount();
+
+// --- whole-screen slots ----------------------------------------------------------------
+constexpr int kScreenSlots = 10;  // slots 1-10
+bool SaveScreen(int slot);        // every cell and the cursor; false for a bad slot
+bool RestoreScreen(int slot);     // false when the slot holds nothing
+void ReleaseScreen(int slot);
+bool SlotInUse(int slot);
+
+// --- the text cursor ---------------------------------------------------------------------
+void SetCursorShape(machine::CursorShape shape);
+machine::CursorShape CursorShape();
+void HideCursor();
+void ShowNormalCursor();            // the underline cursor
+void MoveCursor(int col, int row);  // 1-based
+int CursorCol();
+int CursorRow();
+
+// --- input ---------------------------------------------------------------------------------
+// Waits (without spinning) for the next key or mouse event and gives its
+// toolkit key code. Keys come before mouse events when both wait.
+int ReadInput();
+int ReadKeyCode();    // the same, but only keyboard keys: mouse events meanwhile are dropped
+bool InputWaiting();  // a key or mouse event is queued (never blocks)
+// The toolkit key code of a BIOS key word; -1 for Ctrl-Break (the word 0).
+int KeyCodeOf(uint16_t biosKey);
+int MouseCodeOf(machine::MouseEvent event);
+bool IsMouseCode(int code);  // 128-133 as read from the mouse, not from the keyboard
+// Ctrl-Break checking: on (the start state), Ctrl-Break read by the toolkit
+// ends the program with exit code 255; off, the key is dropped.
+void SetBreakCheck(bool on);
+bool BreakCheck();
+
+// --- number-to-text conversions --------------------------------------------------------------
+std::string IntToText(long value);                   // decimal, no blanks: -12
+std::string IntToText(long value, int width);        // right-aligned in width with blanks
+std::string RealToText(double value, int decimals);  // fixed decimals: 5.00
+std::string RealToText(double value, int width, int decimals);  // right-aligned in width
+// Whole text as a signed decimal number, or '$' and hex digits; false when
+// it does not convert or does not fit 32 bits.
+bool TextToInteger(const std::string& text, long* value);
+// Whole text as sign, digits, one optional point and digits (at least one
+// digit), with an optional exponent; false when it does not convert.
+bool TextToReal(const std::string& text, double* value);
+
+// Tests: no windows, no slots, break checking on, 25 rows.
+void ResetScreen();
+
+}  // namespace tk
