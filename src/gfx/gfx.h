@@ -1,9 +1,26 @@
 // The graphics layer: drawing on the machine's 640x480 16-colour screen with a
 // current colour, line style, fill style, text justification and position.
 // Everything clips to the screen; coordinates are plain ints, so a point far
-// off the screen can neither overflow nor draw. Starting graphics resets every
+// off the screen can neither overflow nor draw, and a clipped figure is pixel
+// for pixel the on-screen part of the whole one. Starting graphics resets every
 // setting: colour 15, solid lines, solid fill in colour 15, text left/top,
-// position (0, 0).
+// position (0, 0), and empties the record of texts.
+//
+// Pixel rules the charts and the answer line rely on:
+//  - Lines: one pixel per step along the major axis, the minor coordinate
+//    rounded to nearest (halves away from the first end). Dotted: counting
+//    from the first end, two pixels on, two off (step i drawn when i % 4 < 2).
+//  - Circle: the midpoint circle (8-way symmetric), always solid; radius 0 is
+//    one pixel. Radius 2: (0,+-2) (+-1,+-2) (+-2,+-1) (+-2,0) about the centre.
+//  - Rectangle: four lines in the line style: top, right, bottom, left.
+//  - Bar: every pixel of the rectangle in the fill colour; an empty fill
+//    (kEmptyFill) fills with colour 0; any other pattern fills solid.
+//  - Text (8x8 font, only set glyph bits drawn): horizontally left = text
+//    starts at x; centre = starts at x - width / 2; right = its last column is
+//    x. Vertically top = glyph rows y..y+7; centre = rows y-4..y+3; bottom =
+//    rows y-7..y.
+//  - Images: a rectangle no larger than the screen; pixels off the screen are
+//    saved as 0 and never put. kNotPut draws 15 - c of the saved colour.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +65,7 @@ int InitGraph();                          // enters 640x480x16; kGrOk or an erro
 std::string GraphErrorMessage(int code);  // the message for a result code
 void CloseGraph();                        // back to the text mode in force before
 bool GraphActive();
-void ResetGfx();                          // tests: state as at program start
+void ResetGfx();  // tests: state as at program start
 
 // --- settings ---------------------------------------------------------------
 void ClearDevice();  // whole screen to colour 0, position to (0, 0)
@@ -65,12 +82,12 @@ int GetY();
 
 // --- drawing ----------------------------------------------------------------
 void PutPixel(int x, int y, int colour);
-int GetPixel(int x, int y);  // 0 outside the screen
+int GetPixel(int x, int y);                 // 0 outside the screen
 void Line(int x1, int y1, int x2, int y2);  // in the current colour and line style
 void LineTo(int x, int y);
-void Circle(int x, int y, int radius);       // outline, current colour, always solid
+void Circle(int x, int y, int radius);  // outline, current colour, always solid
 void Rectangle(int x1, int y1, int x2, int y2);
-void Bar(int x1, int y1, int x2, int y2);    // filled with the fill style, no outline
+void Bar(int x1, int y1, int x2, int y2);               // filled with the fill style, no outline
 void OutTextXY(int x, int y, const std::string& text);  // 8x8 font, current colour
 void OutText(const std::string& text);  // at the position; advances it when left-justified
 int TextWidth(const std::string& text);

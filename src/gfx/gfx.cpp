@@ -1,0 +1,549 @@
+// The graphics layer over the machine's 640x480 screen of colour numbers.
+//
+// Every primitive clips to the screen before it touches a pixel, and none of
+// them walks the part of a figure that lies off the screen:
+//  - A line is the set of pixels (a1 + i, b1 + round(i * db / da)) along its
+//    major axis a, i = 0 .. da, halves rounding away from the first end. The
+//    range of i that lands on the screen is solved for exactly (in 128-bit
+//    arithmetic, so any two int points work), and only that range is walked.
+//    A clipped line is therefore pixel for pixel the on-screen part of the
+//    whole line, dotted pattern included.
+//  - Dotted lines count pixels from the line's first end along the major axis:
+//    two on, two off (i mod 4 < 2 is drawn). Every line starts its pattern
+//    afresh.
+//  - A circle is the midpoint circle: for each column x of the first octant
+//    its row is y(x) = the largest y with x^2 + y(y - 1) < r^2 (exactly what
+//    the incremental midpoint walk with d = 1 - r picks), mirrored eight ways.
+//    Each of the eight mirror images is walked only over the x that keep it
+//    on the screen, so a huge circle costs no more than a small one.
+//  - Text in the 8x8 font: horizontally the reference x is the left edge
+//    (left), the text starts at x - width / 2 (centre, so one character spans
+//    x - 4 .. x + 3) or ends on x (right: its last column is x). Vertically
+//    the glyph rows are y .. y + 7 (top), y - 4 .. y + 3 (centre) or
+//    y - 7 .. y (bottom). Only the set bits of a glyph are drawn.
+#include "gfx/gfx.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "machine/fonts.h"
+#include "machine/machine.h"
+
+namespace gfx {
+
+namespace {
+
+using Wide = __int128;
+
+constexpr int kWidth = kMaxX + 1;
+constexpr int kHeight = kMaxY + 1;
+constexpr int kGlyphSize = 8;
+constexpr int kDotPeriod = 4;  // dotted lines: kDotOn pixels on, the rest of the period off
+constexpr int kDotOn = 2;
+constexpr long kImageHeaderBytes = 4;  // width and height, 16 bits each
+constexpr int kPlanes = 4;
+
+struct State {
+    bool active = false;
+    int modeBefore = machine::kModeText;
+    int colour = 15;
+    int lineStyle = kSolidLine;
+    int fillPattern = kSolidFill;
+    int fillColour = 15;
+    TextJustify justify{kLeftText, kTopText};
+    int x = 0;
+    int y = 0;
+    std::vector<TextRecord> textLog;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+// Drawing settings as a fresh start of graphics leaves them.
+void ResetDrawingState() {
+    State& s = S();
+    s.colour = 15;
+    s.lineStyle = kSolidLine;
+    s.fillPattern = kSolidFill;
+    s.fillColour = 15;
+    s.justify = TextJustify{kLeftText, kTopText};
+    s.x = 0;
+    s.y = 0;
+    s.textLog.clear();
+}
+
+bool OnScreen(int64_t x, int64_t y) {
+    return x >= 0 && x < kWidth && y >= 0 && y < kHeight;
+}
+
+void Plot(uint8_t* pixels, int64_t x, int64_t y, int colour) {
+    if (OnScreen(x, y)) {
+        pixels[y * kWidth + x] = static_cast<uint8_t>(colour & 15);
+    }
+}
+
+// Smallest integer >= num / den, den > 0.
+Wide CeilDiv(Wide num, Wide den) {
+    Wide q = num / den;
+    if (num % den != 0 && num > 0) {
+        ++q;
+    }
+    return q;
+}
+
+// The range of steps i for which start + dir * i lies in 0 .. limit - 1.
+void StepRange(int64_t start, int dir, int64_t limit, int64_t* lo, int64_t* hi) {
+    if (dir > 0) {
+        *lo = -start;
+        *hi = limit - 1 - start;
+    } else {
+        *lo = start - (limit - 1);
+        *hi = start;
+    }
+}
+
+// One line given along its major axis a (da >= db >= 0 steps); swapped says
+// whether a is the screen's y. Draws steps i of 0 .. da that land on the
+// screen, in the given style.
+void DrawMajorLine(int64_t a1, int64_t b1, int64_t da, int64_t db, int sa, int sb, bool swapped,
+                   int colour, bool dotted) {
+    const int64_t aLimit = swapped ? kHeight : kWidth;
+    const int64_t bLimit = swapped ? kWidth : kHeight;
+    int64_t lo = 0;
+    int64_t hi = da;
+    int64_t aLo;
+    int64_t aHi;
+    StepRange(a1, sa, aLimit, &aLo, &aHi);
+    lo = std::max(lo, aLo);
+    hi = std::min(hi, aHi);
+    // The minor offset f(i) = floor((2 i db + da) / (2 da)) must lie in fLo .. fHi.
+    int64_t fLo;
+    int64_t fHi;
+    StepRange(b1, sb, bLimit, &fLo, &fHi);
+    if (db == 0) {
+        if (fLo > 0 || fHi < 0) {
+            return;
+        }
+    } else {
+        // f(i) >= fLo  <=>  2 i db >= da (2 fLo - 1)
+        const Wide first = CeilDiv(static_cast<Wide>(da) * (2 * static_cast<Wide>(fLo) - 1),
+                                   2 * static_cast<Wide>(db));
+        // f(i) <= fHi  <=>  2 i db < da (2 fHi + 1)
+        const Wide last = CeilDiv(static_cast<Wide>(da) * (2 * static_cast<Wide>(fHi) + 1),
+                                  2 * static_cast<Wide>(db)) -
+                          1;
+        if (first > static_cast<Wide>(lo)) {
+            lo = first > static_cast<Wide>(hi) ? hi + 1 : static_cast<int64_t>(first);
+        }
+        if (last < static_cast<Wide>(hi)) {
+            hi = last < static_cast<Wide>(lo) ? lo - 1 : static_cast<int64_t>(last);
+        }
+    }
+    if (lo > hi) {
+        return;
+    }
+    uint8_t* pixels = machine::Pixels();
+    // Walk from step lo with the exact quotient and remainder of f(lo).
+    const int64_t den = 2 * da;
+    const Wide num = 2 * static_cast<Wide>(lo) * db + da;
+    int64_t f = static_cast<int64_t>(num / den);
+    int64_t rem = static_cast<int64_t>(num % den);
+    for (int64_t i = lo; i <= hi; ++i) {
+        if (!dotted || i % kDotPeriod < kDotOn) {
+            const int64_t a = a1 + sa * i;
+            const int64_t b = b1 + sb * f;
+            if (swapped) {
+                Plot(pixels, b, a, colour);
+            } else {
+                Plot(pixels, a, b, colour);
+            }
+        }
+        rem += 2 * db;
+        if (rem >= den) {
+            rem -= den;
+            ++f;
+        }
+    }
+}
+
+void DrawLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int colour, bool dotted) {
+    const int64_t dx = x2 - x1;
+    const int64_t dy = y2 - y1;
+    const int64_t adx = dx < 0 ? -dx : dx;
+    const int64_t ady = dy < 0 ? -dy : dy;
+    const int sx = dx < 0 ? -1 : 1;
+    const int sy = dy < 0 ? -1 : 1;
+    if (adx == 0 && ady == 0) {
+        Plot(machine::Pixels(), x1, y1, colour);
+    } else if (adx >= ady) {
+        DrawMajorLine(x1, y1, adx, ady, sx, sy, false, colour, dotted);
+    } else {
+        DrawMajorLine(y1, x1, ady, adx, sy, sx, true, colour, dotted);
+    }
+}
+
+uint64_t SquareRootFloor(uint64_t n) {
+    uint64_t s = static_cast<uint64_t>(std::sqrt(static_cast<long double>(n)));
+    while (static_cast<unsigned __int128>(s) * s > n) {
+        --s;
+    }
+    while (static_cast<unsigned __int128>(s + 1) * (s + 1) <= n) {
+        ++s;
+    }
+    return s;
+}
+
+// The midpoint circle's row at column x of the first octant (see the top of
+// the file); -1 when no row satisfies the test (x = r).
+int64_t OctantRow(int64_t r, int64_t x) {
+    const int64_t rest = r * r - x * x;
+    if (rest <= 0) {
+        return -1;
+    }
+    // y^2 - y < rest  <=>  (2y - 1)^2 <= 4 rest - 3
+    const uint64_t root = SquareRootFloor(4 * static_cast<uint64_t>(rest) - 3);
+    return static_cast<int64_t>((root + 1) / 2);
+}
+
+// The last column of the first octant: the largest x with x <= y(x).
+int64_t OctantEnd(int64_t r) {
+    int64_t lo = 0;  // x = 0 always belongs (y(0) = r)
+    int64_t hi = r;
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo + 1) / 2;
+        if (mid <= OctantRow(r, mid)) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return lo;
+}
+
+void DrawCircle(int64_t cx, int64_t cy, int64_t r, int colour) {
+    if (r < 0) {
+        return;
+    }
+    if (cx + r < 0 || cx - r > kMaxX || cy + r < 0 || cy - r > kMaxY) {
+        return;
+    }
+    uint8_t* pixels = machine::Pixels();
+    if (r == 0) {
+        Plot(pixels, cx, cy, colour);
+        return;
+    }
+    const int64_t end = OctantEnd(r);
+    // The eight images of an octant point (p, q): (cx + sp p, cy + sq q) with
+    // the column p on the screen's x, and (cx + sq q, cy + sp p) with p on y.
+    for (int image = 0; image < 8; ++image) {
+        const int sp = (image & 1) ? -1 : 1;
+        const int sq = (image & 2) ? -1 : 1;
+        const bool pOnY = (image & 4) != 0;
+        int64_t lo;
+        int64_t hi;
+        StepRange(pOnY ? cy : cx, sp, pOnY ? kHeight : kWidth, &lo, &hi);
+        lo = std::max<int64_t>(lo, 0);
+        hi = std::min(hi, end);
+        for (int64_t p = lo; p <= hi; ++p) {
+            const int64_t q = OctantRow(r, p);
+            if (pOnY) {
+                Plot(pixels, cx + sq * q, cy + sp * p, colour);
+            } else {
+                Plot(pixels, cx + sp * p, cy + sq * q, colour);
+            }
+        }
+    }
+}
+
+void DrawText(int64_t x, int64_t y, const std::string& text) {
+    State& s = S();
+    const int64_t width = static_cast<int64_t>(text.size()) * kGlyphSize;
+    int64_t left = x;
+    if (s.justify.horiz == kCentreText) {
+        left = x - width / 2;
+    } else if (s.justify.horiz == kRightText) {
+        left = x - width + 1;
+    }
+    int64_t top = y;
+    if (s.justify.vert == kVCentreText) {
+        top = y - kGlyphSize / 2;
+    } else if (s.justify.vert == kBottomText) {
+        top = y - (kGlyphSize - 1);
+    }
+    if (top > kMaxY || top + kGlyphSize - 1 < 0 || left > kMaxX || left + width - 1 < 0) {
+        return;
+    }
+    uint8_t* pixels = machine::Pixels();
+    const size_t firstChar = left < 0 ? static_cast<size_t>(-left / kGlyphSize) : 0;
+    for (size_t i = firstChar; i < text.size(); ++i) {
+        const int64_t gx = left + static_cast<int64_t>(i) * kGlyphSize;
+        if (gx > kMaxX) {
+            break;
+        }
+        const uint8_t* glyph = machine::kFont8x8[static_cast<uint8_t>(text[i])];
+        for (int row = 0; row < kGlyphSize; ++row) {
+            for (int col = 0; col < kGlyphSize; ++col) {
+                if (glyph[row] & (0x80 >> col)) {
+                    Plot(pixels, gx + col, top + row, s.colour);
+                }
+            }
+        }
+    }
+}
+
+int ClampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+
+// The sides of a saved rectangle; 0 x 0 when it is larger than the screen.
+void ImageSides(int x1, int y1, int x2, int y2, int* width, int* height) {
+    const int64_t w = static_cast<int64_t>(std::max(x1, x2)) - std::min(x1, x2) + 1;
+    const int64_t h = static_cast<int64_t>(std::max(y1, y2)) - std::min(y1, y2) + 1;
+    if (w > kWidth || h > kHeight) {
+        *width = 0;
+        *height = 0;
+        return;
+    }
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+}
+
+}  // namespace
+
+// --- start and stop ---------------------------------------------------------
+
+int InitGraph() {
+    State& s = S();
+    if (!s.active) {
+        s.modeBefore = machine::VideoMode();
+    }
+    if (!machine::SetVideoMode(machine::kModeGraphics)) {
+        return kGrNotDetected;
+    }
+    s.active = true;
+    ResetDrawingState();
+    return kGrOk;
+}
+
+std::string GraphErrorMessage(int code) {
+    if (code == kGrOk) {
+        return "No error";
+    }
+    if (code == kGrNotDetected && !machine::DisplayError().empty()) {
+        return machine::DisplayError();
+    }
+    return "Graphics display not available (" + std::to_string(code) + ")";
+}
+
+void CloseGraph() {
+    State& s = S();
+    if (!s.active) {
+        return;
+    }
+    s.active = false;
+    machine::SetVideoMode(s.modeBefore == machine::kModeGraphics ? machine::kModeText
+                                                                 : s.modeBefore);
+}
+
+bool GraphActive() {
+    return S().active;
+}
+
+void ResetGfx() {
+    S() = State{};
+}
+
+// --- settings ---------------------------------------------------------------
+
+void ClearDevice() {
+    uint8_t* pixels = machine::Pixels();
+    std::fill(pixels, pixels + kWidth * kHeight, uint8_t{0});
+    S().x = 0;
+    S().y = 0;
+    S().textLog.clear();
+}
+
+void SetColor(int colour) {
+    S().colour = colour & 15;
+}
+
+int GetColor() {
+    return S().colour;
+}
+
+void SetLineStyle(int style, int /*thickness*/) {
+    S().lineStyle = style;
+}
+
+int GetLineStyle() {
+    return S().lineStyle;
+}
+
+void SetFillStyle(int pattern, int colour) {
+    S().fillPattern = pattern;
+    S().fillColour = colour & 15;
+}
+
+void SetTextJustify(int horiz, int vert) {
+    S().justify = TextJustify{horiz, vert};
+}
+
+TextJustify GetTextJustify() {
+    return S().justify;
+}
+
+void MoveTo(int x, int y) {
+    S().x = x;
+    S().y = y;
+}
+
+int GetX() {
+    return S().x;
+}
+
+int GetY() {
+    return S().y;
+}
+
+// --- drawing ----------------------------------------------------------------
+
+void PutPixel(int x, int y, int colour) {
+    if (OnScreen(x, y)) {
+        machine::Pixels()[y * kWidth + x] = static_cast<uint8_t>(colour & 15);
+    }
+}
+
+int GetPixel(int x, int y) {
+    if (!OnScreen(x, y)) {
+        return 0;
+    }
+    return machine::Pixels()[y * kWidth + x];
+}
+
+void Line(int x1, int y1, int x2, int y2) {
+    DrawLine(x1, y1, x2, y2, S().colour, S().lineStyle == kDottedLine);
+}
+
+void LineTo(int x, int y) {
+    Line(S().x, S().y, x, y);
+    MoveTo(x, y);
+}
+
+void Circle(int x, int y, int radius) {
+    DrawCircle(x, y, radius, S().colour);
+}
+
+void Rectangle(int x1, int y1, int x2, int y2) {
+    Line(x1, y1, x2, y1);
+    Line(x2, y1, x2, y2);
+    Line(x2, y2, x1, y2);
+    Line(x1, y2, x1, y1);
+}
+
+void Bar(int x1, int y1, int x2, int y2) {
+    const State& s = S();
+    const int colour = s.fillPattern == kEmptyFill ? 0 : s.fillColour;
+    const int left = std::max(std::min(x1, x2), 0);
+    const int right = std::min(std::max(x1, x2), kMaxX);
+    const int top = std::max(std::min(y1, y2), 0);
+    const int bottom = std::min(std::max(y1, y2), kMaxY);
+    if (left > right || top > bottom) {
+        return;
+    }
+    uint8_t* pixels = machine::Pixels();
+    for (int y = top; y <= bottom; ++y) {
+        std::fill(pixels + y * kWidth + left, pixels + y * kWidth + right + 1,
+                  static_cast<uint8_t>(colour));
+    }
+}
+
+void OutTextXY(int x, int y, const std::string& text) {
+    State& s = S();
+    s.textLog.push_back(TextRecord{x, y, s.colour, s.justify.horiz, s.justify.vert, text});
+    DrawText(x, y, text);
+}
+
+void OutText(const std::string& text) {
+    State& s = S();
+    OutTextXY(s.x, s.y, text);
+    if (s.justify.horiz == kLeftText) {
+        s.x = ClampToInt(static_cast<int64_t>(s.x) + TextWidth(text));
+    }
+}
+
+int TextWidth(const std::string& text) {
+    return ClampToInt(static_cast<int64_t>(text.size()) * kGlyphSize);
+}
+
+int TextHeight(const std::string& /*text*/) {
+    return kGlyphSize;
+}
+
+// --- images -----------------------------------------------------------------
+
+long ImageSize(int x1, int y1, int x2, int y2) {
+    int width;
+    int height;
+    ImageSides(x1, y1, x2, y2, &width, &height);
+    // What a planar copy needs: each row holds the four planes' bytes.
+    return kImageHeaderBytes + static_cast<long>(kPlanes) * ((width + 7) / 8) * height;
+}
+
+void GetImage(int x1, int y1, int x2, int y2, Image* image) {
+    ImageSides(x1, y1, x2, y2, &image->width, &image->height);
+    image->pixels.assign(static_cast<size_t>(image->width) * image->height, 0);
+    const int64_t left = std::min(x1, x2);
+    const int64_t top = std::min(y1, y2);
+    const uint8_t* pixels = machine::Pixels();
+    for (int row = 0; row < image->height; ++row) {
+        for (int col = 0; col < image->width; ++col) {
+            if (OnScreen(left + col, top + row)) {
+                image->pixels[static_cast<size_t>(row) * image->width + col] =
+                    pixels[(top + row) * kWidth + left + col];
+            }
+        }
+    }
+}
+
+void PutImage(int x, int y, const Image& image, int mode) {
+    uint8_t* pixels = machine::Pixels();
+    for (int row = 0; row < image.height; ++row) {
+        const int64_t py = static_cast<int64_t>(y) + row;
+        for (int col = 0; col < image.width; ++col) {
+            const int64_t px = static_cast<int64_t>(x) + col;
+            if (!OnScreen(px, py)) {
+                continue;
+            }
+            const uint8_t src = image.pixels[static_cast<size_t>(row) * image.width + col];
+            uint8_t& dst = pixels[py * kWidth + px];
+            switch (mode) {
+                case kXorPut:
+                    dst = static_cast<uint8_t>((dst ^ src) & 15);
+                    break;
+                case kOrPut:
+                    dst = static_cast<uint8_t>((dst | src) & 15);
+                    break;
+                case kAndPut:
+                    dst = static_cast<uint8_t>(dst & src & 15);
+                    break;
+                case kNotPut:
+                    dst = static_cast<uint8_t>(15 - (src & 15));
+                    break;
+                default:
+                    dst = src;
+                    break;
+            }
+        }
+    }
+}
+
+// --- the record of texts ----------------------------------------------------
+
+const std::vector<TextRecord>& TextLog() {
+    return S().textLog;
+}
+
+}  // namespace gfx

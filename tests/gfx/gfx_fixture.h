@@ -1,0 +1,20 @@
+// A headless machine in graphics mode with the graphics layer started afresh.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "gfx/gfx.h"
+#include "machine/headless.h"
+#include "machine/machine.h"
+
+class GraphicsScreenTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        machine::ResetMachine();
+        machine::Install(&backend);
+        gfx::ResetGfx();
+        ASSERT_EQ(gfx::InitGraph(), gfx::kGrOk);
+    }
+
+    machine::HeadlessBackend backend;
+};
