@@ -122,7 +122,7 @@ void ReleaseScreen(int slot);
 bool SlotInUse(int slot);
 
 // --- the text cursor ---------------------------------------------------------------------
-void SetCursorShape(machine::CursorShape shape);
+void SetCursorShape(machine::CursorShape shape);  // call it as tk::SetCursorShape
 machine::CursorShape CursorShape();
 void HideCursor();
 void ShowNormalCursor();            // the underline cursor
