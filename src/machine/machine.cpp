@@ -16,10 +16,10 @@ struct DosFile {
 namespace {
 
 // The standard 16-colour palette as a VGA's DAC holds it after a mode set.
-constexpr Rgb kDefaultDac16[16] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+constexpr Rgb kDefaultDac16[16] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                   {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                   {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                   {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 
 struct State {
     Backend* backend = nullptr;
@@ -75,8 +75,7 @@ void ClearText() {
 void FinishTone() {
     State& s = S();
     if (s.toneHz > 0 && s.backend) {
-        s.backend->RecordEvent("tone " + std::to_string(s.toneHz) + " " +
-                               std::to_string(s.toneMs));
+        s.backend->RecordEvent("tone " + std::to_string(s.toneHz) + " " + std::to_string(s.toneMs));
     }
     s.toneHz = 0;
     s.toneMs = 0;
@@ -159,6 +158,10 @@ TextCell* TextCells() {
     return S().text;
 }
 
+const TextCell* ReadTextCells() {
+    return S().text;
+}
+
 void SetCursorPosition(int col, int row) {
     State& s = S();
     s.cursorCol = col < 0 ? 0 : (col >= kTextCols ? kTextCols - 1 : col);
@@ -215,6 +218,10 @@ uint8_t* Pixels() {
     return S().pixels;
 }
 
+const uint8_t* ReadPixels() {
+    return S().pixels;
+}
+
 void WritePlanes(uint8_t mapMask, int offset, const uint8_t* bytes, int count) {
     State& s = S();
     for (int i = 0; i < count; ++i) {
@@ -227,8 +234,8 @@ void WritePlanes(uint8_t mapMask, int offset, const uint8_t* bytes, int count) {
             const bool on = (bytes[i] >> (7 - bit)) & 1;
             for (int plane = 0; plane < 4; ++plane) {
                 if (mapMask & (1 << plane)) {
-                    px[bit] = static_cast<uint8_t>(on ? px[bit] | (1 << plane)
-                                                      : px[bit] & ~(1 << plane));
+                    px[bit] =
+                        static_cast<uint8_t>(on ? px[bit] | (1 << plane) : px[bit] & ~(1 << plane));
                 }
             }
         }

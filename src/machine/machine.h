@@ -23,8 +23,8 @@ constexpr int kTextCols = 80;
 constexpr int kTextRows = 25;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
-constexpr int kModeText = 3;         // 80x25 colour text
-constexpr int kModeGraphics = 0x12;  // 640x480 16 colours
+constexpr int kModeText = 3;                             // 80x25 colour text
+constexpr int kModeGraphics = 0x12;                      // 640x480 16 colours
 constexpr double kTicksPerSecond = 1193180.0 / 65536.0;  // about 18.2065
 
 // --- keys: BIOS key words are (scan code << 8) | character ----------------
@@ -80,7 +80,7 @@ struct TimeOfDay {
 
 // --- the seam ---------------------------------------------------------------
 class Backend {
-public:
+   public:
     virtual ~Backend() = default;
     // Makes the display ready (a window); false with a message when it cannot.
     virtual bool OpenDisplay(std::string* error) = 0;
@@ -123,7 +123,8 @@ int VideoMode();
 const std::string& DisplayError();
 bool DisplayOpen();
 
-TextCell* TextCells();  // kTextCols * kTextRows, row by row
+TextCell* TextCells();            // kTextCols * kTextRows, row by row
+const TextCell* ReadTextCells();  // the same cells for reading; the screen stays unchanged
 void SetCursorPosition(int col, int row);
 int CursorColumn();
 int CursorRow();
@@ -132,7 +133,8 @@ CursorShape GetCursorShape();
 // BIOS teletype output at the cursor in light grey, with line feeds and scrolling.
 void WriteTeletype(const std::string& text);
 
-uint8_t* Pixels();  // kScreenWidth * kScreenHeight colour numbers 0-15
+uint8_t* Pixels();            // kScreenWidth * kScreenHeight colour numbers 0-15
+const uint8_t* ReadPixels();  // the same pixels for reading; the screen stays unchanged
 // Write mode 0 through the map mask: each set bit of mask selects a plane that
 // takes the bits of bytes (one byte = 8 pixels, most significant bit leftmost)
 // at byte offset (80 bytes a row) onward.
@@ -142,7 +144,7 @@ void SetPaletteRegisters(const uint8_t regs[17]);  // 16 registers and overscan
 uint8_t PaletteRegister(int index);
 void SetDacBlock(int first, int count, const Rgb* colours);  // 6-bit components
 Rgb DacEntry(int index);
-Rgb ShownColour(int colourNumber);  // colour number 0-15 as shown, 8-bit components
+Rgb ShownColour(int colourNumber);    // colour number 0-15 as shown, 8-bit components
 Rgb DefaultColour(int colourNumber);  // the standard 16-colour palette, 8-bit components
 void MarkChanged();                   // the screen changed and must be presented
 bool TakeChanged();                   // true once after each change
@@ -150,8 +152,8 @@ bool TakeChanged();                   // true once after each change
 // --- keyboard and mouse -------------------------------------------------------
 void PushKey(uint16_t biosKey);  // backends: a key into the BIOS buffer
 void PushMouse(MouseEvent event);
-bool KeyPressed();               // a key is waiting (polls, never blocks)
-uint16_t ReadBiosKey();          // waits for and takes a whole key word
+bool KeyPressed();       // a key is waiting (polls, never blocks)
+uint16_t ReadBiosKey();  // waits for and takes a whole key word
 // The run-time's ReadKey: a character code, or 0 and then the second code.
 uint8_t ReadKey();
 bool MouseEventPending();
@@ -169,9 +171,9 @@ TimeOfDay Now();
 // --- the run-time's files (all writes are recorded as events) ----------------
 enum class FileMode : uint8_t { Read, ReadWrite };
 struct DosFile;
-DosFile* OpenFile(const char* name, FileMode mode);  // nullptr when it cannot
-DosFile* CreateFile(const char* name);               // truncates or creates
-long ReadFile(DosFile* file, void* buffer, long count);  // bytes read
+DosFile* OpenFile(const char* name, FileMode mode);             // nullptr when it cannot
+DosFile* CreateFile(const char* name);                          // truncates or creates
+long ReadFile(DosFile* file, void* buffer, long count);         // bytes read
 long WriteFile(DosFile* file, const void* buffer, long count);  // bytes written
 bool SeekFile(DosFile* file, long offset);
 long FileSize(DosFile* file);
@@ -179,8 +181,8 @@ long FilePosition(DosFile* file);
 bool CloseFile(DosFile* file);
 
 // --- the heap and the end ---------------------------------------------------------
-long MaxAvail();                // the largest free heap block, in bytes
-void SetMaxAvail(long bytes);   // tests: a machine short of memory
+long MaxAvail();               // the largest free heap block, in bytes
+void SetMaxAvail(long bytes);  // tests: a machine short of memory
 [[noreturn]] void Exit(int code);
 void WriteStandardOutput(const std::string& line);  // one line, to stdout and the text screen
 void WriteStandardError(const std::string& line);   // one line, to stderr

@@ -1,0 +1,272 @@
+// zenthora-script: runs the tutor on the headless machine from a script and
+// writes what the screen showed and what the machine did.
+//
+//   zenthora-script [--data DIR] [--seed N] [--arg PARAM] SCRIPT OUTDIR
+//
+// The program runs as it does in its window (same start-up, same modules);
+// only the machine under it is the one in memory. Whenever the program waits
+// for input with nothing queued, the backend asks this driver for more: the
+// driver writes the pending snapshots and queues the next keys, mouse events
+// or clock ticks of the script. When the script is used up the run unwinds as
+// unplugged. Snapshots left in the script after the program has ended show
+// the final screen. OUTDIR/events.log records tones, mode switches, file
+// writes and the end of the run.
+#include "machine/script.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gfx/gfx.h"
+#include "machine/codepage.h"
+#include "machine/headless.h"
+#include "machine/machine.h"
+#include "machine/png.h"
+#include "machine/textscreen.h"
+#include "shell/startup.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zenthora-script [--data DIR] [--seed N] [--arg PARAM] SCRIPT OUTDIR";
+
+struct Options {
+    std::string dataDir = ".";
+    bool haveSeed = false;
+    uint32_t seed = 0;
+    std::string arg;
+    std::string scriptPath;
+    std::string outDir;
+};
+
+// The run in progress: the script and how far the program has taken it.
+struct Run {
+    machine::HeadlessBackend backend;
+    std::vector<machine::ScriptCommand> commands;
+    size_t next = 0;
+    std::string outDir;
+    std::string failure;  // why a snapshot could not be written
+};
+
+int Fail(const std::string& message) {
+    std::cerr << "zenthora-script: " << message << '\n';
+    return 1;
+}
+
+bool ParseSeed(const char* text, uint32_t* seed) {
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || n > 0xFFFFFFFFull) {
+        return false;
+    }
+    *seed = static_cast<uint32_t>(n);
+    return true;
+}
+
+// False with a message when the command line is not as the usage says.
+bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool takesValue = a == "--data" || a == "--seed" || a == "--arg";
+        if (takesValue && i + 1 >= argc) {
+            *error = a + " needs a value";
+            return false;
+        }
+        if (a == "--data") {
+            options->dataDir = argv[++i];
+        } else if (a == "--seed") {
+            if (!ParseSeed(argv[++i], &options->seed)) {
+                *error = std::string("--seed needs a whole number 0-4294967295, not \"") + argv[i] +
+                         "\"";
+                return false;
+            }
+            options->haveSeed = true;
+        } else if (a == "--arg") {
+            options->arg = argv[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            *error = "unknown option " + a;
+            return false;
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() != 2) {
+        *error = "need SCRIPT and OUTDIR";
+        return false;
+    }
+    options->scriptPath = positional[0];
+    options->outDir = positional[1];
+    return true;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+const char* HorizName(int h) {
+    return h == gfx::kCentreText ? "centre" : h == gfx::kRightText ? "right" : "left";
+}
+
+const char* VertName(int v) {
+    return v == gfx::kVCentreText ? "centre" : v == gfx::kBottomText ? "bottom" : "top";
+}
+
+// OUTDIR/NAME.png and NAME.txt of the display as it is now.
+bool WriteSnapshot(const std::string& outDir, const std::string& name) {
+    const std::string base = outDir + "/" + name;
+    machine::Rgb palette[16];
+    for (int i = 0; i < 16; ++i) {
+        palette[i] = machine::ShownColour(i);
+    }
+    std::string text;
+    bool picture = false;
+    if (machine::VideoMode() == machine::kModeGraphics) {
+        picture = machine::WriteIndexedPng(base + ".png", machine::kScreenWidth,
+                                           machine::kScreenHeight, machine::ReadPixels(), palette);
+        for (const gfx::TextRecord& r : gfx::TextLog()) {
+            text += std::to_string(r.x) + " " + std::to_string(r.y) + " " +
+                    std::to_string(r.colour) + " " + HorizName(r.horiz) + " " + VertName(r.vert) +
+                    " ";
+            for (char c : r.text) {
+                machine::AppendUtf8(&text, static_cast<uint8_t>(c));
+            }
+            text += '\n';
+        }
+    } else {
+        std::vector<uint8_t> pixels(machine::kTextPixelWidth * machine::kTextPixelHeight);
+        machine::RenderTextScreen(pixels.data(), true);
+        picture = machine::WriteIndexedPng(base + ".png", machine::kTextPixelWidth,
+                                           machine::kTextPixelHeight, pixels.data(), palette);
+        text = machine::TextScreenDump();
+    }
+    return picture && WriteText(base + ".txt", text);
+}
+
+// Called whenever the program waits with nothing queued: writes the snapshots
+// due now and queues input up to the next point where the program must run
+// (a snapshot or ticks after queued input, or the ticks themselves).
+void Feed(Run* run) {
+    bool queued = false;
+    while (run->next < run->commands.size() && run->failure.empty()) {
+        const machine::ScriptCommand& c = run->commands[run->next];
+        switch (c.kind) {
+            case machine::ScriptCommand::kSnap:
+                if (queued) {
+                    return;
+                }
+                if (!WriteSnapshot(run->outDir, c.name)) {
+                    run->failure = "cannot write snapshot " + c.name + " in " + run->outDir;
+                    return;  // nothing queued: the run ends here
+                }
+                break;
+            case machine::ScriptCommand::kTicks:
+                if (queued) {
+                    return;
+                }
+                run->backend.QueueTicks(c.ticks);
+                if (c.ticks > 0) {
+                    ++run->next;
+                    return;
+                }
+                break;
+            case machine::ScriptCommand::kKeys:
+                for (uint16_t key : c.keys) {
+                    machine::PushKey(key);
+                    queued = true;
+                }
+                break;
+            case machine::ScriptCommand::kMouse:
+                machine::PushMouse(c.mouse);
+                queued = true;
+                break;
+        }
+        ++run->next;
+    }
+}
+
+void SeedClockFromTimeOfDay(machine::HeadlessBackend* backend) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    backend->SetTimeOfDay(machine::TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec,
+                                             static_cast<int>(now.tv_nsec / 10000000)});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, &options, &error)) {
+        return Fail(error + "\n" + kUsage);
+    }
+    std::ifstream scriptFile(options.scriptPath, std::ios::binary);
+    if (!scriptFile) {
+        return Fail("cannot read script " + options.scriptPath);
+    }
+    std::stringstream scriptText;
+    scriptText << scriptFile.rdbuf();
+
+    static Run run;  // the backend outlives every path out of the program
+    if (!machine::ParseScript(scriptText.str(), &run.commands, &error)) {
+        return Fail(options.scriptPath + ": " + error);
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options.outDir, ec);
+    const std::filesystem::path outDir = std::filesystem::absolute(options.outDir, ec);
+    if (ec || !std::filesystem::is_directory(outDir)) {
+        return Fail("cannot make output folder " + options.outDir);
+    }
+    run.outDir = outDir.string();
+    if (chdir(options.dataDir.c_str()) != 0) {
+        return Fail("cannot enter data folder " + options.dataDir + ": " + std::strerror(errno));
+    }
+
+    machine::ResetMachine();
+    machine::Install(&run.backend);
+    shell::ResetProgram();
+    if (!options.haveSeed) {
+        SeedClockFromTimeOfDay(&run.backend);
+    }
+    run.backend.SetStarved([] { Feed(&run); });
+    try {
+        shell::RunTutor(options.arg, options.haveSeed ? &options.seed : nullptr);
+    } catch (const machine::ProgramEnd&) {
+        // The run is over, by the program's own exit or because the script ran out.
+    }
+    machine::Install(nullptr);
+
+    // Snapshots the program did not wait for show the screen it ended with.
+    for (; run.next < run.commands.size() && run.failure.empty(); ++run.next) {
+        const machine::ScriptCommand& c = run.commands[run.next];
+        if (c.kind == machine::ScriptCommand::kSnap && !WriteSnapshot(run.outDir, c.name)) {
+            run.failure = "cannot write snapshot " + c.name + " in " + run.outDir;
+        }
+    }
+    std::string log;
+    for (const std::string& line : run.backend.Events()) {
+        log += line + "\n";
+    }
+    if (!WriteText(run.outDir + "/events.log", log)) {
+        return Fail("cannot write " + run.outDir + "/events.log");
+    }
+    if (!run.failure.empty()) {
+        return Fail(run.failure);
+    }
+    return 0;
+}

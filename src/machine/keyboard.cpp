@@ -1,0 +1,119 @@
+#include "machine/keyboard.h"
+
+#include "machine/codepage.h"
+#include "machine/machine.h"
+
+namespace machine {
+
+namespace {
+
+struct NamedKey {
+    const char* name;
+    uint16_t key;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Enter", BiosKey(28, kKeyEnter)},
+    {"Esc", BiosKey(1, kKeyEscape)},
+    {"Tab", BiosKey(15, kKeyTab)},
+    {"ShiftTab", BiosKey(kScanShiftTab, 0)},
+    {"Backspace", BiosKey(14, kKeyBackspace)},
+    {"CtrlBackspace", BiosKey(14, kKeyCtrlBackspace)},
+    {"Space", BiosKey(57, ' ')},
+    {"Del", BiosKey(kScanDel, 0)},
+    {"Ins", BiosKey(kScanIns, 0)},
+    {"Home", BiosKey(kScanHome, 0)},
+    {"End", BiosKey(kScanEnd, 0)},
+    {"PgUp", BiosKey(kScanPgUp, 0)},
+    {"PgDn", BiosKey(kScanPgDn, 0)},
+    {"Up", BiosKey(kScanUp, 0)},
+    {"Down", BiosKey(kScanDown, 0)},
+    {"Left", BiosKey(kScanLeft, 0)},
+    {"Right", BiosKey(kScanRight, 0)},
+    {"CtrlLeft", BiosKey(kScanCtrlLeft, 0)},
+    {"CtrlRight", BiosKey(kScanCtrlRight, 0)},
+    {"CtrlHome", BiosKey(kScanCtrlHome, 0)},
+    {"CtrlEnd", BiosKey(kScanCtrlEnd, 0)},
+    {"CtrlPgUp", BiosKey(kScanCtrlPgUp, 0)},
+    {"CtrlPgDn", BiosKey(kScanCtrlPgDn, 0)},
+    {"CtrlPrtSc", BiosKey(kScanCtrlPrtSc, 0)},
+    // The BIOS stores an empty word for Ctrl-Break; with break checking off
+    // it is just another key.
+    {"CtrlBreak", 0x0000},
+    {"F11", BiosKey(kScanF11, 0)},
+    {"F12", BiosKey(kScanF12, 0)},
+};
+
+// Scan codes of the US keyboard for the printable ASCII characters 32-126.
+constexpr uint8_t kAsciiScans[95] = {
+    57, 2,  40, 4,  5,  6,  8,  40, 10, 11, 9,  13, 51, 12, 52, 53,  //  !"#$%&'()*+,-./
+    11, 2,  3,  4,  5,  6,  7,  8,  9,  10, 39, 39, 51, 13, 52, 53,  // 0-9 :;<=>?
+    3,  30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24,  // @A-O
+    25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44, 26, 43, 27, 7,  12,  // P-Z [\]^_
+    41, 30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24,  // `a-o
+    25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44, 26, 43, 27, 41,      // p-z {|}~
+};
+
+}  // namespace
+
+uint8_t CharScan(uint8_t ch) {
+    if (ch >= 32 && ch <= 126) {
+        return kAsciiScans[ch - 32];
+    }
+    switch (ch) {
+        case kKeyBackspace:
+        case kKeyCtrlBackspace:
+            return 14;
+        case kKeyTab:
+            return 15;
+        case kKeyEnter:
+            return 28;
+        case kKeyEscape:
+            return 1;
+        default:
+            break;
+    }
+    if (ch >= 1 && ch <= 26) {
+        return LetterScan(static_cast<char>('A' + ch - 1));  // Ctrl+letter
+    }
+    return 0;
+}
+
+uint16_t CharKey(uint8_t ch) {
+    return BiosKey(CharScan(ch), ch);
+}
+
+bool KeyByName(const std::string& name, uint16_t* key) {
+    for (const NamedKey& k : kNamedKeys) {
+        if (name == k.name) {
+            *key = k.key;
+            return true;
+        }
+    }
+    for (int n = 1; n <= 10; ++n) {
+        if (name == "F" + std::to_string(n)) {
+            *key = BiosKey(static_cast<uint8_t>(kScanF1 + n - 1), 0);
+            return true;
+        }
+    }
+    if (name.size() == 6 && name.compare(0, 5, "Ctrl-") == 0 && name[5] >= 'A' && name[5] <= 'Z') {
+        const uint8_t code = static_cast<uint8_t>(name[5] - 'A' + 1);
+        *key = BiosKey(LetterScan(name[5]), code);
+        return true;
+    }
+    if (name.size() == 5 && name.compare(0, 4, "Alt-") == 0 && name[4] >= 'A' && name[4] <= 'Z') {
+        *key = BiosKey(AltLetterScan(name[4]), 0);
+        return true;
+    }
+    std::string code;
+    if (Utf8ToCp437(name, &code) && code.size() == 1) {
+        const uint8_t ch = static_cast<uint8_t>(code[0]);
+        if (ch >= 32 && ch != 127) {
+            *key = CharKey(ch);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace machine

@@ -1,0 +1,21 @@
+// Key words of the PC keyboard by name and by character: what a BIOS puts in
+// its buffer for each key the program knows (US layout scan codes).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace machine {
+
+// Scan code of the key that types an ASCII character on a US keyboard
+// (shifted characters share their key's code); 0 for other characters.
+uint8_t CharScan(uint8_t ch);
+// The BIOS key word of a printable or control character as typed.
+uint16_t CharKey(uint8_t ch);
+// A key by its name: Enter Esc Tab ShiftTab Backspace CtrlBackspace Space Del
+// Ins Home End PgUp PgDn Up Down Left Right CtrlLeft CtrlRight CtrlHome CtrlEnd
+// CtrlPgUp CtrlPgDn CtrlPrtSc CtrlBreak F1..F12 Ctrl-A..Ctrl-Z Alt-A..Alt-Z, or
+// a single printable character (UTF-8, code page 437). False for other names.
+bool KeyByName(const std::string& name, uint16_t* key);
+
+}  // namespace machine
