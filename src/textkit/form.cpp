@@ -1,0 +1,500 @@
+// The form editor keeps its tables in one module record. EditForm runs one
+// modal loop: it reads a toolkit key code, hands it to the key hook, and then
+// either moves between fields (checking and storing the field it leaves),
+// edits the text of the current field, or ends the form. The text being edited
+// lives only in the editor until the field is left; the field's variable is
+// written only by a successful check, so a refusal or a hook's refresh can
+// always go back to the stored value.
+#include "textkit/form.h"
+
+#include <vector>
+
+#include "machine/machine.h"
+#include "textkit/screen.h"
+
+namespace tk {
+
+namespace {
+
+enum class FieldKind : uint8_t { None, Integer, Text };
+
+struct Field {
+    bool placed = false;
+    int up = 0, down = 0, previous = 0, next = 0;
+    int column = 0, row = 0;
+    FieldKind kind = FieldKind::None;
+    int16_t* number = nullptr;
+    std::string* text = nullptr;
+    std::string picture;
+    long lowest = 0, highest = 0;
+};
+
+struct Table {
+    std::vector<Field> fields;  // fields[0] is field 1
+    FormColours colours = DefaultFormColours();
+    FormBehaviour behaviour = DefaultFormBehaviour();
+    int finishKey = kKeyEscape;
+    bool abandonOnEscape = false;
+    FormKeyHook hook = nullptr;
+};
+
+struct State {
+    std::vector<Table> tables;  // tables[0] is table 1
+    int active = 0;             // 1-based, 0 when there is none
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+Table* ActiveTable() {
+    State& s = S();
+    if (s.active < 1 || s.active > static_cast<int>(s.tables.size())) {
+        return nullptr;
+    }
+    return &s.tables[static_cast<size_t>(s.active - 1)];
+}
+
+Field* FieldOf(Table* table, int number) {
+    if (!table || number < 1 || number > static_cast<int>(table->fields.size())) {
+        return nullptr;
+    }
+    return &table->fields[static_cast<size_t>(number - 1)];
+}
+
+// A field the editor can stand in: placed and given a variable.
+bool Usable(const Field* field) {
+    return field && field->placed && field->kind != FieldKind::None && !field->picture.empty();
+}
+
+int Width(const Field& field) {
+    return static_cast<int>(field.picture.size());
+}
+
+// The text a field shows for its variable, left-aligned and cut to its width.
+std::string StoredText(const Table& table, const Field& field) {
+    std::string text;
+    if (field.kind == FieldKind::Integer) {
+        if (!(table.behaviour.zeroAsBlank && *field.number == 0)) {
+            text = IntToText(*field.number);
+        }
+    } else if (field.kind == FieldKind::Text) {
+        text = *field.text;
+    }
+    if (static_cast<int>(text.size()) > Width(field)) {
+        text.resize(static_cast<size_t>(Width(field)));
+    }
+    return text;
+}
+
+void DrawField(const Field& field, std::string text, bool current, const FormColours& colours,
+               bool rightAligned) {
+    const int width = Width(field);
+    std::string cells = text;
+    cells.resize(static_cast<size_t>(width), static_cast<char>(kFormFillChar));
+    if (rightAligned) {
+        cells = std::string(static_cast<size_t>(width) - text.size(),
+                            static_cast<char>(kFormFillChar)) +
+                text;
+    }
+    if (current) {
+        WriteAt(field.column, field.row, cells, colours.currentFg, colours.currentBg);
+    } else {
+        WriteAt(field.column, field.row, cells, colours.otherFg, colours.otherBg);
+    }
+}
+
+// A field that is not being edited, drawn from its variable.
+void DisplayStored(const Table& table, const Field& field) {
+    const bool right = table.behaviour.rightAligned && field.kind == FieldKind::Integer;
+    DrawField(field, StoredText(table, field), false, table.colours, right);
+}
+
+void Beep() {
+    machine::Sound(kFormBeepHz);
+    machine::Delay(kFormBeepMs);
+    machine::NoSound();
+}
+
+// The editor's state while EditForm runs.
+struct Editor {
+    Table* table = nullptr;
+    int number = 0;        // the current field
+    std::string text;      // what the current field holds now
+    int cursor = 0;        // 0-based position in the field, at most width - 1
+    bool insert = true;    // insert (the start state) or overwrite
+    bool replace = false;  // the next character typed clears the field first
+};
+
+Field& Current(Editor& e) {
+    return *FieldOf(e.table, e.number);
+}
+
+int LastCursor(Editor& e) {
+    const int width = Width(Current(e));
+    const int length = static_cast<int>(e.text.size());
+    return length < width - 1 ? length : width - 1;
+}
+
+void ShowCurrent(Editor& e) {
+    Field& field = Current(e);
+    DrawField(field, e.text, true, e.table->colours, false);
+    tk::SetCursorShape(e.insert ? machine::CursorShape::Underline : machine::CursorShape::Half);
+    MoveCursor(field.column + e.cursor, field.row);
+}
+
+void LoadStored(Editor& e) {
+    e.text = StoredText(*e.table, Current(e));
+    if (e.cursor > LastCursor(e)) {
+        e.cursor = LastCursor(e);
+    }
+}
+
+void EnterField(Editor& e, int number) {
+    e.number = number;
+    e.cursor = 0;
+    LoadStored(e);
+    e.replace = e.table->behaviour.firstKeyReplaces;
+}
+
+// Shows a refusal centred on the message row with the beep until a key (or a
+// mouse button) is pressed; Escape puts the stored value back into the field.
+void Refuse(Editor& e, const std::string& message) {
+    const int row = kFormMessageRow;
+    std::vector<uint8_t> chars, attrs;
+    for (int col = 1; col <= kScreenCols; ++col) {
+        chars.push_back(CellChar(col, row));
+        attrs.push_back(CellAttr(col, row));
+    }
+    const FormColours& colours = e.table->colours;
+    WriteCentred(row, message, colours.messageFg, colours.messageBg);
+    Beep();
+    int key = ReadInput();
+    while (key >= kMouseUp && key <= kMouseRight) {
+        key = ReadInput();
+    }
+    for (int col = 1; col <= kScreenCols; ++col) {
+        FillArea(col, row, col, row, chars[static_cast<size_t>(col - 1)],
+                 attrs[static_cast<size_t>(col - 1)] & 0x0F,
+                 attrs[static_cast<size_t>(col - 1)] >> 4);
+    }
+    if (key == kKeyEscape) {
+        LoadStored(e);
+        e.replace = e.table->behaviour.firstKeyReplaces;
+    }
+}
+
+// The check made whenever the current field is left: a whole-number field must
+// hold a whole number within its range. A text passing the check is stored.
+bool CheckAndStore(Editor& e) {
+    Field& field = Current(e);
+    if (field.kind == FieldKind::Text) {
+        *field.text = e.text;
+        return true;
+    }
+    if (e.text.empty() && e.table->behaviour.emptyAcceptedUnchecked) {
+        *field.number = 0;
+        return true;
+    }
+    long value = 0;
+    bool whole =
+        !e.text.empty() && e.text.find('$') == std::string::npos && TextToInteger(e.text, &value);
+    if (!whole) {
+        Refuse(e, "Invalid number - press any key ... and make correction!");
+        return false;
+    }
+    if (value < field.lowest || value > field.highest || value < INT16_MIN || value > INT16_MAX) {
+        Refuse(e, "Error value must be in the range " + IntToText(field.lowest) + " to " +
+                      IntToText(field.highest) + " - press any key & correct");
+        return false;
+    }
+    *field.number = static_cast<int16_t>(value);
+    return true;
+}
+
+// Leaves the current field for another one; a link to no usable field does nothing.
+void MoveTo(Editor& e, int target) {
+    if (!Usable(FieldOf(e.table, target))) {
+        return;
+    }
+    if (!CheckAndStore(e)) {
+        return;
+    }
+    DisplayStored(*e.table, Current(e));
+    EnterField(e, target);
+}
+
+bool Accepts(char pictureChar, int key) {
+    if (pictureChar == '#') {
+        return (key >= '0' && key <= '9') || key == '-' || key == '.' || key == 'E' || key == 'e';
+    }
+    return true;
+}
+
+void Type(Editor& e, int key) {
+    Field& field = Current(e);
+    const int width = Width(field);
+    if (!Accepts(field.picture[static_cast<size_t>(e.cursor)], key)) {
+        return;
+    }
+    char ch = static_cast<char>(key);
+    if (field.picture[static_cast<size_t>(e.cursor)] == '!' && ch >= 'a' && ch <= 'z') {
+        ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    if (e.replace) {
+        e.replace = false;
+        e.text.clear();
+        e.cursor = 0;
+    }
+    const bool atLast = e.cursor == width - 1;
+    if (e.insert) {
+        if (static_cast<int>(e.text.size()) >= width) {
+            return;
+        }
+        e.text.insert(static_cast<size_t>(e.cursor), 1, ch);
+    } else if (e.cursor < static_cast<int>(e.text.size())) {
+        e.text[static_cast<size_t>(e.cursor)] = ch;
+    } else {
+        e.text.push_back(ch);
+    }
+    if (e.cursor < width - 1) {
+        ++e.cursor;
+    }
+    if (e.insert && atLast && e.table->behaviour.advanceWhenFull) {
+        MoveTo(e, field.next);
+    }
+}
+
+// The keys that edit inside the field; false for a key that is not one of them.
+bool EditKey(Editor& e, int key) {
+    switch (key) {
+        case kKeyLeft:
+            if (e.cursor > 0) {
+                --e.cursor;
+            }
+            break;
+        case kKeyRight:
+            if (e.cursor < LastCursor(e)) {
+                ++e.cursor;
+            }
+            break;
+        case kKeyHome:
+            e.cursor = 0;
+            break;
+        case kKeyEnd:
+            e.cursor = LastCursor(e);
+            break;
+        case kKeyBackspace:
+            if (e.cursor > 0) {
+                --e.cursor;
+                e.text.erase(static_cast<size_t>(e.cursor), 1);
+            }
+            break;
+        case kKeyDel:
+            if (e.cursor < static_cast<int>(e.text.size())) {
+                e.text.erase(static_cast<size_t>(e.cursor), 1);
+            }
+            break;
+        case kKeyIns:
+            e.insert = !e.insert;
+            break;
+        default:
+            return false;
+    }
+    e.replace = false;
+    if (e.cursor > LastCursor(e)) {
+        e.cursor = LastCursor(e);
+    }
+    return true;
+}
+
+// The link a moving key follows, -1 for a key that moves nowhere.
+int LinkOf(const Field& field, int key) {
+    switch (key) {
+        case kKeyTab:
+        case kKeyEnter:
+        case kKeyCtrlRight:
+        case kMouseLeftButton:
+        case kMouseRight:
+            return field.next;
+        case kKeyShiftTab:
+        case kKeyCtrlLeft:
+        case kMouseLeft:
+            return field.previous;
+        case kKeyUp:
+        case kMouseUp:
+            return field.up;
+        case kKeyDown:
+        case kMouseDown:
+            return field.down;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+FormColours DefaultFormColours() {
+    return FormColours{15, 1, 0, 7, 15, 4};
+}
+
+FormBehaviour DefaultFormBehaviour() {
+    return FormBehaviour{false, false, false, false, false};
+}
+
+void CreateTables(int count) {
+    State& s = S();
+    s.tables.assign(static_cast<size_t>(count > 0 ? count : 0), Table{});
+    s.active = 0;
+}
+
+void ActivateTable(int table) {
+    State& s = S();
+    if (table >= 1 && table <= static_cast<int>(s.tables.size())) {
+        s.active = table;
+    }
+}
+
+void CreateFields(int count) {
+    if (Table* table = ActiveTable()) {
+        table->fields.assign(static_cast<size_t>(count > 0 ? count : 0), Field{});
+    }
+}
+
+void SetFormColours(const FormColours& colours) {
+    if (Table* table = ActiveTable()) {
+        table->colours = colours;
+    }
+}
+
+void SetFormBehaviour(const FormBehaviour& behaviour) {
+    if (Table* table = ActiveTable()) {
+        table->behaviour = behaviour;
+    }
+}
+
+void SetFinishKey(int key) {
+    if (Table* table = ActiveTable()) {
+        table->finishKey = key;
+    }
+}
+
+void SetAbandonOnEscape(bool on) {
+    if (Table* table = ActiveTable()) {
+        table->abandonOnEscape = on;
+    }
+}
+
+void SetFormKeyHook(FormKeyHook hook) {
+    if (Table* table = ActiveTable()) {
+        table->hook = hook;
+    }
+}
+
+void AddField(int number, int up, int down, int previous, int next, int column, int row) {
+    if (Field* field = FieldOf(ActiveTable(), number)) {
+        field->placed = true;
+        field->up = up;
+        field->down = down;
+        field->previous = previous;
+        field->next = next;
+        field->column = column;
+        field->row = row;
+    }
+}
+
+void DefineIntegerField(int number, int16_t* variable, const char* picture, long lowest,
+                        long highest) {
+    Field* field = FieldOf(ActiveTable(), number);
+    if (field && variable && picture) {
+        field->kind = FieldKind::Integer;
+        field->number = variable;
+        field->picture = picture;
+        field->lowest = lowest;
+        field->highest = highest;
+    }
+}
+
+void DefineTextField(int number, std::string* variable, const char* picture) {
+    Field* field = FieldOf(ActiveTable(), number);
+    if (field && variable && picture) {
+        field->kind = FieldKind::Text;
+        field->text = variable;
+        field->picture = picture;
+    }
+}
+
+void DisplayAllFields() {
+    Table* table = ActiveTable();
+    if (!table) {
+        return;
+    }
+    for (const Field& field : table->fields) {
+        if (Usable(&field)) {
+            DisplayStored(*table, field);
+        }
+    }
+}
+
+int EditForm(int startField) {
+    Editor e;
+    e.table = ActiveTable();
+    if (!e.table) {
+        return 0;
+    }
+    int start = startField;
+    for (int n = 1; !Usable(FieldOf(e.table, start)); ++n) {
+        if (n > static_cast<int>(e.table->fields.size())) {
+            return 0;  // a form without a usable field cannot be edited
+        }
+        start = n;
+    }
+    EnterField(e, start);
+    for (;;) {
+        ShowCurrent(e);
+        int key = ReadInput();
+        int number = e.number;
+        int refresh = 0;
+        if (e.table->hook) {
+            e.table->hook(key, number, refresh);
+        }
+        if (refresh == 1) {
+            LoadStored(e);
+        }
+        if (number != e.number && Usable(FieldOf(e.table, number))) {
+            MoveTo(e, number);
+            continue;
+        }
+        if (key == 0) {
+            continue;
+        }
+        if (key == kKeyEscape && e.table->abandonOnEscape) {
+            DisplayStored(*e.table, Current(e));
+            return key;
+        }
+        if (key == e.table->finishKey) {
+            if (CheckAndStore(e)) {
+                DisplayStored(*e.table, Current(e));
+                return key;
+            }
+            continue;
+        }
+        const int link = LinkOf(Current(e), key);
+        if (link >= 0) {
+            MoveTo(e, link);
+        } else if (!EditKey(e, key) && key >= 32 && key <= 126) {
+            Type(e, key);
+        }
+    }
+}
+
+void DisposeFields() {
+    ResetForms();
+}
+
+void ResetForms() {
+    S() = State{};
+}
+
+}  // namespace tk
