@@ -1,0 +1,475 @@
+// The toolkit menu on the headless machine: key sequences in, the screen and
+// the result out. The screen is read back cell by cell from the machine.
+#include "textkit/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "machine/headless.h"
+#include "machine/machine.h"
+#include "textkit/screen.h"
+
+namespace {
+
+constexpr uint16_t kEnter = machine::BiosKey(28, 13);
+constexpr uint16_t kEscape = machine::BiosKey(1, 27);
+constexpr uint16_t kSpace = machine::BiosKey(57, ' ');
+constexpr uint16_t kDown = machine::BiosKey(machine::kScanDown, 0);
+constexpr uint16_t kUp = machine::BiosKey(machine::kScanUp, 0);
+constexpr uint16_t kLeft = machine::BiosKey(machine::kScanLeft, 0);
+constexpr uint16_t kRight = machine::BiosKey(machine::kScanRight, 0);
+constexpr uint16_t kHome = machine::BiosKey(machine::kScanHome, 0);
+constexpr uint16_t kEnd = machine::BiosKey(machine::kScanEnd, 0);
+constexpr uint16_t kTab = machine::BiosKey(15, 9);
+constexpr uint16_t Digit(char d) {
+    return machine::BiosKey(static_cast<uint8_t>(d == '0' ? 11 : d - '0' + 1),
+                            static_cast<uint8_t>(d));
+}
+uint16_t Letter(char c) {
+    return static_cast<uint16_t>((machine::LetterScan(c) << 8) | static_cast<uint8_t>(c));
+}
+
+// The text blank-padded to the 28 columns inside the six-item menu's border.
+std::string Pad(const std::string& text) {
+    std::string padded = text;
+    padded.resize(28, ' ');
+    return padded;
+}
+
+// A six-item numbered menu in a double box, as the program's menus are.
+tk::MenuRecord SixItems() {
+    tk::MenuRecord m;
+    m.title = "The Kelvane Zenthora";
+    m.heading = "MAIN MENU";
+    m.items = {"Constellation Quiz",   "Star Quiz",     "Messier Quiz",
+               "Constellation Charts", "Configuration", "End Program"};
+    m.itemCount = 6;
+    m.columns = 1;
+    m.itemPrefix = tk::kPrefixNumbers;
+    m.leftColumn = 0;
+    m.topRow = 0;
+    m.border = tk::kDoubleBorder;
+    m.highlightFg = 15;
+    m.highlightBg = 4;
+    m.itemFg = 12;
+    m.itemBg = 0;
+    m.borderFg = 14;
+    m.margin = 2;
+    m.escapeCancels = false;
+    return m;
+}
+
+class MenuTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        machine::ResetMachine();
+        machine::Install(&backend);
+        tk::ResetScreen();
+        tk::ClearScreen(14, 0);
+    }
+
+    struct Outcome {
+        int item;
+        int result;
+        int highlighted;  // the item highlighted when the keys were used up
+    };
+
+    // Runs menu on keys; when the menu waits for more, the highlighted item
+    // is noted and Enter ends the run (or the run ends first by itself).
+    Outcome Run(const tk::MenuRecord& menu, const std::vector<uint16_t>& keys, int start = 1,
+                bool restore = true) {
+        for (uint16_t k : keys) {
+            machine::PushKey(k);
+        }
+        Outcome out{start, -1, 0};
+        backend.SetStarved([&] {
+            out.highlighted = Highlighted(menu);
+            machine::PushKey(kEnter);
+        });
+        tk::RunMenu(menu, restore, out.item, out.result);
+        backend.SetStarved(nullptr);
+        return out;
+    }
+
+    // The item whose row carries the marker, 0 when none.
+    static int Highlighted(const tk::MenuRecord& menu) {
+        const tk::MenuLayout layout = tk::LayoutMenu(menu);
+        int found = 0;
+        for (int item = 1; item <= menu.itemCount; ++item) {
+            const int columns = menu.columns;
+            const int row = layout.firstItemRow + (item - 1) / columns;
+            const int bar = layout.firstBarCol + (item - 1) % columns * (layout.barWidth + 1);
+            if (tk::CellChar(bar - 1, row) == tk::kMenuMarker) {
+                EXPECT_EQ(found, 0) << "two markers";
+                found = item;
+            }
+        }
+        return found;
+    }
+
+    machine::HeadlessBackend backend;
+};
+
+TEST_F(MenuTest, ANumberedDoubleBoxIsCentredWithItsRowsInPlace) {
+    const tk::MenuRecord menu = SixItems();
+    const tk::MenuLayout layout = tk::LayoutMenu(menu);
+    EXPECT_EQ(layout.col1, 25);
+    EXPECT_EQ(layout.col2, 54);
+    EXPECT_EQ(layout.row1, 7);
+    EXPECT_EQ(layout.row2, 18);
+
+    std::vector<std::string> rows;
+    std::vector<std::string> attrs;
+    backend.SetStarved([&] {
+        for (int row = 6; row <= 19; ++row) {
+            rows.push_back(tk::RowText(row, 24, 55));
+            std::string a;
+            for (int col = 24; col <= 55; ++col) {
+                const uint8_t v = tk::CellAttr(col, row);
+                a += v == 0x0E ? 'y' : v == 0x0C ? 'r' : v == 0x4F ? 'W' : v == 0x4E ? 'M' : '?';
+            }
+            attrs.push_back(a);
+        }
+        machine::PushKey(kEnter);
+    });
+    int item = 1;
+    int result = -1;
+    tk::RunMenu(menu, true, item, result);
+
+    const std::string v = "\xBA";
+    const std::string h = std::string(28, '\xCD');
+    const std::vector<std::string> expectedRows = {
+        std::string(32, ' '),
+        " \xC9" + h + "\xBB ",
+        " " + v + "    The Kelvane Zenthora    " + v + " ",
+        " " + v + "         MAIN MENU          " + v + " ",
+        " " + v + std::string(28, ' ') + v + " ",
+        " " + v + Pad(" \x10 1 Constellation Quiz") + v + " ",
+        " " + v + Pad("   2 Star Quiz") + v + " ",
+        " " + v + Pad("   3 Messier Quiz") + v + " ",
+        " " + v + Pad("   4 Constellation Charts") + v + " ",
+        " " + v + Pad("   5 Configuration") + v + " ",
+        " " + v + Pad("   6 End Program") + v + " ",
+        " " + v + std::string(28, ' ') + v + " ",
+        " \xC8" + h + "\xBC ",
+        std::string(32, ' '),
+    };
+    ASSERT_EQ(rows.size(), expectedRows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i], expectedRows[i]) << "row " << i + 6;
+    }
+    const std::string plain = "y" + std::string(30, 'y') + "y";
+    const std::string inside = "yy" + std::string(28, 'r') + "yy";
+    const std::vector<std::string> expectedAttrs = {
+        plain,  plain,  inside, inside, inside, "yyrM" + std::string(24, 'W') + "rryy",
+        inside, inside, inside, inside, inside, inside,
+        plain,  plain,
+    };
+    for (size_t i = 0; i < attrs.size(); ++i) {
+        EXPECT_EQ(attrs[i], expectedAttrs[i]) << "row " << i + 6;
+    }
+    EXPECT_EQ(result, tk::kMenuChosen);
+    EXPECT_EQ(item, 1);
+}
+
+TEST_F(MenuTest, KeysMoveWrapAndChoose) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> keys;
+        int start;
+        int item, result, highlighted;  // highlighted 0: the keys ended the menu
+    } cases[] = {
+        {"Enter chooses the start", {kEnter}, 1, 1, 0, 0},
+        {"a start out of range is 1", {kEnter}, 9, 1, 0, 0},
+        {"Down then Enter", {kDown, kEnter}, 1, 2, 0, 0},
+        {"Down wraps from the last", {kDown}, 6, 1, 0, 1},
+        {"Up wraps from the first", {kUp}, 1, 6, 0, 6},
+        {"Right and Space step on", {kRight, kSpace}, 1, 3, 0, 3},
+        {"Left steps back and wraps", {kLeft, kLeft}, 2, 6, 0, 6},
+        {"End and Home", {kEnd}, 2, 6, 0, 6},
+        {"Home", {kDown, kDown, kHome}, 1, 1, 0, 1},
+        {"the digit 6 chooses at once", {Digit('6')}, 1, 6, 0, 0},
+        {"the digit 3 chooses at once", {Digit('3')}, 1, 3, 0, 0},
+        {"0, 7, 8 and 9 do nothing", {Digit('0'), Digit('7'), Digit('8'), Digit('9')}, 2, 2, 0, 2},
+        {"other keys do nothing",
+         {Letter('a'), kTab, machine::BiosKey(machine::kScanF1, 0)},
+         4,
+         4,
+         0,
+         4},
+        {"Escape goes to the last item", {kEscape}, 2, 6, 0, 6},
+        {"Escape then Enter chooses the last item", {kEscape, kEnter}, 1, 6, 0, 0},
+        {"Escape then Up", {kEscape, kUp}, 1, 5, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const Outcome out = Run(SixItems(), c.keys, c.start);
+        EXPECT_EQ(out.item, c.item) << c.name;
+        EXPECT_EQ(out.result, c.result) << c.name;
+        EXPECT_EQ(out.highlighted, c.highlighted) << c.name;
+    }
+}
+
+TEST_F(MenuTest, EscapeCancelsWhenTheRecordSaysSo) {
+    tk::MenuRecord menu = SixItems();
+    menu.escapeCancels = true;
+    Outcome out = Run(menu, {kDown, kEscape});
+    EXPECT_EQ(out.result, tk::kMenuCancelled);
+    EXPECT_EQ(out.item, 2);
+    EXPECT_EQ(out.highlighted, 0);
+    tk::SetBreakCheck(false);
+    out = Run(menu, {machine::BiosKey(0, 0), kEnter});  // Ctrl-Break is no key of the menu
+    EXPECT_EQ(out.result, tk::kMenuChosen);
+    EXPECT_EQ(out.item, 1);
+}
+
+TEST_F(MenuTest, TheMouseStepsAndItsButtonsChooseOrEscape) {
+    machine::PushMouse(machine::MouseEvent::Down);
+    machine::PushMouse(machine::MouseEvent::Down);
+    machine::PushMouse(machine::MouseEvent::Up);
+    machine::PushMouse(machine::MouseEvent::Right);
+    machine::PushMouse(machine::MouseEvent::LeftButton);
+    Outcome out = Run(SixItems(), {});
+    EXPECT_EQ(out.item, 3);
+    EXPECT_EQ(out.result, tk::kMenuChosen);
+    EXPECT_EQ(out.highlighted, 0);
+
+    machine::PushMouse(machine::MouseEvent::RightButton);
+    out = Run(SixItems(), {});
+    EXPECT_EQ(out.highlighted, 6);  // like Escape when Escape does not cancel
+    tk::MenuRecord cancelling = SixItems();
+    cancelling.escapeCancels = true;
+    machine::PushMouse(machine::MouseEvent::Left);
+    machine::PushMouse(machine::MouseEvent::RightButton);
+    out = Run(cancelling, {});
+    EXPECT_EQ(out.result, tk::kMenuCancelled);
+    EXPECT_EQ(out.item, 6);
+}
+
+TEST_F(MenuTest, RestoreFlagDecidesWhetherTheMenuStaysOnScreen) {
+    tk::FillArea(1, 1, 80, 25, 'x', 3, 1);
+    tk::MoveCursor(5, 6);
+    tk::MenuRecord menu = SixItems();
+    menu.border = 6;  // double line with a shadow
+    const tk::MenuLayout layout = tk::LayoutMenu(menu);
+    Outcome out = Run(menu, {Digit('2')}, 1, true);
+    EXPECT_EQ(out.item, 2);
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(tk::RowText(row), std::string(80, 'x')) << "row " << row;
+        EXPECT_EQ(tk::CellAttr(layout.col2 + 2, row), 0x13) << "row " << row;
+    }
+    EXPECT_EQ(tk::CursorCol(), 5);
+    EXPECT_EQ(tk::CursorRow(), 6);
+    EXPECT_EQ(tk::CursorShape(), machine::CursorShape::Underline);
+    EXPECT_EQ(tk::OpenWindowCount(), 0);
+
+    out = Run(menu, {kDown, kEnter}, 1, false);
+    EXPECT_EQ(tk::RowText(layout.firstItemRow + 1, layout.firstBarCol - 1, layout.firstBarCol + 11),
+              "\x10 2 Star Quiz");
+    EXPECT_EQ(tk::CellAttr(layout.col2 + 2, layout.row2), tk::kShadowAttr);
+    EXPECT_EQ(tk::CellAttr(layout.col2 + 3, layout.row2), 0x13);
+}
+
+TEST_F(MenuTest, CursorIsHiddenWhileTheMenuRuns) {
+    machine::CursorShape during = machine::CursorShape::Block;
+    backend.SetStarved([&] {
+        during = tk::CursorShape();
+        machine::PushKey(kEnter);
+    });
+    int item = 1;
+    int result = -1;
+    tk::RunMenu(SixItems(), true, item, result);
+    EXPECT_EQ(during, machine::CursorShape::Hidden);
+    EXPECT_EQ(tk::CursorShape(), machine::CursorShape::Underline);
+}
+
+void DownOnX(int& key, int& item) {
+    (void)item;
+    if (key == 'x') {
+        key = tk::kKeyDown;
+    }
+    if (key == tk::kKeyEnter && item == 2) {
+        key = 0;  // item 2 cannot be chosen with Enter
+    }
+}
+
+void JumpToFive(int& key, int& item) {
+    if (key == 'j') {
+        item = 5;
+        key = 0;
+    }
+}
+
+TEST_F(MenuTest, KeyHookSeesEachKeyFirst) {
+    tk::MenuRecord menu = SixItems();
+    menu.keyHook = DownOnX;
+    Outcome out = Run(menu, {Letter('x'), kEnter, Letter('x'), kEnter});
+    EXPECT_EQ(out.item, 3);
+    menu.keyHook = JumpToFive;
+    out = Run(menu, {Letter('j')});
+    EXPECT_EQ(out.highlighted, 5);
+    EXPECT_EQ(out.item, 5);
+}
+
+TEST_F(MenuTest, PrefixKindsShowAndChoose) {
+    struct Case {
+        uint8_t prefix;
+        std::string firstBar;  // the first item's bar as shown
+        uint16_t key;          // chooses item 3
+    } cases[] = {
+        {tk::kPrefixNone, " Alpha ", 0},
+        {tk::kPrefixLetters, " A Alpha ", Letter('c')},
+        {tk::kPrefixFunctionKeys, " F1 Alpha ", machine::BiosKey(machine::kScanF1 + 2, 0)},
+        {tk::kPrefixHotKey, " Alpha ", Letter('g')},  // "gAmma" has the hot key A, "Gone" G
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        tk::MenuRecord menu;
+        menu.items = {"Alpha", "Beta", "Gone", "gAmma"};
+        menu.itemCount = 4;
+        menu.itemPrefix = c.prefix;
+        menu.border = tk::kSingleBorder;
+        menu.leftColumn = 3;
+        menu.topRow = 2;
+        const tk::MenuLayout layout = tk::LayoutMenu(menu);
+        EXPECT_EQ(layout.col1, 3);
+        EXPECT_EQ(layout.row1, 2);
+        EXPECT_EQ(layout.firstItemRow, 4);  // no title, no heading: border, blank row, items
+        std::string bar;
+        backend.SetStarved([&] {
+            bar = tk::RowText(layout.firstItemRow, layout.firstBarCol,
+                              layout.firstBarCol + static_cast<int>(c.firstBar.size()) - 1);
+            machine::PushKey(kEscape);
+        });
+        std::vector<uint16_t> keys;
+        if (c.key != 0) {
+            machine::PushKey(c.key);
+        } else {
+            machine::PushKey(kHome);
+        }
+        int item = 1;
+        int result = -1;
+        tk::RunMenu(menu, true, item, result);
+        backend.SetStarved(nullptr);
+        if (c.key != 0) {
+            EXPECT_EQ(result, tk::kMenuChosen) << int(c.prefix);
+            EXPECT_EQ(item, 3) << int(c.prefix);
+        } else {
+            EXPECT_EQ(bar, c.firstBar);
+            EXPECT_EQ(result, tk::kMenuCancelled);
+        }
+    }
+    // The shown prefixes, read while the menu waits.
+    for (const Case& c : cases) {
+        if (c.key == 0) {
+            continue;
+        }
+        SetUp();
+        tk::MenuRecord menu;
+        menu.items = {"Alpha", "Beta", "Gone", "gAmma"};
+        menu.itemCount = 4;
+        menu.itemPrefix = c.prefix;
+        const tk::MenuLayout layout = tk::LayoutMenu(menu);
+        std::string bar;
+        backend.SetStarved([&] {
+            bar = tk::RowText(layout.firstItemRow, layout.firstBarCol,
+                              layout.firstBarCol + static_cast<int>(c.firstBar.size()) - 1);
+            machine::PushKey(kEnter);
+        });
+        int item = 1;
+        int result = -1;
+        tk::RunMenu(menu, true, item, result);
+        EXPECT_EQ(bar, c.firstBar) << int(c.prefix);
+    }
+}
+
+TEST_F(MenuTest, HotKeysAreCaseBlindAndStandOut) {
+    tk::MenuRecord menu;
+    menu.items = {"Load", "eXit"};
+    menu.itemCount = 2;
+    menu.itemPrefix = tk::kPrefixHotKey;
+    menu.itemFg = 7;
+    menu.borderFg = 14;
+    const tk::MenuLayout layout = tk::LayoutMenu(menu);
+    uint8_t hotAttr = 0;
+    backend.SetStarved([&] {
+        hotAttr = tk::CellAttr(layout.firstBarCol + 2, layout.firstItemRow + 1);  // the X
+        machine::PushKey(Letter('x'));
+    });
+    int item = 1;
+    int result = -1;
+    tk::RunMenu(menu, true, item, result);
+    EXPECT_EQ(item, 2);
+    EXPECT_EQ(hotAttr, tk::Attr(14, 0));
+}
+
+TEST_F(MenuTest, SeveralColumnsStepByRowWithinAColumn) {
+    tk::MenuRecord menu;
+    menu.items = {"one", "two", "three", "four", "five"};
+    menu.itemCount = 5;
+    menu.columns = 2;
+    menu.border = tk::kSingleBorder;
+    const tk::MenuLayout layout = tk::LayoutMenu(menu);
+    EXPECT_EQ(layout.itemRows, 3);
+    struct Case {
+        std::vector<uint16_t> keys;
+        int start, highlighted;
+    } cases[] = {
+        {{kDown}, 1, 3}, {{kDown}, 5, 1},  {{kDown}, 4, 2},  {{kUp}, 2, 4},
+        {{kUp}, 1, 5},   {{kRight}, 2, 3}, {{kRight}, 5, 1}, {{kLeft}, 1, 5},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const Outcome out = Run(menu, c.keys, c.start);
+        EXPECT_EQ(out.highlighted, c.highlighted) << "from " << c.start;
+    }
+    // Item 4 sits in the second column of the second row.
+    SetUp();
+    backend.SetStarved([&] {
+        EXPECT_EQ(tk::CellChar(layout.firstBarCol + layout.barWidth, layout.firstItemRow + 1),
+                  tk::kMenuMarker);
+        EXPECT_EQ(tk::RowText(layout.firstItemRow + 1, layout.firstBarCol + layout.barWidth + 1,
+                              layout.firstBarCol + layout.barWidth + 5),
+                  " four");
+        machine::PushKey(kEnter);
+    });
+    int item = 4;
+    int result = -1;
+    tk::RunMenu(menu, true, item, result);
+    EXPECT_EQ(item, 4);
+}
+
+TEST_F(MenuTest, NoBorderAndLongTitlesWidenTheBox) {
+    tk::MenuRecord menu;
+    menu.title = "A title much longer than the items";
+    menu.items = {"a", "b"};
+    menu.itemCount = 2;
+    menu.border = tk::kNoBorder;
+    menu.itemBg = 1;
+    const tk::MenuLayout layout = tk::LayoutMenu(menu);
+    EXPECT_EQ(layout.col2 - layout.col1 + 1, 36);
+    EXPECT_EQ(layout.row2 - layout.row1 + 1, 5);  // title, blank, two items, blank
+    backend.SetStarved([&] {
+        EXPECT_EQ(tk::RowText(layout.row1, layout.col1, layout.col2), " " + menu.title + " ");
+        EXPECT_EQ(tk::CellAttr(layout.col1, layout.row1), 0x17);
+        EXPECT_EQ(tk::CellAttr(layout.col1 - 1, layout.row1), 0x0E);
+        machine::PushKey(kEnter);
+    });
+    int item = 1;
+    int result = -1;
+    tk::RunMenu(menu, true, item, result);
+    EXPECT_EQ(result, tk::kMenuChosen);
+}
+
+TEST_F(MenuTest, AnEmptyMenuIsCancelledAtOnce) {
+    tk::MenuRecord menu;
+    int item = 3;
+    int result = -1;
+    tk::RunMenu(menu, true, item, result);
+    EXPECT_EQ(result, tk::kMenuCancelled);
+    EXPECT_EQ(backend.WaitCount(), 0);
+}
+
+}  // namespace
