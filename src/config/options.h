@@ -31,6 +31,21 @@ constexpr ConfigMode kChartMode = 4;
 constexpr int kRecordSize = 11;
 constexpr const char* kConfigFileName = "CONFIG.DAT";
 
+// The records that come with the program, in mode order: CONFIG.DAT as
+// shipped (the data tool writes it from this table) and the built-in values a
+// load falls back on while nothing has ever been loaded. The quizzes hide the
+// layer that would give their answer away (constellation labels, star names,
+// Messier numbers); the chart browser shows every layer. A field of 60 degrees
+// takes in a whole constellation, 40 and 30 the neighbourhood of a star or an
+// object; the quizzes keep to targets north of -30, well placed from
+// mid-northern latitudes.
+inline constexpr PlotOptions kDefaultRecords[4] = {
+    {60, -30, 'Y', 'A', 'A', 'N', 'N', 'Y', 'N'},  // constellation quiz
+    {40, -30, 'Y', 'A', 'A', 'Y', 'N', 'N', 'N'},  // star quiz
+    {30, -30, 'Y', 'A', 'A', 'Y', 'Y', 'Y', 'N'},  // Messier quiz
+    {60, -90, 'Y', 'A', 'A', 'Y', 'Y', 'Y', 'Y'},  // constellation charts
+};
+
 struct OptionsFormData {
     int16_t fieldOfView;
     int16_t southLimit;
@@ -38,11 +53,11 @@ struct OptionsFormData {
     std::string title;       // at most 20 characters
 };
 
-PlotOptions& OptionsInForce();      // the one record in force
-OptionsFormData& FormData();        // what the form edits
-PlotOptions DefaultOptions(ConfigMode mode);  // the records that come with the program
+PlotOptions& OptionsInForce();                // the one record in force
+OptionsFormData& FormData();                  // what the form edits
+PlotOptions DefaultOptions(ConfigMode mode);  // kDefaultRecords[mode - 1]; all zero outside 1-4
 void LoadPlotOptions(ConfigMode mode);
 void SavePlotOptions(ConfigMode mode);
-void ResetOptions();                // tests: the state at program start
+void ResetOptions();  // tests: the state at program start
 
 }  // namespace config

@@ -1,0 +1,680 @@
+#include "catalogue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "config/options.h"
+#include "real6.h"
+
+namespace catalogue {
+
+const char* const kAbbreviations[kPolygonCount] = {
+    "And", "Ant", "Aps", "Aqr", "Aql", "Ara", "Ari", "Aur", "Boo", "Cae", "Cam", "Cnc", "CVn",
+    "CMa", "CMi", "Cap", "Car", "Cas", "Cen", "Cep", "Cet", "Cha", "Cir", "Col", "Com", "CrA",
+    "CrB", "Crv", "Crt", "Cru", "Cyg", "Del", "Dor", "Dra", "Equ", "Eri", "For", "Gem", "Gru",
+    "Her", "Hor", "Hya", "Hyi", "Ind", "Lac", "Leo", "LMi", "Lep", "Lib", "Lup", "Lyn", "Lyr",
+    "Men", "Mic", "Mon", "Mus", "Nor", "Oct", "Oph", "Ori", "Pav", "Peg", "Per", "Phe", "Pic",
+    "Psc", "PsA", "Pup", "Pyx", "Ret", "Sge", "Sgr", "Sco", "Scl", "Sct", "Ser", "Sex", "Tau",
+    "Tel", "Tri", "TrA", "Tuc", "UMa", "UMi", "Vel", "Vir", "Vol", "Vul", "Ser"};
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kSourceLineCount = 743;
+constexpr int kSourceCornerCount = 1570;
+constexpr double kCoincideDegrees = 0.02;   // a figure end this close to a star is that star
+constexpr double kUnknownMagnitude = 99.0;  // a figure end that is no catalogued star
+constexpr double kPi = 3.14159265358979323846;
+
+struct Star {
+    int hip;
+    double mag;
+    SkyPoint pos;
+};
+
+// The bytes of one file as they are built; ok turns false if a value does not fit.
+struct Bytes {
+    std::vector<uint8_t> data;
+    bool ok = true;
+
+    void Byte(int value) {
+        data.push_back(static_cast<uint8_t>(value));
+    }
+    void Real(double value) {
+        Real6Bytes r{};
+        ok = EncodeReal6(value, &r) && ok;
+        data.insert(data.end(), r.begin(), r.end());
+    }
+    void String(const std::string& text, size_t capacity) {
+        ok = text.size() <= capacity && ok;
+        const size_t n = std::min(text.size(), capacity);
+        Byte(static_cast<int>(n));
+        for (size_t i = 0; i < capacity; ++i) {
+            Byte(i < n ? static_cast<uint8_t>(text[i]) : 0);
+        }
+    }
+    void Line(const std::string& text) {
+        data.insert(data.end(), text.begin(), text.end());
+        Byte('\r');
+        Byte('\n');
+    }
+};
+
+bool ReadJson(const std::string& path, json* out, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "cannot open " + path;
+        return false;
+    }
+    *out = json::parse(in, nullptr, false);
+    if (out->is_discarded()) {
+        *error = "not valid JSON: " + path;
+        return false;
+    }
+    return true;
+}
+
+// A source position [lon, lat] in degrees: hours of right ascension from the
+// longitude taken into 0-360, the latitude as the declination.
+SkyPoint FromLonLat(const json& coordinates) {
+    double lon = coordinates.at(0).get<double>();
+    if (lon < 0.0) {
+        lon += 360.0;
+    }
+    double ra = lon / 15.0;
+    if (ra >= 24.0) {
+        ra -= 24.0;
+    }
+    return SkyPoint{ra, coordinates.at(1).get<double>()};
+}
+
+double Separation(SkyPoint a, SkyPoint b) {
+    double dRa = (a.ra - b.ra) * 15.0;
+    if (dRa > 180.0) {
+        dRa -= 360.0;
+    } else if (dRa < -180.0) {
+        dRa += 360.0;
+    }
+    return std::hypot(dRa * std::cos(0.5 * (a.dec + b.dec) * kPi / 180.0), a.dec - b.dec);
+}
+
+int AbbreviationIndex(const std::string& abbreviation) {
+    for (int i = 0; i < kConstellationCount; ++i) {
+        if (abbreviation == kAbbreviations[i]) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The polygon code of each feature of the constellation files, which list the
+// constellations in index order with Serpens Caput and Serpens Cauda side by
+// side; -1 for a feature that is not where it should be.
+std::vector<int> FeatureCodes(const json& features) {
+    std::vector<int> codes;
+    for (size_t f = 0; f < features.size(); ++f) {
+        const int code = f <= kSerpens       ? static_cast<int>(f)
+                         : f == kSerpens + 1 ? kSerpensCauda
+                                             : static_cast<int>(f) - 1;
+        const bool fits = features.size() == kPolygonCount &&
+                          features[f].at("id").get<std::string>() == kAbbreviations[code];
+        codes.push_back(fits ? code : -1);
+    }
+    return codes;
+}
+
+bool Cp437(const std::string& utf8, std::string* out) {
+    // The few accented letters of the constellation names.
+    static const std::map<unsigned, char> kTable = {{0xE4, '\x84'}, {0xE9, '\x82'}, {0xEB, '\x89'},
+                                                    {0xEF, '\x8B'}, {0xF6, '\x94'}, {0xFC, '\x81'}};
+    out->clear();
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out->push_back(static_cast<char>(c));
+            continue;
+        }
+        if ((c & 0xE0) != 0xC0 || i + 1 >= utf8.size()) {
+            return false;
+        }
+        const unsigned code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
+        const auto found = kTable.find(code);
+        if (found == kTable.end()) {
+            return false;
+        }
+        out->push_back(found->second);
+    }
+    return true;
+}
+
+bool PrintableAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string RecordLine(const std::string& name, size_t records, size_t bytes) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%-12s %5zu records %6zu bytes", name.c_str(), records, bytes);
+    return text;
+}
+
+std::string MessierType(const std::string& id, const std::string& type) {
+    if (id == "M40") {
+        return "DBL";
+    }
+    if (id == "M24" || id == "M73" || type == "oc") {
+        return "OCL";
+    }
+    if (type == "gc") {
+        return "GCL";
+    }
+    if (type == "pn") {
+        return "PLN";
+    }
+    static const std::set<std::string> kGalaxies = {"g", "s", "s0", "sd", "i", "e"};
+    static const std::set<std::string> kNebulae = {"en", "bn", "rn", "sfr", "dn", "snr"};
+    if (kGalaxies.count(type)) {
+        return "GAL";
+    }
+    if (kNebulae.count(type)) {
+        return "DFN";
+    }
+    return "";
+}
+
+struct Source {
+    json stars, names, constellations, lines, bounds, messier;
+};
+
+struct Builder {
+    Source src;
+    Catalogue* out;
+    std::string* error;
+    std::vector<Star> catalogue;  // stars.6.json, brightest first
+    std::vector<Star> kept;       // STARS.DAT in brightness order
+    std::vector<BoundaryPolygon> corners;
+    BoundaryTable table;
+
+    bool Fail(const std::string& message) {
+        *error = message;
+        return false;
+    }
+    void Report(const std::string& line) {
+        out->report.push_back(line);
+    }
+    bool Emit(const std::string& name, const Bytes& bytes, size_t records, size_t recordSize) {
+        if (!bytes.ok || (recordSize && bytes.data.size() != records * recordSize)) {
+            return Fail(name + ": a value does not fit its record");
+        }
+        out->files.push_back(OutputFile{name, bytes.data});
+        Report(RecordLine(name, records, bytes.data.size()));
+        return true;
+    }
+
+    bool Stars();
+    bool NamedStars();
+    bool Messier();
+    bool Lines();
+    bool Bounds();
+    bool Constellations();
+    bool Config();
+};
+
+bool Builder::Stars() {
+    for (const json& f : src.stars.at("features")) {
+        catalogue.push_back(Star{f.at("id").get<int>(), f.at("properties").at("mag").get<double>(),
+                                 FromLonLat(f.at("geometry").at("coordinates"))});
+    }
+    std::sort(catalogue.begin(), catalogue.end(), [](const Star& a, const Star& b) {
+        return a.mag != b.mag ? a.mag < b.mag : a.hip < b.hip;
+    });
+    if (catalogue.size() < kStarCount) {
+        return Fail("stars.6.json holds fewer than 1572 stars");
+    }
+    kept.assign(catalogue.begin(), catalogue.begin() + kStarCount);
+    const Star& faintest = kept.back();
+    const auto same = [&](const Star& s) { return s.mag == faintest.mag; };
+    const long keptTies = std::count_if(kept.begin(), kept.end(), same);
+    const long allTies = std::count_if(catalogue.begin(), catalogue.end(), same);
+
+    std::vector<Star> byRa = kept;
+    std::sort(byRa.begin(), byRa.end(), [](const Star& a, const Star& b) {
+        return a.pos.ra != b.pos.ra ? a.pos.ra < b.pos.ra : a.hip < b.hip;
+    });
+    Bytes bytes;
+    for (const Star& s : byRa) {
+        bytes.Real(s.pos.ra);
+        bytes.Real(s.pos.dec);
+        bytes.Real(s.mag);
+    }
+    if (!Emit("STARS.DAT", bytes, kStarCount, kStarRecordSize)) {
+        return false;
+    }
+    Report("  faintest star kept: HIP " + std::to_string(faintest.hip) + ", magnitude " +
+           Fixed(faintest.mag, 2) + " (" + std::to_string(keptTies) + " of the " +
+           std::to_string(allTies) + " stars of that magnitude); brightest: HIP " +
+           std::to_string(kept.front().hip) + ", magnitude " + Fixed(kept.front().mag, 2));
+    return true;
+}
+
+bool Builder::NamedStars() {
+    struct Named {
+        Star star;
+        std::string name;
+        int constellation;
+    };
+    std::vector<Named> named;
+    std::set<std::string> taken;
+    int unfit = 0, duplicate = 0;
+    for (const Star& s : kept) {
+        if (named.size() == kNamedStarCount) {
+            break;
+        }
+        const std::string key = std::to_string(s.hip);
+        if (!src.names.contains(key)) {
+            continue;
+        }
+        const json& entry = src.names[key];
+        const std::string name = entry.value("name", "");
+        if (name.empty()) {
+            continue;
+        }
+        if (name.size() > 15 || !PrintableAscii(name)) {
+            ++unfit;
+            continue;
+        }
+        if (!taken.insert(Lower(name)).second) {
+            ++duplicate;
+            continue;
+        }
+        named.push_back(Named{s, name, AbbreviationIndex(entry.value("c", ""))});
+    }
+    if (named.size() < kNamedStarCount) {
+        return Fail("fewer than 143 named stars among the stars kept");
+    }
+    int agree = 0;
+    std::string disagreements;
+    Bytes bytes, list;
+    for (const Named& n : named) {
+        if (n.constellation < 0) {
+            return Fail("named star " + n.name + " has no constellation in starnames.json");
+        }
+        if (ConstellationAt(table, n.star.pos) == n.constellation) {
+            ++agree;
+        } else {
+            disagreements += " " + n.name;
+        }
+        bytes.Real(n.star.pos.ra);
+        bytes.Real(n.star.pos.dec);
+        bytes.Real(n.star.mag);
+        bytes.Byte(n.constellation);
+        bytes.String(n.name, 15);
+    }
+    if (!Emit("STARNAME.DAT", bytes, kNamedStarCount, kNamedStarRecordSize)) {
+        return false;
+    }
+    Report("  faintest named star: " + named.back().name + ", magnitude " +
+           Fixed(named.back().star.mag, 2) + "; names passed over: " + std::to_string(unfit) +
+           " too long or not ASCII, " + std::to_string(duplicate) + " already taken");
+    Report("  membership: " + std::to_string(agree) +
+           " of 143 named stars lie in their own "
+           "constellation by the boundary test");
+    if (agree != kNamedStarCount) {
+        return Fail("boundary test disagrees with starnames.json for:" + disagreements);
+    }
+
+    // The wider check: every star of stars.6.json that the name list places.
+    int placed = 0, placedAgree = 0;
+    std::vector<std::string> others;
+    for (const Star& s : catalogue) {
+        const std::string key = std::to_string(s.hip);
+        const int c =
+            src.names.contains(key) ? AbbreviationIndex(src.names[key].value("c", "")) : -1;
+        if (c >= 0) {
+            ++placed;
+            const int found = ConstellationAt(table, s.pos);
+            if (found == c) {
+                ++placedAgree;
+            } else {
+                others.push_back("HIP " + key + " " + kAbbreviations[c] + "/" +
+                                 (found < 0 ? "none" : kAbbreviations[found]));
+            }
+        }
+    }
+    Report("  membership: " + std::to_string(placedAgree) + " of " + std::to_string(placed) +
+           " stars of stars.6.json with a constellation in starnames.json agree; the others"
+           " (constellation of the designation / of the position):");
+    for (size_t i = 0; i < others.size(); i += 6) {
+        std::string line = "   ";
+        for (size_t j = i; j < std::min(others.size(), i + 6); ++j) {
+            line += " " + others[j];
+        }
+        Report(line);
+    }
+
+    std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) {
+        const std::string la = Lower(a.name), lb = Lower(b.name);
+        return la != lb ? la < lb : a.name < b.name;
+    });
+    for (const Named& n : named) {
+        char line[40];
+        std::snprintf(line, sizeof line, "%-15s  %s", n.name.c_str(),
+                      kAbbreviations[n.constellation]);
+        list.Line(line);
+    }
+    return Emit("STARLST.DAT", list, kNamedStarCount, 0);
+}
+
+bool Builder::Messier() {
+    const json& features = src.messier.at("features");
+    if (features.size() != kMessierCount) {
+        return Fail("messier.json does not hold 110 objects");
+    }
+    Bytes bytes;
+    std::map<std::string, int> typeCounts;
+    int single = 0;
+    for (size_t i = 0; i < features.size(); ++i) {
+        const json& f = features[i];
+        const std::string id = f.at("id").get<std::string>();
+        if (id != "M" + std::to_string(i + 1)) {
+            return Fail("messier.json is not in catalogue order at " + id);
+        }
+        const std::string type = MessierType(id, f.at("properties").at("type").get<std::string>());
+        if (type.empty()) {
+            return Fail("no type code for " + id);
+        }
+        const SkyPoint pos = FromLonLat(f.at("geometry").at("coordinates"));
+        const int constellation = ConstellationAt(table, pos);
+        if (constellation < 0) {
+            return Fail(id + " lies in no constellation");
+        }
+        single += PolygonsContaining(table, pos).size() == 1 ? 1 : 0;
+        ++typeCounts[type];
+        bytes.Real(pos.ra);
+        bytes.Real(pos.dec);
+        bytes.Byte(constellation);
+        bytes.String(type, 3);
+    }
+    if (!Emit("MESSIER.DAT", bytes, kMessierCount, kMessierRecordSize)) {
+        return false;
+    }
+    std::string types;
+    for (const auto& [code, count] : typeCounts) {
+        types += " " + code + " " + std::to_string(count);
+    }
+    Report("  types:" + types +
+           "; objects inside exactly one boundary polygon: " + std::to_string(single) + " of 110");
+
+    static const char* const kTypeLines[] = {"DBL  Double star",  "DFN  Diffuse nebula",
+                                             "GAL  Galaxy",       "GCL  Globular cluster",
+                                             "OCL  Open cluster", "PLN  Planetary nebula"};
+    Bytes list;
+    for (const char* line : kTypeLines) {
+        list.Line(line);
+    }
+    return Emit("MTYPELST.DAT", list, 6, 0);
+}
+
+bool Builder::Lines() {
+    struct End {
+        SkyPoint pos;
+        double mag;
+        bool onStar;
+    };
+    struct Segment {
+        int code;
+        End a, b;
+        bool left;
+    };
+    const auto resolve = [&](const json& coordinates) {
+        const SkyPoint p = FromLonLat(coordinates);
+        const Star* nearest = nullptr;
+        double best = kCoincideDegrees;
+        for (const Star& s : catalogue) {
+            const double d = Separation(p, s.pos);
+            if (d <= best) {
+                best = d;
+                nearest = &s;
+            }
+        }
+        if (!nearest) {
+            return End{p, kUnknownMagnitude, false};
+        }
+        const bool inStars = nearest - catalogue.data() < kStarCount;
+        return End{inStars ? nearest->pos : p, nearest->mag, inStars};
+    };
+    const json& features = src.lines.at("features");
+    const std::vector<int> codes = FeatureCodes(features);
+    std::vector<Segment> segments;
+    for (size_t f = 0; f < features.size(); ++f) {
+        if (codes[f] < 0) {
+            return Fail("constellations.lines.json is not in index order");
+        }
+        const int code = codes[f] == kSerpensCauda ? kSerpens : codes[f];
+        for (const json& strip : features[f].at("geometry").at("coordinates")) {
+            for (size_t i = 0; i + 1 < strip.size(); ++i) {
+                segments.push_back(Segment{code, resolve(strip[i]), resolve(strip[i + 1]), false});
+            }
+        }
+    }
+    if (segments.size() != kSourceLineCount) {
+        return Fail("constellations.lines.json does not hold 743 segments");
+    }
+    // Leave out the segments whose fainter end is faintest (then whose
+    // brighter end is fainter, then the earlier), never a figure's last one.
+    std::vector<size_t> order(segments.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    const auto fainter = [&](size_t i) { return std::max(segments[i].a.mag, segments[i].b.mag); };
+    const auto brighter = [&](size_t i) { return std::min(segments[i].a.mag, segments[i].b.mag); };
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+        return fainter(x) != fainter(y) ? fainter(x) > fainter(y) : brighter(x) > brighter(y);
+    });
+    std::map<int, int> remaining;
+    for (const Segment& s : segments) {
+        ++remaining[s.code];
+    }
+    size_t leftOut = 0;
+    int spared = 0;
+    double faintestLeftOut = 0.0;
+    for (size_t i : order) {
+        if (leftOut == segments.size() - kLineCount) {
+            break;
+        }
+        if (remaining[segments[i].code] == 1) {
+            ++spared;
+            continue;
+        }
+        segments[i].left = true;
+        --remaining[segments[i].code];
+        ++leftOut;
+        faintestLeftOut = fainter(i);
+    }
+    Bytes bytes;
+    int ends = 0, onStars = 0, unknown = 0;
+    for (const Segment& s : segments) {
+        for (const End* e : {&s.a, &s.b}) {
+            ++ends;
+            onStars += e->onStar ? 1 : 0;
+            unknown += e->mag == kUnknownMagnitude ? 1 : 0;
+        }
+        if (s.left) {
+            continue;
+        }
+        bytes.Byte(s.code);
+        bytes.Real(s.a.pos.ra);
+        bytes.Real(s.a.pos.dec);
+        bytes.Real(s.b.pos.ra);
+        bytes.Real(s.b.pos.dec);
+    }
+    if (!Emit("LINES.DAT", bytes, kLineCount, kLineRecordSize)) {
+        return false;
+    }
+    Report(
+        "  " + std::to_string(leftOut) +
+        " of 743 segments left out (fainter ends down to magnitude " + Fixed(faintestLeftOut, 2) +
+        "), " + std::to_string(spared) +
+        " kept as a figure's last; segment ends on stars of STARS.DAT: " + std::to_string(onStars) +
+        " of " + std::to_string(ends) + ", on no catalogued star: " + std::to_string(unknown));
+    return true;
+}
+
+bool Builder::Bounds() {
+    const json& features = src.bounds.at("features");
+    const std::vector<int> codes = FeatureCodes(features);
+    corners.assign(kPolygonCount, BoundaryPolygon{});
+    int cornerCount = 0;
+    for (size_t f = 0; f < features.size(); ++f) {
+        if (codes[f] < 0) {
+            return Fail("constellations.bounds.json is not in index order");
+        }
+        BoundaryPolygon& polygon = corners[codes[f]];
+        polygon.code = codes[f];
+        const json& ring = features[f].at("geometry").at("coordinates").at(0);
+        size_t n = ring.size();
+        if (n > 1 && ring[0] == ring[n - 1]) {
+            --n;  // the closing vertex repeats the first
+        }
+        for (size_t i = 0; i < n; ++i) {
+            polygon.vertices.push_back(FromLonLat(ring[i]));
+        }
+        cornerCount += static_cast<int>(n);
+    }
+    if (cornerCount != kSourceCornerCount) {
+        return Fail("constellations.bounds.json does not hold 1570 corners");
+    }
+    table = BuildBoundaryTable(corners);
+    return true;
+}
+
+bool Builder::Constellations() {
+    DensifyReport densify;
+    const std::vector<BoundaryPolygon> dense =
+        DensifyBoundaries(corners, kBoundaryVertexCount, &densify);
+    Bytes bounds;
+    size_t vertices = 0;
+    for (const BoundaryPolygon& polygon : dense) {
+        for (const SkyPoint& v : polygon.vertices) {
+            bounds.Byte(polygon.code);
+            bounds.Real(v.ra);
+            bounds.Real(v.dec);
+            ++vertices;
+        }
+    }
+    if (!Emit("BOUNDS.DAT", bounds, kBoundaryVertexCount, kBoundaryRecordSize)) {
+        return false;
+    }
+    Report("  " + std::to_string(densify.corners) + " corners, " + std::to_string(densify.added) +
+           " vertices added on " + std::to_string(densify.edgesSplit) + " edges (at most " +
+           std::to_string(densify.mostOnOneEdge) + " on one); longest edge " +
+           Fixed(densify.longestBefore, 2) + " deg, longest piece now " +
+           Fixed(densify.longestAfter, 2) + " deg");
+
+    const json& features = src.constellations.at("features");
+    const std::vector<int> codes = FeatureCodes(features);
+    Bytes records, list;
+    for (size_t f = 0; f < features.size(); ++f) {
+        if (codes[f] < 0) {
+            return Fail("constellations.json is not in index order");
+        }
+        if (codes[f] == kSerpensCauda) {
+            continue;  // Serpens is labelled at Serpens Caput's point
+        }
+        const SkyPoint pos = FromLonLat(features[f].at("geometry").at("coordinates"));
+        records.Byte(codes[f]);
+        records.Real(pos.ra);
+        records.Real(pos.dec);
+        std::string name;
+        if (!Cp437(features[f].at("properties").at("name").get<std::string>(), &name)) {
+            return Fail("a constellation name has a letter outside code page 437");
+        }
+        if (codes[f] == kSerpens) {
+            name = "Serpens";
+        }
+        list.Line(std::string(kAbbreviations[codes[f]]) + "  " + name);
+    }
+    if (!Emit("CONST.DAT", records, kConstellationCount, kConstellationRecordSize)) {
+        return false;
+    }
+    return Emit("CONSTLST.DAT", list, kConstellationCount, 0);
+}
+
+bool Builder::Config() {
+    Bytes bytes;
+    const auto* raw = reinterpret_cast<const uint8_t*>(config::kDefaultRecords);
+    bytes.data.assign(raw, raw + sizeof config::kDefaultRecords);
+    return Emit(config::kConfigFileName, bytes, 4, config::kRecordSize);
+}
+
+}  // namespace
+
+bool BuildCatalogue(const std::string& sourceFolder, Catalogue* out, std::string* error) {
+    *out = Catalogue{};
+    Builder b{{}, out, error, {}, {}, {}, {}};
+    const std::string dir = sourceFolder + "/";
+    if (!ReadJson(dir + "stars.6.json", &b.src.stars, error) ||
+        !ReadJson(dir + "starnames.json", &b.src.names, error) ||
+        !ReadJson(dir + "constellations.json", &b.src.constellations, error) ||
+        !ReadJson(dir + "constellations.lines.json", &b.src.lines, error) ||
+        !ReadJson(dir + "constellations.bounds.json", &b.src.bounds, error) ||
+        !ReadJson(dir + "messier.json", &b.src.messier, error)) {
+        return false;
+    }
+    try {
+        return b.Bounds() && b.Stars() && b.NamedStars() && b.Messier() && b.Lines() &&
+               b.Constellations() && b.Config();
+    } catch (const json::exception& e) {
+        *error = std::string("unexpected source layout: ") + e.what();
+        return false;
+    }
+}
+
+bool WriteCatalogue(const Catalogue& catalogue, const std::string& folder, std::string* error) {
+    for (const OutputFile& file : catalogue.files) {
+        const std::string path = folder + "/" + file.name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.bytes.data()),
+                  static_cast<std::streamsize>(file.bytes.size()));
+        if (!out.flush()) {
+            *error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<BoundaryPolygon> PolygonsFromBoundsFile(const std::vector<uint8_t>& bytes) {
+    std::vector<BoundaryPolygon> polygons;
+    for (size_t at = 0; at + kBoundaryRecordSize <= bytes.size(); at += kBoundaryRecordSize) {
+        const int code = bytes[at];
+        if (polygons.empty() || polygons.back().code != code) {
+            polygons.push_back(BoundaryPolygon{code, {}});
+        }
+        polygons.back().vertices.push_back(
+            SkyPoint{DecodeReal6(&bytes[at + 1]), DecodeReal6(&bytes[at + 7])});
+    }
+    return polygons;
+}
+
+}  // namespace catalogue

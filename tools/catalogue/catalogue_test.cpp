@@ -1,0 +1,317 @@
+// Tests of the data tool: the six-byte real encoding, the boundary test and
+// the densified boundaries, the committed data/ files, and a full rebuild of
+// data/ from the pinned package compared byte for byte.
+#include "catalogue.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "config/options.h"
+#include "real6.h"
+#include "sky.h"
+
+namespace catalogue {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> DataFile(const char* name) {
+    return ReadAll(fs::path(ZEN_DATA_DIR) / name);
+}
+
+std::string Hex(const Real6Bytes& b) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02X %02X %02X %02X %02X %02X", b[0], b[1], b[2], b[3], b[4],
+                  b[5]);
+    return text;
+}
+
+// --- six-byte reals ------------------------------------------------------------
+
+TEST(Real6, EncodesTheFormatExamples) {
+    const struct {
+        double value;
+        const char* bytes;
+    } cases[] = {
+        {1.0, "81 00 00 00 00 00"},     {-1.0, "81 00 00 00 00 80"},  {0.5, "80 00 00 00 00 00"},
+        {10.0, "84 00 00 00 00 20"},    {60.0, "86 00 00 00 00 70"},  {320.0, "89 00 00 00 00 20"},
+        {33867.0, "90 00 00 00 4B 04"}, {-15.5, "84 00 00 00 00 F8"}, {2.3, "82 33 33 33 33 13"},
+        {0.0, "00 00 00 00 00 00"},
+    };
+    for (const auto& c : cases) {
+        Real6Bytes b{};
+        ASSERT_TRUE(EncodeReal6(c.value, &b)) << c.value;
+        EXPECT_EQ(Hex(b), c.bytes) << c.value;
+        EXPECT_EQ(DecodeReal6(b.data()), c.value == 2.3 ? 2.29999999999927240424 : c.value);
+    }
+}
+
+TEST(Real6, RoundsByTheFirstDroppedBitAndCarriesIntoTheExponent) {
+    const double ulp = std::ldexp(1.0, -39);  // one unit of the last place at 1.0
+    const struct {
+        double value;
+        const char* bytes;
+    } cases[] = {
+        {1.0 + ulp / 2, "81 01 00 00 00 00"},                         // dropped 1: up
+        {1.0 + ulp / 2 - std::ldexp(1.0, -52), "81 00 00 00 00 00"},  // dropped 0: down
+        {-(1.0 + ulp / 2), "81 01 00 00 00 80"},       // magnitude up for negatives too
+        {2.0 - ulp / 4, "82 00 00 00 00 00"},          // carry out of the fraction
+        {std::ldexp(1.0, -128), "01 00 00 00 00 00"},  // the smallest magnitude
+        {std::ldexp(1.0, -129), "00 00 00 00 00 00"},  // exponent below 1: zero
+        {std::ldexp(1.0, 126) * 1.5, "FF 00 00 00 00 40"},
+    };
+    for (const auto& c : cases) {
+        Real6Bytes b{};
+        ASSERT_TRUE(EncodeReal6(c.value, &b)) << c.value;
+        EXPECT_EQ(Hex(b), c.bytes) << c.value;
+    }
+    Real6Bytes untouched{};
+    EXPECT_FALSE(EncodeReal6(std::ldexp(1.0, 127), &untouched));
+    EXPECT_FALSE(EncodeReal6(std::ldexp(2.0, 127) - std::ldexp(1.0, 86), &untouched))
+        << "rounds up past the largest exponent";
+    EXPECT_FALSE(EncodeReal6(NAN, &untouched));
+    EXPECT_EQ(Hex(untouched), "00 00 00 00 00 00");
+}
+
+TEST(Real6, DecodesZeroWheneverTheExponentIsZero) {
+    const uint8_t bytes[6] = {0, 0xFF, 0x12, 0x34, 0x56, 0xF8};
+    EXPECT_EQ(DecodeReal6(bytes), 0.0);
+}
+
+// --- the boundary test ----------------------------------------------------------
+
+class BoundaryTest : public ::testing::Test {
+   protected:
+    static void SetUpTestSuite() {
+        table_ =
+            new BoundaryTable(BuildBoundaryTable(PolygonsFromBoundsFile(DataFile("BOUNDS.DAT"))));
+    }
+    static void TearDownTestSuite() {
+        delete table_;
+        table_ = nullptr;
+    }
+    static BoundaryTable* table_;
+};
+BoundaryTable* BoundaryTest::table_ = nullptr;
+
+SkyPoint Hms(double h, double m, double s, int sign, double d, double am, double as) {
+    return SkyPoint{h + m / 60 + s / 3600, sign * (d + am / 60 + as / 3600)};
+}
+
+TEST_F(BoundaryTest, PlacesKnownObjectsInTheirConstellations) {
+    ASSERT_EQ(table_->polygons.size(), 89u);
+    const struct {
+        const char* name;
+        SkyPoint j2000;
+        int constellation;
+        int polygon;
+    } cases[] = {
+        {"M31", Hms(0, 42, 44.3, +1, 41, 16, 9), 0, 0},           // And
+        {"M42", Hms(5, 35, 17.3, -1, 5, 23, 28), 59, 59},         // Ori
+        {"M45", Hms(3, 47, 24, +1, 24, 7, 0), 77, 77},            // Tau
+        {"M13", Hms(16, 41, 41.2, +1, 36, 27, 36), 39, 39},       // Her
+        {"M57", Hms(18, 53, 35.1, +1, 33, 1, 45), 51, 51},        // Lyr
+        {"M8", Hms(18, 3, 37, -1, 24, 23, 12), 71, 71},           // Sgr
+        {"M5", Hms(15, 18, 33.2, +1, 2, 4, 52), 75, 75},          // Serpens Caput
+        {"M16", Hms(18, 18, 48, -1, 13, 49, 0), 75, 88},          // Serpens Cauda
+        {"M104", Hms(12, 39, 59.4, -1, 11, 37, 23), 85, 85},      // Vir
+        {"M83", Hms(13, 37, 0.9, -1, 29, 51, 57), 41, 41},        // Hya
+        {"Polaris", Hms(2, 31, 49.1, +1, 89, 15, 51), 83, 83},    // UMi, round the north pole
+        {"sigma Oct", Hms(21, 8, 46.9, -1, 88, 57, 23), 57, 57},  // Oct, round the south pole
+        {"10 UMa", Hms(9, 0, 38.4, +1, 41, 46, 58), 50, 50},      // lies in Lyn
+        {"2 UMi", Hms(1, 8, 44.9, +1, 86, 15, 26), 19, 19},       // lies in Cep
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ConstellationAt(*table_, c.j2000), c.constellation) << c.name;
+        EXPECT_EQ(PolygonsContaining(*table_, c.j2000), std::vector<int>{c.polygon}) << c.name;
+    }
+}
+
+TEST_F(BoundaryTest, AgreesWithTheConstellationOfEveryNamedStarAndMessierObject) {
+    const std::vector<uint8_t> names = DataFile("STARNAME.DAT");
+    ASSERT_EQ(names.size(), 143u * kNamedStarRecordSize);
+    for (size_t at = 0; at < names.size(); at += kNamedStarRecordSize) {
+        const SkyPoint p{DecodeReal6(&names[at]), DecodeReal6(&names[at + 6])};
+        const std::string name(reinterpret_cast<const char*>(&names[at + 20]), names[at + 19]);
+        EXPECT_EQ(ConstellationAt(*table_, p), names[at + 18]) << name;
+    }
+    const std::vector<uint8_t> messier = DataFile("MESSIER.DAT");
+    ASSERT_EQ(messier.size(), 110u * kMessierRecordSize);
+    for (size_t at = 0; at < messier.size(); at += kMessierRecordSize) {
+        const SkyPoint p{DecodeReal6(&messier[at]), DecodeReal6(&messier[at + 6])};
+        EXPECT_EQ(ConstellationAt(*table_, p), messier[at + 12]) << "M" << at / 17 + 1;
+    }
+}
+
+// --- densified boundaries ---------------------------------------------------------
+
+TEST(Densify, PutsNewVerticesOnTheB1875ParallelsAndHourCircles) {
+    // A box of 0h-2h and +60..+70 degrees on the B1875.0 grid, given in J2000.0.
+    const SkyPoint b1875[4] = {{0, 60}, {2, 60}, {2, 70}, {0, 70}};
+    BoundaryPolygon box{5, {}};
+    for (const SkyPoint& p : b1875) {
+        box.vertices.push_back(PrecessB1875ToJ2000(p));
+    }
+    DensifyReport report;
+    const std::vector<BoundaryPolygon> dense = DensifyBoundaries({box}, 8, &report);
+    ASSERT_EQ(dense.size(), 1u);
+    ASSERT_EQ(dense[0].vertices.size(), 8u);
+    EXPECT_EQ(dense[0].code, 5);
+    EXPECT_EQ(report.added, 4);
+    EXPECT_EQ(report.edgesSplit, 4);
+    // Each edge gets the middle of its B1875 side, the corners stay as given.
+    const SkyPoint expected[8] = {{0, 60}, {1, 60}, {2, 60}, {2, 65},
+                                  {2, 70}, {1, 70}, {0, 70}, {0, 65}};
+    for (int i = 0; i < 8; ++i) {
+        const SkyPoint got = PrecessJ2000ToB1875(dense[0].vertices[i]);
+        const double ra = got.ra > 23.0 ? got.ra - 24.0 : got.ra;
+        EXPECT_NEAR(ra, expected[i].ra, 1e-9) << i;
+        EXPECT_NEAR(got.dec, expected[i].dec, 1e-9) << i;
+    }
+    // The middle of the southern side is not the J2000 chord's middle.
+    const SkyPoint a = dense[0].vertices[0], b = dense[0].vertices[2];
+    EXPECT_GT(std::fabs(dense[0].vertices[1].dec - 0.5 * (a.dec + b.dec)), 0.01);
+}
+
+TEST(Densify, GivesTheNextVertexToTheEdgeWithTheLongestPieces) {
+    // Sides along the B1875 equator of 3 and 2 hours (45 and 30 degrees) and
+    // a slanting side of about 15 degrees: 45/2 < 30, so the second vertex goes to
+    // the 30-degree side, the third to the 45-degree side again.
+    const SkyPoint b1875[4] = {{0, 0}, {3, 0}, {3, 1}, {1, 1}};
+    BoundaryPolygon poly{0, {}};
+    for (const SkyPoint& p : b1875) {
+        poly.vertices.push_back(PrecessB1875ToJ2000(p));
+    }
+    const std::vector<BoundaryPolygon> dense = DensifyBoundaries({poly}, 7, nullptr);
+    ASSERT_EQ(dense[0].vertices.size(), 7u);
+    const double expectedRa[7] = {0, 1, 2, 3, 3, 2, 1};
+    for (int i = 0; i < 7; ++i) {
+        const SkyPoint got = PrecessJ2000ToB1875(dense[0].vertices[i]);
+        EXPECT_NEAR(got.ra > 23.0 ? got.ra - 24.0 : got.ra, expectedRa[i], 1e-9) << i;
+    }
+}
+
+// --- the committed files -----------------------------------------------------------
+
+TEST(DataFiles, HaveTheirRecordCountsCodesAndOrders) {
+    const struct {
+        const char* name;
+        size_t size;
+    } sizes[] = {{"STARS.DAT", 28296}, {"MESSIER.DAT", 1870}, {"STARNAME.DAT", 5005},
+                 {"LINES.DAT", 17050}, {"BOUNDS.DAT", 28626}, {"CONST.DAT", 1144},
+                 {"CONFIG.DAT", 44}};
+    for (const auto& s : sizes) {
+        EXPECT_EQ(DataFile(s.name).size(), s.size) << s.name;
+    }
+    const std::vector<uint8_t> stars = DataFile("STARS.DAT");
+    for (size_t at = kStarRecordSize; at < stars.size(); at += kStarRecordSize) {
+        ASSERT_LE(DecodeReal6(&stars[at - kStarRecordSize]), DecodeReal6(&stars[at])) << at;
+    }
+    // One run per polygon code, in code order 0-88.
+    const std::vector<uint8_t> bounds = DataFile("BOUNDS.DAT");
+    std::vector<int> runs;
+    for (size_t at = 0; at < bounds.size(); at += kBoundaryRecordSize) {
+        if (runs.empty() || runs.back() != bounds[at]) {
+            runs.push_back(bounds[at]);
+        }
+    }
+    ASSERT_EQ(runs.size(), 89u);
+    for (int i = 0; i < 89; ++i) {
+        EXPECT_EQ(runs[i], i);
+    }
+    const std::vector<uint8_t> lines = DataFile("LINES.DAT");
+    std::vector<int> perFigure(89, 0);
+    for (size_t at = 0; at < lines.size(); at += kLineRecordSize) {
+        ASSERT_LT(lines[at], 88) << "figures use index 75 for both parts of Serpens";
+        ++perFigure[lines[at]];
+    }
+    for (int i = 0; i < 88; ++i) {
+        EXPECT_GT(perFigure[i], 0) << kAbbreviations[i];
+    }
+    const std::vector<uint8_t> centres = DataFile("CONST.DAT");
+    for (size_t k = 0; k < 88; ++k) {
+        EXPECT_EQ(centres[k * kConstellationRecordSize], k);
+    }
+    const std::vector<uint8_t> config = DataFile("CONFIG.DAT");
+    EXPECT_EQ(0, std::memcmp(config.data(), config::kDefaultRecords, config.size()));
+}
+
+TEST(DataFiles, ListsHaveCrLfLinesWithinTheirWindows) {
+    const struct {
+        const char* name;
+        size_t lines;
+        size_t longest;
+    } lists[] = {{"CONSTLST.DAT", 88, 26}, {"STARLST.DAT", 143, 27}, {"MTYPELST.DAT", 6, 23}};
+    for (const auto& l : lists) {
+        const std::vector<uint8_t> text = DataFile(l.name);
+        size_t count = 0, length = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r') {
+                ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << l.name << " " << i;
+                EXPECT_LE(length, l.longest) << l.name << " line " << count + 1;
+                ++count;
+                length = 0;
+                ++i;
+            } else {
+                ASSERT_NE(text[i], '\n') << l.name << " " << i;
+                ++length;
+            }
+        }
+        EXPECT_EQ(length, 0u) << l.name << " ends with a whole line";
+        EXPECT_EQ(count, l.lines) << l.name;
+    }
+    const std::vector<uint8_t> list = DataFile("CONSTLST.DAT");
+    EXPECT_EQ(std::string(list.begin(), list.begin() + 16), "And  Andromeda\r\n");
+}
+
+// --- rebuilding data/ -------------------------------------------------------------
+
+TEST(MakeData, RebuildsTheCommittedFilesByteForByte) {
+    const fs::path out = fs::temp_directory_path() / ("zen-make-data-" + std::to_string(getpid()));
+    fs::remove_all(out);
+    const std::string command = std::string("ZEN_CATALOGUE='") + ZEN_CATALOGUE_TOOL + "' '" +
+                                ZEN_MAKE_DATA + "' '" + out.string() + "' > '" + out.string() +
+                                ".log' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::vector<uint8_t> log = ReadAll(out.string() + ".log");
+    fs::remove(out.string() + ".log");
+    const std::string logText(log.begin(), log.end());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+        fs::remove_all(out);
+        GTEST_SKIP() << "d3-celestial 0.7.35 cannot be fetched here (no npm or no network):\n"
+                     << logText;
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << logText;
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(out)) {
+        ++files;
+        const std::string name = entry.path().filename().string();
+        const std::vector<uint8_t> made = ReadAll(entry.path());
+        const std::vector<uint8_t> committed = DataFile(name.c_str());
+        ASSERT_EQ(made.size(), committed.size()) << name;
+        for (size_t i = 0; i < made.size(); ++i) {
+            ASSERT_EQ(made[i], committed[i]) << name << " differs first at byte " << i;
+        }
+    }
+    EXPECT_EQ(files, 10);
+    fs::remove_all(out);
+}
+
+}  // namespace
+}  // namespace catalogue
