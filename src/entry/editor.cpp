@@ -54,8 +54,8 @@ struct Edit {
     int16_t maxLength = 0;
     int startPos = 1;
     bool editable = true;
-    std::string original;      // the caller's text, for Ctrl+R
-    char text[kMaxText + 2];   // positions 1..255, and one spare just past a full text
+    std::string original;     // the caller's text, for Ctrl+R
+    char text[kMaxText + 2];  // positions 1..255, and one spare just past a full text
     int length = 0;
     int position = 1;
     int cells = 0;
@@ -73,8 +73,8 @@ std::string WorkText(const Edit& e) {
 }
 
 void RestoreStep(Edit* e) {
-    const int keep = std::min<int>(
-        {static_cast<int>(e->original.size()), kMaxText, std::max(e->cells, 0)});
+    const int keep =
+        std::min<int>({static_cast<int>(e->original.size()), kMaxText, std::max(e->cells, 0)});
     std::memcpy(e->text + 1, e->original.data(), static_cast<size_t>(keep));
     e->length = keep;
     e->position = e->startPos;
@@ -366,8 +366,8 @@ EditKey EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, boo
     e.original = *text;
     MakeFieldRect(&e.rect, x, y, static_cast<int16_t>(x + maxLength * shell::CharWidth()),
                   static_cast<int16_t>(y + shell::CharHeight()));
-    e.cells = UsableCells(LocateCursor(e.rect, static_cast<uint16_t>(maxLength), 1, style),
-                          maxLength);
+    e.cells =
+        UsableCells(LocateCursor(e.rect, static_cast<uint16_t>(maxLength), 1, style), maxLength);
     RestoreStep(&e);
     EditKey result = 0;
     e.firstKey = true;

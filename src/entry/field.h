@@ -56,14 +56,14 @@ void DrawFieldChar(char ch, FieldRect rect, FieldStyle style, uint16_t position,
 int16_t LocateCursor(FieldRect rect, uint16_t maxChars, uint16_t position, FieldStyle style);
 void SetCursorType(uint16_t type);  // 0 none, 1 lower quarter, 2 lower half, else whole cell
 uint16_t CursorType();
-int16_t CursorX();           // top-left pixel of the cursor cell
+int16_t CursorX();  // top-left pixel of the cursor cell
 int16_t CursorY();
-bool CursorShown();          // the inverted cell is on the screen
-uint16_t CursorPhase();      // blink phase 0-8
-void ShowCursor();           // inverts the cursor cell, keeping its pixels
-void HideCursor();           // puts the kept pixels back
-void CursorTick();           // one poll of the blink clock
-void ResetCursorClock();     // the blink clock starts from the current tick
-void ResetCursor();          // tests: the cursor as at program start (nothing saved)
+bool CursorShown();       // the inverted cell is on the screen
+uint16_t CursorPhase();   // blink phase 0-8
+void ShowCursor();        // inverts the cursor cell, keeping its pixels
+void HideCursor();        // puts the kept pixels back
+void CursorTick();        // one poll of the blink clock
+void ResetCursorClock();  // the blink clock starts from the current tick
+void ResetCursor();       // tests: the cursor as at program start (nothing saved)
 
 }  // namespace entry

@@ -1,0 +1,537 @@
+// The answer editor driven by queued keys: the final text, where the cursor
+// stood for the last key, which cells were drawn, and the field left on screen.
+#include "entry/editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entry/entry_fixture.h"
+#include "entry/field.h"
+
+namespace entrytest {
+namespace {
+
+constexpr int16_t kX = 355;
+constexpr int16_t kY = 448;
+
+entry::FieldStyle AnswerLook() {
+    entry::FieldStyle s;
+    entry::MakeFieldStyle(&s, 0, 14, 1, 1);
+    return s;
+}
+
+// The texts written since the screen was cleared, as "cell:text" joined by "|".
+std::string Drawn() {
+    std::string out;
+    for (const gfx::TextRecord& t : gfx::TextLog()) {
+        if (!out.empty()) {
+            out += '|';
+        }
+        out += std::to_string((t.x - kX) / 8 + 1) + ":" + t.text;
+    }
+    return out;
+}
+
+int CursorCell() {
+    return (entry::CursorX() - kX) / 8 + 1;
+}
+
+struct EditCase {
+    const char* name;
+    std::string preset;
+    int16_t maxLength;
+    bool insertAtStart;
+    std::vector<uint16_t> keys;
+    std::string text;   // what the caller gets back
+    int cell;           // the cursor's cell when the last key was read
+    std::string drawn;  // every text drawn in the field, in order
+    int clicks;
+    uint16_t startPos = 1;
+    bool editable = true;
+};
+
+class EditLineTest : public EntryTest {
+   protected:
+    // Runs one case on a cleared screen and checks everything it lists.
+    void Run(const EditCase& c) {
+        SCOPED_TRACE(c.name);
+        gfx::ClearDevice();
+        backend.ClearEvents();
+        entry::SetInsertAtStart(c.insertAtStart);
+        for (uint16_t k : c.keys) {
+            machine::PushKey(k);
+        }
+        std::string text = c.preset;
+        const entry::EditKey result =
+            entry::EditLine(kX, kY, c.maxLength, c.startPos, c.editable, AnswerLook(), &text);
+        EXPECT_EQ(result, 13);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(CursorCell(), c.cell);
+        EXPECT_EQ(Drawn(), c.drawn);
+        EXPECT_EQ(Clicks(), c.clicks);
+        EXPECT_FALSE(entry::CursorShown());
+        EXPECT_FALSE(machine::KeyPressed()) << "keys left over";
+
+        // The field left on screen is the bar with the text and nothing else.
+        const Picture shown = Screen();
+        gfx::ClearDevice();
+        gfx::SetFillStyle(gfx::kSolidFill, 1);
+        gfx::Bar(kX, kY, kX + 8 * c.maxLength, kY + 12);
+        gfx::SetColor(14);
+        gfx::SetTextJustify(gfx::kLeftText, gfx::kVCentreText);
+        gfx::OutTextXY(kX, kY + 7, c.text);
+        const Picture expected = Screen();
+        std::copy(shown.begin(), shown.end(), machine::Pixels());
+        EXPECT_EQ(FirstDifference(expected), "");
+    }
+};
+
+const uint16_t a = Char('a');
+const uint16_t b = Char('b');
+const uint16_t c_ = Char('c');
+const uint16_t d = Char('d');
+const uint16_t q = Char('q');
+const uint16_t x = Char('x');
+
+TEST_F(EditLineTest, TypingAndOverwriting) {
+    const EditCase cases[] = {
+        {"fourth key overwrites the last cell",
+         "",
+         3,
+         false,
+         {a, b, c_, d, kEnter},
+         "abd",
+         3,
+         "1:|1:|1:a|2:b|3:c|3:d|1:abd",
+         0},
+        {"insert on a full field is ignored without a click; unlisted keys click",
+         "",
+         3,
+         true,
+         {a, b, c_, kHome, x, kF2, kUp, kTab, Ctrl('B'), kEnter},
+         "abc",
+         1,
+         "1:|1:|1:a|2:b|3:c|1:abc",
+         4},
+        {"insert shifts the text right",
+         "",
+         5,
+         true,
+         {a, b, kHome, x, kEnter},
+         "xab",
+         2,
+         "1:|1:|1:a|2:b|1:xab|1:xab",
+         0},
+        {"Ins switches to insert mode",
+         "abc",
+         5,
+         false,
+         {kRight, kIns, x, kEnter},
+         "axbc",
+         3,
+         "1:abc|1:axbc|1:axbc",
+         0},
+        {"a character typed past the end leaves spaces before it",
+         "",
+         5,
+         false,
+         {kLeft, x, kEnter},
+         " x",
+         3,
+         "1:|2:x|1: x",
+         0,
+         3},
+    };
+    for (const EditCase& c : cases) {
+        Run(c);
+    }
+}
+
+TEST_F(EditLineTest, CursorMovement) {
+    const EditCase cases[] = {
+        {"End on a full field stays on the last cell",
+         "",
+         3,
+         false,
+         {a, b, c_, kHome, kEnd, kEnter},
+         "abc",
+         3,
+         "1:|1:|1:a|2:b|3:c|1:abc",
+         0},
+        {"End goes just after a shorter text",
+         "",
+         3,
+         false,
+         {a, kHome, kEnd, kEnter},
+         "a",
+         2,
+         "1:|1:|1:a|1:a",
+         0},
+        {"Left stops at 1, Right just after the text",
+         "ab",
+         5,
+         false,
+         {kLeft, kLeft, kRight, kRight, kRight, kRight, kEnter},
+         "ab",
+         3,
+         "1:ab|1:ab",
+         0},
+        {"Ctrl+D and Ctrl+S move like Right and Left",
+         "ab",
+         5,
+         false,
+         {Ctrl('D'), Ctrl('D'), Ctrl('S'), kEnter},
+         "ab",
+         2,
+         "1:ab|1:ab",
+         0},
+        {"word right from inside a word",
+         "ab cd",
+         5,
+         false,
+         {kRight, kCtrlRight, kEnter},
+         "ab cd",
+         4,
+         "1:ab cd|1:ab cd",
+         0},
+        {"Ctrl+F is word right; the last word goes just after the text",
+         "ab cd",
+         6,
+         false,
+         {Ctrl('F'), Ctrl('F'), kEnter},
+         "ab cd",
+         6,
+         "1:ab cd|1:ab cd",
+         0},
+        {"word left from the last cell",
+         "ab cd",
+         5,
+         false,
+         {kEnd, kCtrlLeft, kEnter},
+         "ab cd",
+         4,
+         "1:ab cd|1:ab cd",
+         0},
+        {"Ctrl+A is word left, across the spaces before the cursor",
+         "ab cd",
+         5,
+         false,
+         {kCtrlRight, Ctrl('A'), kEnter},
+         "ab cd",
+         1,
+         "1:ab cd|1:ab cd",
+         0},
+        {"a start position past the field stands on the last cell",
+         "ab",
+         3,
+         false,
+         {kEnter},
+         "ab",
+         3,
+         "1:ab|1:ab",
+         0,
+         9},
+    };
+    for (const EditCase& c : cases) {
+        Run(c);
+    }
+}
+
+TEST_F(EditLineTest, Deleting) {
+    const EditCase cases[] = {
+        {"Backspace after the text blanks the last cell",
+         "",
+         3,
+         false,
+         {a, b, kBackspace, kEnter},
+         "a",
+         2,
+         "1:|1:|1:a|2:b|2: |1:a",
+         0},
+        {"Backspace inside the text closes the gap",
+         "",
+         3,
+         false,
+         {a, b, c_, kLeft, kBackspace, kEnter},
+         "bc",
+         1,
+         "1:|1:|1:a|2:b|3:c|1:bc|1:bc",
+         0},
+        {"Ctrl+Backspace is Backspace; at position 1 it does nothing",
+         "ab",
+         3,
+         false,
+         {kCtrlBackspace, kEnd, kCtrlBackspace, kEnter},
+         "a",
+         2,
+         "1:ab|2: |1:a",
+         0},
+        {"Del on the last character blanks it",
+         "",
+         3,
+         false,
+         {a, b, c_, kDel, kEnter},
+         "ab",
+         3,
+         "1:|1:|1:a|2:b|3:c|3: |1:ab",
+         0},
+        {"Del past the end does nothing",
+         "",
+         3,
+         false,
+         {a, b, kDel, kEnter},
+         "ab",
+         3,
+         "1:|1:|1:a|2:b|1:ab",
+         0},
+        {"Ctrl+G inside the text closes the gap",
+         "abc",
+         3,
+         false,
+         {kHome, Ctrl('G'), kEnter},
+         "bc",
+         1,
+         "1:abc|1:bc|1:bc",
+         0},
+        {"Ctrl+T deletes the rest of the word and its spaces",
+         "ab cd",
+         5,
+         false,
+         {kRight, Ctrl('T'), kEnter},
+         "acd",
+         2,
+         "1:ab cd|1:acd|1:acd",
+         0},
+        {"Ctrl+T past the text does nothing",
+         "ab",
+         5,
+         false,
+         {kEnd, Ctrl('T'), kEnter},
+         "ab",
+         3,
+         "1:ab|1:ab",
+         0},
+        {"Ctrl+End deletes from the cursor on",
+         "abc",
+         3,
+         false,
+         {kRight, kCtrlEnd, kEnter},
+         "a",
+         2,
+         "1:abc|1:a|1:a",
+         0},
+        {"Ctrl+Home deletes before the cursor",
+         "abc",
+         3,
+         false,
+         {kRight, kRight, kCtrlHome, kEnter},
+         "c",
+         1,
+         "1:abc|1:c|1:c",
+         0},
+        {"Ctrl+Y empties the text",
+         "abc",
+         3,
+         false,
+         {kRight, Ctrl('Y'), kEnter},
+         "",
+         1,
+         "1:abc|1:|1:",
+         0},
+    };
+    for (const EditCase& c : cases) {
+        Run(c);
+    }
+}
+
+TEST_F(EditLineTest, PresetTextAndRestore) {
+    const EditCase cases[] = {
+        {"a first printable key replaces a preset text",
+         "xyz",
+         3,
+         false,
+         {a, kEnter},
+         "a",
+         2,
+         "1:xyz|1:|1:a|1:a",
+         0},
+        {"a first cursor key keeps it",
+         "xyz",
+         3,
+         false,
+         {kRight, a, kEnter},
+         "xaz",
+         3,
+         "1:xyz|2:a|1:xaz",
+         0},
+        {"a preset longer than the field is cut to it",
+         "abcdef",
+         3,
+         false,
+         {kEnter},
+         "abc",
+         1,
+         "1:abc|1:abc",
+         0},
+        {"Ctrl+R brings back the refused text",
+         "xyz",
+         3,
+         false,
+         {kRight, Ctrl('Y'), q, Ctrl('R'), kEnter},
+         "xyz",
+         1,
+         "1:xyz|1:|1:q|1:xyz|1:xyz",
+         0},
+        {"Ctrl+R brings back an empty start and the start position",
+         "",
+         3,
+         false,
+         {a, b, Ctrl('R'), kEnter},
+         "",
+         2,
+         "1:|1:|1:a|2:b|1:|1:",
+         0,
+         2},
+    };
+    for (const EditCase& c : cases) {
+        Run(c);
+    }
+}
+
+TEST_F(EditLineTest, ReadOnlyFieldOnlyMovesAndRestores) {
+    const EditCase cases[] = {
+        {"editing keys do nothing and do not click",
+         "abc",
+         3,
+         false,
+         {x, kDel, Ctrl('Y'), Ctrl('T'), kCtrlEnd, kCtrlHome, kIns, kEnter},
+         "abc",
+         1,
+         "1:abc|1:abc",
+         0,
+         1,
+         false},
+        {"Backspace only moves; Ctrl+R redraws; unlisted keys click",
+         "abc",
+         3,
+         false,
+         {kRight, kRight, kBackspace, Ctrl('R'), kF2, kEnter},
+         "abc",
+         1,
+         "1:abc|1:abc|1:abc",
+         1,
+         1,
+         false},
+    };
+    for (const EditCase& c : cases) {
+        Run(c);
+        EXPECT_EQ(entry::CursorType(), 0);
+    }
+}
+
+TEST_F(EntryTest, StartModeAndCursorShapeFollowInsertAtStart) {
+    std::string text;
+    entry::SetInsertAtStart(false);
+    Keys({kEnter});
+    entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text);
+    EXPECT_EQ(entry::CursorType(), 1);
+    entry::SetInsertAtStart(true);
+    Keys({kEnter});
+    entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text);
+    EXPECT_EQ(entry::CursorType(), 3);
+    Keys({kIns, kEnter});
+    entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text);
+    EXPECT_EQ(entry::CursorType(), 1);
+}
+
+TEST_F(EntryTest, EscapeKeepsTheEditsAndSetsLastKeyEnterLeavesIt) {
+    shell::SetLastKey(99);
+    entry::SetInsertAtStart(false);
+    std::string text = "xyz";
+    Keys({a, b, kEnter});
+    EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 13);
+    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(shell::LastKey(), 99);
+
+    Keys({kEnd, kBackspace, c_, kEscape});
+    EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 27);
+    EXPECT_EQ(text, "ac");
+    EXPECT_EQ(shell::LastKey(), 27);
+}
+
+TEST_F(EntryTest, TheCursorBlinksInTheFieldWhileTheEditorWaits) {
+    std::string text;
+    entry::SetInsertAtStart(false);
+    Keys({a});
+    int waits = 0;
+    bool shownOnCellTwo = false;
+    backend.SetStarved([&] {
+        ++waits;
+        if (entry::CursorShown() && entry::CursorX() == kX + 8 && entry::CursorY() == kY) {
+            shownOnCellTwo = true;
+            // Lower quarter of the cell, inverted over the blue fill.
+            EXPECT_EQ(gfx::GetPixel(kX + 9, kY + 9), 14);
+            EXPECT_EQ(gfx::GetPixel(kX + 9, kY + 11), 14);
+            EXPECT_EQ(gfx::GetPixel(kX + 9, kY + 8), 1);
+            machine::PushKey(kEnter);
+        } else if (waits < 20) {
+            backend.QueueTicks(1);
+        }
+    });
+    entry::ResetCursorClock();
+    EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 13);
+    EXPECT_TRUE(shownOnCellTwo);
+    EXPECT_EQ(text, "a");
+}
+
+TEST_F(EntryTest, F1ShowsTheChosenListAndChangesNothingInTheField) {
+    WriteFile("MTYPELST.DAT", "GC Globular cluster\r\nOC Open cluster\r\n");
+    WriteFile("CONSTLST.DAT", "And Andromeda\r\n");
+    DrawPattern();
+    const Picture chart = Screen();
+    std::string text = "ab";
+    entry::SetInsertAtStart(false);
+    entry::SetPickListKind('M');  // even where the prompt does not offer F1
+    Picture withList;
+    Picture afterList;
+    int waits = 0;
+    backend.SetStarved([&] {
+        if (++waits == 1) {
+            withList = Screen();
+            machine::PushKey(Char('z'));  // any key closes the object-type list
+        } else {
+            afterList = Screen();
+            machine::PushKey(kEnter);
+        }
+    });
+    Keys({kRight, kF1});
+    EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 13);
+    ASSERT_EQ(waits, 2);
+    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(CursorCell(), 2);
+    EXPECT_EQ(shell::LastKey(), 'z');
+    EXPECT_EQ(withList[0 * 640 + 500], 14);  // the window's frame
+    EXPECT_EQ(gfx::TextLog().back().text, "ab");
+    // The chart is back as it was, and the field as it was before F1.
+    for (int y = 0; y < 480; ++y) {
+        for (int px = 0; px < 640; ++px) {
+            const bool inField = y >= kY && y <= kY + 12 && px >= kX && px <= kX + 24;
+            const Picture& want = inField ? withList : chart;
+            ASSERT_EQ(afterList[y * 640 + px], want[y * 640 + px]) << px << ", " << y;
+        }
+    }
+    EXPECT_EQ(Clicks(), 0);
+
+    // Any other kind: F1 does nothing at all.
+    entry::SetPickListKind('X');
+    backend.SetStarved(nullptr);
+    Keys({kF1, kEnter});
+    EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 13);
+    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(Clicks(), 0);
+}
+
+}  // namespace
+}  // namespace entrytest

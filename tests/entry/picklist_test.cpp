@@ -1,0 +1,291 @@
+// The reference lists over a chart: what each page shows, how the lists page
+// and close, and that closing puts the chart back exactly.
+#include "entry/picklist.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "entry/entry_fixture.h"
+
+namespace entrytest {
+namespace {
+
+// "L01\r\n" ... numbered lines.
+std::string NumberedLines(int count) {
+    std::string out;
+    for (int i = 1; i <= count; ++i) {
+        out += (i < 10 ? "L0" : "L") + std::to_string(i) + "\r\n";
+    }
+    return out;
+}
+
+std::string Range(int from, int to) {
+    std::string out;
+    for (int i = from; i <= to; ++i) {
+        out += (out.empty() ? "" : " ") + std::string(i < 10 ? "L0" : "L") + std::to_string(i);
+    }
+    return out;
+}
+
+class PickListTest : public EntryTest {
+   protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        DrawPattern();
+        chart_ = Screen();
+        gfx::ClearDevice();  // only to empty the record of texts
+        std::copy(chart_.begin(), chart_.end(), machine::Pixels());
+    }
+
+    // Feeds the keys one at a time, each when the list waits, and keeps the
+    // texts written on the page the list was showing at that wait.
+    void FeedKeys(std::vector<uint16_t> keys) {
+        keys_ = keys;
+        backend.SetStarved([this] {
+            pages_.push_back(TextsSince(seen_));
+            seen_ = gfx::TextLog().size();
+            interiors_.push_back(Screen());
+            if (fed_ < keys_.size()) {
+                machine::PushKey(keys_[fed_++]);
+            }
+        });
+    }
+
+    std::string TextsSince(size_t from) const {
+        std::string out;
+        const auto& log = gfx::TextLog();
+        for (size_t i = from; i < log.size(); ++i) {
+            out += (out.empty() ? "" : " ") + log[i].text;
+        }
+        return out;
+    }
+
+    // The texts written after the last wait (before the window closed).
+    std::string LastTexts() const {
+        return TextsSince(seen_);
+    }
+
+    Picture chart_;
+    std::vector<uint16_t> keys_;
+    size_t fed_ = 0;
+    size_t seen_ = 0;
+    std::vector<std::string> pages_;
+    std::vector<Picture> interiors_;
+};
+
+TEST_F(PickListTest, ConstellationListRunsOnFromItsLastLineToItsFirst) {
+    WriteFile("CONSTLST.DAT", NumberedLines(50));
+    FeedKeys({Char(' '), kEscape});
+    entry::ShowConstellationList();
+    ASSERT_EQ(pages_.size(), 2u);
+    EXPECT_EQ(pages_[0], Range(1, 44));
+    EXPECT_EQ(pages_[1], Range(45, 50) + " " + Range(1, 38));
+    EXPECT_EQ(LastTexts(), "L39");  // the next page's first line, then the window closes
+    EXPECT_EQ(shell::LastKey(), 27);
+    EXPECT_EQ(FirstDifference(chart_), "");
+}
+
+TEST_F(PickListTest, RowsSitTenPixelsApartInTheWindow) {
+    WriteFile("CONSTLST.DAT", NumberedLines(50));
+    FeedKeys({kEscape});
+    entry::ShowConstellationList();
+    const auto& log = gfx::TextLog();
+    ASSERT_GE(log.size(), 44u);
+    for (int row = 1; row <= 44; ++row) {
+        EXPECT_EQ(log[row - 1].x, 415);
+        EXPECT_EQ(log[row - 1].y, 10 * row);
+        EXPECT_EQ(log[row - 1].colour, 9);
+    }
+    const Picture& page = interiors_[0];
+    EXPECT_EQ(page[0 * 640 + 410], 14);  // frame corners
+    EXPECT_EQ(page[450 * 640 + 630], 14);
+    EXPECT_EQ(page[449 * 640 + 629], 0);                        // cleared interior
+    EXPECT_EQ(page[451 * 640 + 630], chart_[451 * 640 + 630]);  // below the window
+    EXPECT_EQ(page[200 * 640 + 631], chart_[200 * 640 + 631]);  // right of it
+    EXPECT_EQ(FirstDifference(chart_), "");
+}
+
+TEST_F(PickListTest, AShortConstellationFileFillsThePageByStartingOver) {
+    WriteFile("CONSTLST.DAT", NumberedLines(10));
+    FeedKeys({kEscape});
+    entry::ShowConstellationList();
+    EXPECT_EQ(pages_[0], Range(1, 10) + " " + Range(1, 10) + " " + Range(1, 10) + " " +
+                             Range(1, 10) + " " + Range(1, 4));
+    EXPECT_EQ(FirstDifference(chart_), "");
+}
+
+TEST_F(PickListTest, StarListStartsEachPassOnANewPage) {
+    WriteFile("STARLST.DAT", NumberedLines(50));
+    FeedKeys({Char(' '), Char('x'), kEscape});
+    entry::ShowStarList();
+    ASSERT_EQ(pages_.size(), 3u);
+    EXPECT_EQ(pages_[0], Range(1, 44));
+    EXPECT_EQ(pages_[1], Range(45, 50));
+    EXPECT_EQ(pages_[2], Range(1, 44));
+    // Page two was cleared below its six rows; the second pass looks as the first.
+    for (int y = 66; y < 450; ++y) {
+        for (int x = 411; x < 638; ++x) {
+            ASSERT_EQ(interiors_[1][y * 640 + x], 0) << x << ", " << y;
+        }
+    }
+    EXPECT_TRUE(interiors_[2] == interiors_[0]);
+    EXPECT_EQ(shell::LastKey(), 27);
+    EXPECT_EQ(FirstDifference(chart_), "");
+}
+
+TEST_F(PickListTest, TypeListClosesOnAnyKey) {
+    WriteFile("MTYPELST.DAT", "GC Globular\r\nOC Open\r\nPN Planetary");  // no end on the last
+    FeedKeys({Char('q')});
+    entry::ShowTypeList();
+    ASSERT_EQ(pages_.size(), 1u);
+    EXPECT_EQ(pages_[0], "GC Globular OC Open PN Planetary");
+    EXPECT_EQ(interiors_[0][70 * 640 + 600], 14);
+    EXPECT_EQ(shell::LastKey(), 'q');
+    EXPECT_EQ(FirstDifference(chart_), "");
+}
+
+TEST_F(PickListTest, LineEndsAndTheEndOfTextMark) {
+    // A bare carriage return ends a line, a line feed after one is skipped, and
+    // Ctrl+Z ends the file even before its physical end.
+    WriteFile("MTYPELST.DAT",
+              "A\rB\r\n\r\nC\x1A"
+              "D\r\n");
+    FeedKeys({Char('q')});
+    entry::ShowTypeList();
+    ASSERT_EQ(gfx::TextLog().size(), 4u);
+    EXPECT_EQ(gfx::TextLog()[0].text, "A");
+    EXPECT_EQ(gfx::TextLog()[1].text, "B");
+    EXPECT_EQ(gfx::TextLog()[2].text, "");
+    EXPECT_EQ(gfx::TextLog()[3].text, "C");
+}
+
+// Long lines and long files stay inside the window, so nothing is left behind.
+TEST_F(PickListTest, TextIsCutToTheWindowInterior) {
+    const std::string sixty = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01234567";
+    WriteFile("CONSTLST.DAT", sixty + "\r\n");
+    WriteFile("STARLST.DAT", sixty + "\r\n");
+    std::string types;
+    for (int i = 1; i <= 9; ++i) {
+        types += sixty + "\r\n";
+    }
+    WriteFile("MTYPELST.DAT", types);
+    FeedKeys({kEscape, kEscape, Char(' ')});
+
+    entry::ShowConstellationList();
+    EXPECT_EQ(gfx::TextLog()[0].text, sixty.substr(0, 26));
+    EXPECT_EQ(FirstDifference(chart_), "");
+
+    gfx::ClearDevice();
+    std::copy(chart_.begin(), chart_.end(), machine::Pixels());
+    entry::ShowStarList();
+    EXPECT_EQ(gfx::TextLog()[0].text, sixty.substr(0, 27));
+    EXPECT_EQ(FirstDifference(chart_), "");
+
+    gfx::ClearDevice();
+    std::copy(chart_.begin(), chart_.end(), machine::Pixels());
+    entry::ShowTypeList();
+    ASSERT_EQ(gfx::TextLog().size(), 6u);  // rows 7 on would cross the bottom of the frame
+    EXPECT_EQ(gfx::TextLog()[5].text, sixty.substr(0, 23));
+    EXPECT_EQ(gfx::TextLog()[5].y, 60);
+    EXPECT_EQ(FirstDifference(chart_), "");
+}
+
+TEST_F(PickListTest, AMissingFileShowsEmptyWindowsThatStillClose) {
+    FeedKeys({Char(' '), Char(' '), kEscape});
+    entry::ShowConstellationList();
+    EXPECT_EQ(pages_.size(), 3u);  // each key turns an empty page until Escape
+    for (const Picture& page : interiors_) {
+        for (int y = 1; y < 450; ++y) {
+            for (int x = 411; x < 630; ++x) {
+                ASSERT_EQ(page[y * 640 + x], 0) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(shell::LastKey(), 27);
+    EXPECT_EQ(FirstDifference(chart_), "");
+
+    pages_.clear();
+    fed_ = 0;
+    FeedKeys({Char(' '), kEscape});
+    entry::ShowStarList();
+    EXPECT_EQ(pages_.size(), 2u);
+    EXPECT_EQ(shell::LastKey(), 27);
+    EXPECT_EQ(FirstDifference(chart_), "");
+
+    pages_.clear();
+    fed_ = 0;
+    FeedKeys({Char('k')});
+    entry::ShowTypeList();
+    EXPECT_EQ(pages_.size(), 1u);
+    EXPECT_EQ(shell::LastKey(), 'k');
+    EXPECT_EQ(FirstDifference(chart_), "");
+
+    // Nothing was left open: a list file written now is read normally.
+    WriteFile("MTYPELST.DAT", "GC\r\n");
+    pages_.clear();
+    fed_ = 0;
+    seen_ = gfx::TextLog().size();
+    FeedKeys({Char('k')});
+    entry::ShowTypeList();
+    EXPECT_EQ(pages_[0], "GC");
+}
+
+// The lists shipped with the program show whole: no line needs cutting and the
+// first page holds the file's first lines in order.
+TEST_F(PickListTest, TheShippedListsFitTheirWindows) {
+    struct {
+        const char* name;
+        void (*show)();
+        size_t fits;
+    } lists[] = {{"CONSTLST.DAT", entry::ShowConstellationList, 26},
+                 {"STARLST.DAT", entry::ShowStarList, 27},
+                 {"MTYPELST.DAT", entry::ShowTypeList, 23}};
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        std::FILE* f = std::fopen((std::string(ZEN_DATA_DIR) + "/" + list.name).c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        std::string bytes;
+        for (int c; (c = std::fgetc(f)) != EOF;) {
+            bytes += static_cast<char>(c);
+        }
+        std::fclose(f);
+        WriteFile(list.name, bytes);
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < bytes.size();) {
+            const size_t end = bytes.find('\r', at);
+            lines.push_back(bytes.substr(at, end - at));
+            at = end == std::string::npos ? bytes.size() : end + 2;
+        }
+        ASSERT_FALSE(lines.empty());
+        gfx::ClearDevice();
+        std::copy(chart_.begin(), chart_.end(), machine::Pixels());
+        FeedKeys({kEscape});
+        fed_ = 0;
+        list.show();
+        const auto& log = gfx::TextLog();
+        const size_t shown = std::min<size_t>(lines.size(), list.fits == 23 ? 6 : 44);
+        ASSERT_GE(log.size(), shown);
+        for (size_t i = 0; i < shown; ++i) {
+            EXPECT_LE(lines[i].size(), list.fits) << lines[i];
+            EXPECT_EQ(log[i].text, lines[i]);
+        }
+        EXPECT_EQ(FirstDifference(chart_), "");
+    }
+}
+
+TEST_F(PickListTest, NoWindowWithoutMemoryForTheChartUnderIt) {
+    WriteFile("CONSTLST.DAT", NumberedLines(3));
+    machine::SetMaxAvail(gfx::ImageSize(410, 0, 630, 450) - 1);
+    shell::SetLastKey(5);
+    entry::ShowConstellationList();
+    EXPECT_EQ(FirstDifference(chart_), "");
+    EXPECT_EQ(shell::LastKey(), 5);
+    EXPECT_EQ(backend.WaitCount(), 0);
+}
+
+}  // namespace
+}  // namespace entrytest
