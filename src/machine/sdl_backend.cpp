@@ -1,0 +1,499 @@
+// The SDL backend. The window shows the machine's screen at 4:3, scaled by
+// nearest neighbour into the largest 4:3 rectangle the window holds, with
+// black bars around it: graphics mode is 640x480, text mode 720x400 (9-pixel
+// cells) stretched to the same shape, as a VGA monitor shows it.
+//
+// Drawing goes straight into the window surface. The picture of the screen
+// (colour numbers) is kept as it was last shown; each present compares the
+// new picture with it and redraws only the rectangle that differs, so that a
+// blinking cursor costs one cell and a screen that did not change costs
+// nothing.
+//
+// Waiting blocks in SDL_WaitEventTimeout until an event arrives or the next
+// clock tick (or cursor blink) is due, so that the program sees every tick
+// and the process sleeps in between.
+#include "machine/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "machine/codepage.h"
+#include "machine/keyboard.h"
+#include "machine/sdl_keys.h"
+#include "machine/textscreen.h"
+
+namespace machine {
+
+namespace {
+
+constexpr const char* kTitle = "The Kelvane Zenthora";
+constexpr int kAudioRate = 44100;
+constexpr int kAmplitude = 6000;
+// The VGA text cursor changes every 16 frames of its 70 Hz display.
+constexpr uint32_t kBlinkMs = 16 * 1000 / 70;
+// Window pixels of mouse travel for one mouse step.
+constexpr int kMouseStep = 16;
+
+// Seconds since local midnight, with the fraction.
+double SecondsSinceMidnight() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+}
+
+class Sdl : public Backend {
+   public:
+    bool OpenDisplay(std::string* error) override;
+    void PollEvents() override;
+    void WaitForEvent() override;
+    uint32_t Ticks() override;
+    TimeOfDay Now() override;
+    void SetTone(int hz) override;
+    void Delay(int ms) override;
+    void RecordEvent(const std::string&) override {}
+    void Shutdown() override;
+
+   private:
+    void HandleEvent(const SDL_Event& e);
+    void Present();
+    void Compose(int* width, int* height);
+    void DrawRegion(SDL_Surface* surface, int x0, int y0, int x1, int y1);
+    void ToggleFullScreen();
+    void OpenAudio();
+    static void AudioCallback(void* self, Uint8* stream, int len);
+
+    bool videoUp_ = false;
+    SDL_Window* window_ = nullptr;
+    bool fullRedraw_ = true;
+    bool inputQueued_ = false;
+    bool suppressText_ = false;  // the key press just translated also sends text
+    int mouseX_ = 0;             // travel not yet turned into steps
+    int mouseY_ = 0;
+
+    // What the window shows: the picture of the screen, its size and colours,
+    // and the 4:3 rectangle it fills.
+    std::vector<uint8_t> shown_;
+    std::vector<uint8_t> next_;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    Rgb shownPalette_[16] = {};
+    Uint32 mapped_[16] = {};
+    SDL_Rect target_{0, 0, 0, 0};
+
+    SDL_AudioDeviceID audio_ = 0;
+    bool audioTried_ = false;
+    std::atomic<int> toneHz_{0};
+    double phase_ = 0;  // audio thread only
+};
+
+bool Sdl::OpenDisplay(std::string* error) {
+    if (!videoUp_) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            *error = SDL_GetError();
+            return false;
+        }
+        videoUp_ = true;
+    }
+    if (window_) {
+        return true;
+    }
+    // Twice the VGA size when the desktop has room for it, else the VGA size.
+    int width = kScreenWidth * 2;
+    int height = kScreenHeight * 2;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+        (usable.w < width || usable.h < height + 40)) {
+        width = kScreenWidth;
+        height = kScreenHeight;
+    }
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        *error = SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
+    SDL_StartTextInput();
+    fullRedraw_ = true;
+    return true;
+}
+
+void Sdl::PollEvents() {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+        return;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        HandleEvent(e);
+    }
+}
+
+void Sdl::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            Exit(0);  // the window's close button ends the program
+        case SDL_KEYDOWN: {
+            const SDL_Keycode sym = e.key.keysym.sym;
+            const uint16_t mod = e.key.keysym.mod;
+            if (IsFullScreenToggle(sym, mod)) {
+                suppressText_ = true;
+                if (!e.key.repeat) {
+                    ToggleFullScreen();
+                }
+                break;
+            }
+            uint16_t key = 0;
+            suppressText_ = TranslateKey(sym, mod, &key);
+            if (suppressText_) {
+                PushKey(key);
+                inputQueued_ = true;
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            if (suppressText_) {
+                break;
+            }
+            std::string codes;
+            const std::string text = e.text.text;
+            // Character by character, so that one a code page cannot hold
+            // drops alone.
+            for (size_t i = 0; i < text.size();) {
+                size_t n = 1;
+                while (i + n < text.size() && (static_cast<uint8_t>(text[i + n]) & 0xC0) == 0x80) {
+                    ++n;
+                }
+                Utf8ToCp437(text.substr(i, n), &codes);
+                i += n;
+            }
+            for (char c : codes) {
+                const uint8_t ch = static_cast<uint8_t>(c);
+                if (ch >= 32) {
+                    PushKey(CharKey(ch));
+                    inputQueued_ = true;
+                }
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            mouseX_ += e.motion.xrel;
+            mouseY_ += e.motion.yrel;
+            for (; mouseX_ >= kMouseStep; mouseX_ -= kMouseStep) {
+                PushMouse(MouseEvent::Right);
+                inputQueued_ = true;
+            }
+            for (; mouseX_ <= -kMouseStep; mouseX_ += kMouseStep) {
+                PushMouse(MouseEvent::Left);
+                inputQueued_ = true;
+            }
+            for (; mouseY_ >= kMouseStep; mouseY_ -= kMouseStep) {
+                PushMouse(MouseEvent::Down);
+                inputQueued_ = true;
+            }
+            for (; mouseY_ <= -kMouseStep; mouseY_ += kMouseStep) {
+                PushMouse(MouseEvent::Up);
+                inputQueued_ = true;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) {
+                PushMouse(e.button.button == SDL_BUTTON_LEFT ? MouseEvent::LeftButton
+                                                             : MouseEvent::RightButton);
+                inputQueued_ = true;
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                fullRedraw_ = true;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Sdl::WaitForEvent() {
+    const uint32_t startTick = Ticks();
+    inputQueued_ = false;
+    for (;;) {
+        Present();
+        if (inputQueued_ || Ticks() != startTick) {
+            return;
+        }
+        const double ticks = SecondsSinceMidnight() * kTicksPerSecond;
+        const double untilTick = (std::floor(ticks) + 1 - ticks) / kTicksPerSecond;
+        int timeout = static_cast<int>(std::ceil(untilTick * 1000));
+        if (VideoMode() == kModeText && GetCursorShape() != CursorShape::Hidden) {
+            const uint32_t now = SDL_GetTicks();
+            timeout = std::min<int>(timeout, static_cast<int>(kBlinkMs - now % kBlinkMs));
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, std::max(timeout, 1))) {
+            HandleEvent(e);
+            PollEvents();
+        }
+    }
+}
+
+uint32_t Sdl::Ticks() {
+    return static_cast<uint32_t>(SecondsSinceMidnight() * kTicksPerSecond);
+}
+
+TimeOfDay Sdl::Now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec,
+                     static_cast<int>(now.tv_nsec / 10000000)};
+}
+
+void Sdl::Delay(int ms) {
+    // The program stops for the time; the window still shows what it drew and
+    // keys pressed meanwhile go to the keyboard buffer.
+    Present();
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(ms);
+    for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
+        SDL_Event e;
+        if (videoUp_ && SDL_WaitEventTimeout(&e, static_cast<int>(end - now))) {
+            HandleEvent(e);
+        } else if (!videoUp_) {
+            SDL_Delay(static_cast<Uint32>(end - now));
+        }
+    }
+}
+
+// --- the picture ------------------------------------------------------------
+
+void Sdl::Compose(int* width, int* height) {
+    if (VideoMode() == kModeText) {
+        *width = kTextPixelWidth;
+        *height = kTextPixelHeight;
+        next_.resize(static_cast<size_t>(*width) * *height);
+        const bool cursorOn = (SDL_GetTicks() / kBlinkMs) % 2 == 0;
+        RenderTextScreen(next_.data(), cursorOn);
+    } else {
+        *width = kScreenWidth;
+        *height = kScreenHeight;
+        next_.assign(ReadPixels(), ReadPixels() + kScreenWidth * kScreenHeight);
+    }
+}
+
+// Draws the source pixels that fall into target columns x0..x1-1 and rows
+// y0..y1-1 (window coordinates inside target_).
+void Sdl::DrawRegion(SDL_Surface* surface, int x0, int y0, int x1, int y1) {
+    const int bpp = surface->format->BytesPerPixel;
+    std::vector<int> column(static_cast<size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+        column[x - x0] = (x - target_.x) * shownWidth_ / target_.w;
+    }
+    for (int y = y0; y < y1; ++y) {
+        const int sy = (y - target_.y) * shownHeight_ / target_.h;
+        const uint8_t* src = shown_.data() + static_cast<size_t>(sy) * shownWidth_;
+        Uint8* row = static_cast<Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        if (bpp == 4) {
+            Uint32* px = reinterpret_cast<Uint32*>(row) + x0;
+            for (int x = x0; x < x1; ++x) {
+                *px++ = mapped_[src[column[x - x0]]];
+            }
+        } else if (bpp == 2) {
+            Uint16* px = reinterpret_cast<Uint16*>(row) + x0;
+            for (int x = x0; x < x1; ++x) {
+                *px++ = static_cast<Uint16>(mapped_[src[column[x - x0]]]);
+            }
+        } else {
+            for (int x = x0; x < x1; ++x) {
+                const Uint32 v = mapped_[src[column[x - x0]]];
+                std::memcpy(row + static_cast<size_t>(x) * bpp, &v, static_cast<size_t>(bpp));
+            }
+        }
+    }
+}
+
+void Sdl::Present() {
+    if (!window_) {
+        return;
+    }
+    const bool changed = TakeChanged();
+    const bool blinking = VideoMode() == kModeText && GetCursorShape() != CursorShape::Hidden;
+    if (!changed && !blinking && !fullRedraw_) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    Compose(&width, &height);
+    Rgb palette[16];
+    for (int i = 0; i < 16; ++i) {
+        palette[i] = ShownColour(i);
+    }
+    bool full = fullRedraw_ || width != shownWidth_ || height != shownHeight_ ||
+                std::memcmp(palette, shownPalette_, sizeof palette) != 0;
+    // The rectangle of source pixels that differ from what is shown.
+    int sx0 = width, sy0 = height, sx1 = 0, sy1 = 0;
+    if (!full) {
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* a = next_.data() + static_cast<size_t>(y) * width;
+            const uint8_t* b = shown_.data() + static_cast<size_t>(y) * width;
+            if (std::memcmp(a, b, static_cast<size_t>(width)) == 0) {
+                continue;
+            }
+            int first = 0;
+            while (a[first] == b[first]) {
+                ++first;
+            }
+            int last = width - 1;
+            while (a[last] == b[last]) {
+                --last;
+            }
+            sx0 = std::min(sx0, first);
+            sx1 = std::max(sx1, last + 1);
+            sy0 = std::min(sy0, y);
+            sy1 = y + 1;
+        }
+        if (sx1 == 0) {
+            return;  // the same picture
+        }
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) {
+        return;
+    }
+    shown_.swap(next_);
+    shownWidth_ = width;
+    shownHeight_ = height;
+    std::memcpy(shownPalette_, palette, sizeof palette);
+    for (int i = 0; i < 16; ++i) {
+        mapped_[i] = SDL_MapRGB(surface->format, palette[i].r, palette[i].g, palette[i].b);
+    }
+    // The largest 4:3 rectangle in the window, centred.
+    int w = surface->w;
+    int h = surface->w * 3 / 4;
+    if (h > surface->h) {
+        h = surface->h;
+        w = surface->h * 4 / 3;
+    }
+    const SDL_Rect target{(surface->w - w) / 2, (surface->h - h) / 2, w, h};
+    if (target.x != target_.x || target.y != target_.y || target.w != target_.w ||
+        target.h != target_.h) {
+        full = true;
+    }
+    target_ = target;
+    if (target_.w <= 0 || target_.h <= 0) {
+        return;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return;
+    }
+    SDL_Rect update;
+    if (full) {
+        fullRedraw_ = false;
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        update = SDL_Rect{0, 0, surface->w, surface->h};
+        DrawRegion(surface, target_.x, target_.y, target_.x + target_.w, target_.y + target_.h);
+    } else {
+        // The window pixels whose source pixel lies in the changed rectangle.
+        auto first = [](int s, int size, int src) { return (s * size + src - 1) / src; };
+        const int x0 = target_.x + first(sx0, target_.w, width);
+        const int x1 = target_.x + first(sx1, target_.w, width);
+        const int y0 = target_.y + first(sy0, target_.h, height);
+        const int y1 = target_.y + first(sy1, target_.h, height);
+        DrawRegion(surface, x0, y0, x1, y1);
+        update = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    if (update.w > 0 && update.h > 0) {
+        SDL_UpdateWindowSurfaceRects(window_, &update, 1);
+    }
+}
+
+void Sdl::ToggleFullScreen() {
+    if (!window_) {
+        return;
+    }
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fullRedraw_ = true;
+}
+
+// --- the speaker ------------------------------------------------------------
+
+void Sdl::OpenAudio() {
+    audioTried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return;  // no sound card: the program runs silent
+    }
+    SDL_AudioSpec want{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = &Sdl::AudioCallback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
+void Sdl::AudioCallback(void* self, Uint8* stream, int len) {
+    Sdl* s = static_cast<Sdl*>(self);
+    int16_t* out = reinterpret_cast<int16_t*>(stream);
+    const int samples = len / 2;
+    const int hz = s->toneHz_.load();
+    for (int i = 0; i < samples; ++i) {
+        if (hz <= 0) {
+            out[i] = 0;
+            continue;
+        }
+        // A square wave: high for the first half of each period.
+        out[i] = static_cast<int16_t>(s->phase_ < 0.5 ? kAmplitude : -kAmplitude);
+        s->phase_ += static_cast<double>(hz) / kAudioRate;
+        s->phase_ -= std::floor(s->phase_);
+    }
+}
+
+void Sdl::SetTone(int hz) {
+    if (hz > 0 && !audioTried_) {
+        OpenAudio();
+    }
+    toneHz_.store(hz);
+    if (audio_) {
+        // A paused device costs nothing while the speaker is silent.
+        SDL_PauseAudioDevice(audio_, hz > 0 ? 0 : 1);
+    }
+}
+
+void Sdl::Shutdown() {
+    if (audio_) {
+        SDL_CloseAudioDevice(audio_);
+        audio_ = 0;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    SDL_Quit();
+    videoUp_ = false;
+    audioTried_ = false;
+}
+
+}  // namespace
+
+Backend* SdlBackend() {
+    static Sdl backend;
+    return &backend;
+}
+
+}  // namespace machine

@@ -1,0 +1,190 @@
+// The machine's memory: modes, palette, planes, teletype, keys, clock, files.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "machine_fixture.h"
+
+using machine::BiosKey;
+
+namespace {
+
+std::string RowText(int row) {
+    std::string s;
+    for (int c = 0; c < machine::kTextCols; ++c) {
+        s += static_cast<char>(machine::ReadTextCells()[row * machine::kTextCols + c].ch);
+    }
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+}  // namespace
+
+TEST_F(MachineTest, ModeSwitchClearsScreenAndBringsBackDefaultPalette) {
+    ASSERT_TRUE(machine::SetVideoMode(machine::kModeGraphics));
+    machine::Pixels()[1234] = 9;
+    const machine::Rgb odd[2] = {{1, 2, 3}, {63, 0, 63}};
+    machine::SetDacBlock(0, 2, odd);
+    EXPECT_EQ(machine::ShownColour(1).r, 255);
+
+    ASSERT_TRUE(machine::SetVideoMode(machine::kModeText));
+    EXPECT_EQ(machine::ReadPixels()[1234], 0);
+    for (int i = 0; i < 16; ++i) {
+        const machine::Rgb shown = machine::ShownColour(i);
+        const machine::Rgb wanted = machine::DefaultColour(i);
+        EXPECT_EQ(shown.r, wanted.r) << "colour " << i;
+        EXPECT_EQ(shown.g, wanted.g) << "colour " << i;
+        EXPECT_EQ(shown.b, wanted.b) << "colour " << i;
+    }
+    EXPECT_EQ(machine::GetCursorShape(), machine::CursorShape::Underline);
+    EXPECT_EQ(machine::ReadTextCells()[0].attr, 0x07);
+
+    machine::WriteTeletype("abc");
+    ASSERT_TRUE(machine::SetVideoMode(machine::kModeText));
+    EXPECT_EQ(RowText(0), "");
+    EXPECT_EQ(machine::CursorColumn(), 0);
+    EXPECT_EQ(backend.Events(),
+              (std::vector<std::string>{"mode graphics", "mode text", "mode text"}));
+}
+
+TEST_F(MachineTest, DefaultPaletteIsTheVgaSixteenColours) {
+    // Brown is the one colour that is not a plain mix of the thirds.
+    EXPECT_EQ(machine::DefaultColour(6).r, 170);
+    EXPECT_EQ(machine::DefaultColour(6).g, 85);
+    EXPECT_EQ(machine::DefaultColour(6).b, 0);
+    EXPECT_EQ(machine::DefaultColour(15).r, 255);
+    EXPECT_EQ(machine::DefaultColour(8).b, 85);
+}
+
+TEST_F(MachineTest, FailedDisplayLeavesModeAndReportsWhy) {
+    backend.FailDisplay("no video device");
+    EXPECT_FALSE(machine::SetVideoMode(machine::kModeGraphics));
+    EXPECT_EQ(machine::DisplayError(), "no video device");
+    EXPECT_EQ(machine::VideoMode(), machine::kModeText);
+    EXPECT_FALSE(machine::DisplayOpen());
+    EXPECT_TRUE(backend.Events().empty());
+}
+
+TEST_F(MachineTest, PlaneWritesSetOnlyTheMaskedPlanes) {
+    ASSERT_TRUE(machine::SetVideoMode(machine::kModeGraphics));
+    const uint8_t ones[2] = {0xFF, 0x81};
+    const uint8_t zeros[2] = {0x00, 0x00};
+    machine::WritePlanes(0x0F, 80, ones, 2);   // row 1, pixels 0-15: all planes
+    machine::WritePlanes(0x02, 80, zeros, 1);  // clear plane 1 of pixels 0-7
+    const uint8_t* px = machine::ReadPixels() + machine::kScreenWidth;
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(px[x], 13) << "x " << x;
+    }
+    EXPECT_EQ(px[8], 15);  // 0x81: leftmost and rightmost pixel of the byte
+    for (int x = 9; x < 15; ++x) {
+        EXPECT_EQ(px[x], 0) << "x " << x;
+    }
+    EXPECT_EQ(px[15], 15);
+    EXPECT_EQ(machine::ReadPixels()[0], 0);  // row 0 untouched
+
+    // Bytes past the end of video memory are dropped, not written elsewhere.
+    machine::WritePlanes(0x0F, 80 * 480 - 1, ones, 2);
+    EXPECT_EQ(machine::ReadPixels()[640 * 480 - 1], 15);
+}
+
+TEST_F(MachineTest, TeletypeWrapsAndScrollsAtTheFoot) {
+    ASSERT_TRUE(machine::SetVideoMode(machine::kModeText));
+    for (int i = 0; i < 25; ++i) {
+        machine::WriteTeletype("line " + std::to_string(i) + "\r\n");
+    }
+    EXPECT_EQ(RowText(0), "line 1");
+    EXPECT_EQ(RowText(23), "line 24");
+    EXPECT_EQ(RowText(24), "");
+    EXPECT_EQ(machine::CursorRow(), 24);
+    machine::WriteTeletype(std::string(81, 'x'));
+    EXPECT_EQ(RowText(23), std::string(80, 'x'));
+    EXPECT_EQ(RowText(24), "x");
+    EXPECT_EQ(RowText(0), "line 2");
+}
+
+TEST_F(MachineTest, ReadKeyGivesZeroThenTheSecondCode) {
+    machine::PushKey(BiosKey(machine::kScanF1, 0));
+    machine::PushKey(BiosKey(30, 'a'));
+    machine::PushKey(0x0000);  // Ctrl-Break
+    EXPECT_TRUE(machine::KeyPressed());
+    EXPECT_EQ(machine::ReadKey(), 0);
+    EXPECT_TRUE(machine::KeyPressed());
+    EXPECT_EQ(machine::ReadKey(), machine::kScanF1);
+    EXPECT_EQ(machine::ReadKey(), 'a');
+    EXPECT_EQ(machine::ReadKey(), 0);
+    EXPECT_EQ(machine::ReadKey(), 0);
+    EXPECT_FALSE(machine::KeyPressed());
+}
+
+TEST_F(MachineTest, TickClockMovesOnlyWhileTheProgramWaits) {
+    backend.AdvanceTicks(0xFFFE);
+    EXPECT_EQ(machine::BiosTicks(), 0xFFFE);
+    backend.QueueTicks(3);
+    EXPECT_EQ(machine::BiosTicks(), 0xFFFE);
+    machine::WaitForInputOrTick();
+    machine::WaitForInputOrTick();
+    EXPECT_EQ(machine::BiosTicks(), 0);  // the low 16 bits wrap
+    machine::WaitForInputOrTick();
+    EXPECT_EQ(machine::BiosTicks(), 1);
+    EXPECT_EQ(backend.Ticks(), 0x10001u);
+    // A queued key ends a wait without using up a tick.
+    backend.QueueTicks(1);
+    machine::PushKey(BiosKey(28, 13));
+    machine::WaitForInputOrTick();
+    EXPECT_EQ(machine::BiosTicks(), 1);
+}
+
+TEST_F(MachineTest, WaitingWithNothingLeftEndsTheRunUnplugged) {
+    try {
+        machine::ReadKey();
+        FAIL() << "ReadKey returned with nothing queued";
+    } catch (const machine::ProgramEnd& end) {
+        EXPECT_TRUE(end.unplugged);
+    }
+    EXPECT_EQ(backend.Events().back(), "unplugged");
+}
+
+TEST_F(MachineTest, ExitRecordsTheCodeAndUnwinds) {
+    try {
+        machine::Exit(2);
+    } catch (const machine::ProgramEnd& end) {
+        EXPECT_EQ(end.code, 2);
+        EXPECT_FALSE(end.unplugged);
+    }
+    EXPECT_EQ(backend.Events().back(), "exit 2");
+}
+
+TEST_F(MachineTest, TonesAreRecordedWithTheTimeTheySounded) {
+    machine::Sound(800);
+    machine::Delay(150);
+    machine::Sound(600);
+    machine::Delay(60);
+    machine::Delay(40);
+    machine::NoSound();
+    machine::Delay(500);  // silence is not a tone
+    machine::NoSound();
+    EXPECT_EQ(backend.Events(), (std::vector<std::string>{"tone 800 150", "tone 600 100"}));
+    EXPECT_EQ(backend.DelayedMs(), 750);
+}
+
+TEST_F(MachineTest, FileWritesAreRecordedAtTheirOffsets) {
+    const std::string path = ::testing::TempDir() + "machine_file_test.dat";
+    machine::DosFile* f = machine::CreateFile(path.c_str());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(machine::WriteFile(f, "0123456789", 10), 10);
+    ASSERT_TRUE(machine::SeekFile(f, 4));
+    EXPECT_EQ(machine::WriteFile(f, "ab", 2), 2);
+    EXPECT_EQ(machine::FileSize(f), 10);
+    EXPECT_TRUE(machine::CloseFile(f));
+
+    f = machine::OpenFile(path.c_str(), machine::FileMode::Read);
+    ASSERT_NE(f, nullptr);
+    char buffer[16] = {};
+    EXPECT_EQ(machine::ReadFile(f, buffer, 16), 10);
+    EXPECT_EQ(std::string(buffer, 10), "0123ab6789");
+    EXPECT_EQ(machine::WriteFile(f, "x", 1), 0);  // opened for reading only
+    machine::CloseFile(f);
+    EXPECT_EQ(backend.Events(),
+              (std::vector<std::string>{"write " + path + " 0 10", "write " + path + " 4 2"}));
+    EXPECT_EQ(machine::OpenFile((path + ".missing").c_str(), machine::FileMode::Read), nullptr);
+    std::remove(path.c_str());
+}

@@ -1,0 +1,47 @@
+// Indexed PNG files written and read back through libpng.
+#include "machine/png.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+TEST(IndexedPng, KeepsColourNumbersAndPaletteAndEnlarges) {
+    const std::string path = ::testing::TempDir() + "png_test.png";
+    const uint8_t pixels[6] = {0, 1, 15, 7, 9, 3};  // 3 x 2
+    machine::Rgb palette[16];
+    for (int i = 0; i < 16; ++i) {
+        palette[i] = machine::Rgb{static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i), 7};
+    }
+    ASSERT_TRUE(machine::WriteIndexedPng(path, 3, 2, pixels, palette, 2));
+    machine::IndexedImage image;
+    ASSERT_TRUE(machine::ReadIndexedPng(path, &image));
+    EXPECT_EQ(image.width, 6);
+    EXPECT_EQ(image.height, 4);
+    ASSERT_EQ(image.paletteSize, 16);
+    EXPECT_EQ(image.palette[15].r, 240);
+    EXPECT_EQ(image.palette[15].g, 240);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            EXPECT_EQ(static_cast<uint8_t>(image.indices[y * 6 + x]), pixels[(y / 2) * 3 + x / 2])
+                << x << "," << y;
+        }
+    }
+    std::remove(path.c_str());
+}
+
+TEST(IndexedPng, ReportsFilesItCannotWriteOrRead) {
+    const uint8_t pixel = 0;
+    machine::Rgb palette[16] = {};
+    EXPECT_FALSE(machine::WriteIndexedPng("/nonexistent-dir/x.png", 1, 1, &pixel, palette));
+    EXPECT_FALSE(
+        machine::WriteIndexedPng(::testing::TempDir() + "empty.png", 0, 1, &pixel, palette));
+    machine::IndexedImage image;
+    EXPECT_FALSE(machine::ReadIndexedPng("/nonexistent-dir/x.png", &image));
+    const std::string notPng = ::testing::TempDir() + "not.png";
+    std::FILE* f = std::fopen(notPng.c_str(), "wb");
+    std::fputs("not a picture", f);
+    std::fclose(f);
+    EXPECT_FALSE(machine::ReadIndexedPng(notPng, &image));
+    std::remove(notPng.c_str());
+}

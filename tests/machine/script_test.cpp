@@ -1,0 +1,78 @@
+// The script reader of the headless driver.
+#include "machine/script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using machine::ScriptCommand;
+
+namespace {
+
+std::vector<ScriptCommand> Parse(const std::string& text) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    EXPECT_TRUE(machine::ParseScript(text, &commands, &error)) << error;
+    return commands;
+}
+
+std::string ErrorOf(const std::string& text) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    EXPECT_FALSE(machine::ParseScript(text, &commands, &error)) << text;
+    return error;
+}
+
+}  // namespace
+
+TEST(ParseScript, ReadsEveryCommandAndSkipsCommentsAndBlanks) {
+    const auto c = Parse(
+        "# a comment\n"
+        "\n"
+        "   \n"
+        "key Enter  F1 Ctrl-Y x\n"
+        "type  Vega, a\r\n"
+        "mouse lbutton\n"
+        "ticks 18\n"
+        "  snap menu-1\n");
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0].kind, ScriptCommand::kKeys);
+    EXPECT_EQ(c[0].lineNumber, 4);
+    EXPECT_EQ(c[0].keys, (std::vector<uint16_t>{0x1C0D, 0x3B00, 0x1519, 0x2D78}));
+    // type keeps everything after its one blank, blanks included.
+    ASSERT_EQ(c[1].keys.size(), 8u);
+    EXPECT_EQ(c[1].keys[0] & 0xFF, ' ');
+    EXPECT_EQ(c[1].keys[1], 0x2F56);  // V
+    EXPECT_EQ(c[1].keys[6] & 0xFF, ' ');
+    EXPECT_EQ(c[1].keys[7] & 0xFF, 'a');
+    EXPECT_EQ(c[2].kind, ScriptCommand::kMouse);
+    EXPECT_EQ(c[2].mouse, machine::MouseEvent::LeftButton);
+    EXPECT_EQ(c[3].kind, ScriptCommand::kTicks);
+    EXPECT_EQ(c[3].ticks, 18);
+    EXPECT_EQ(c[4].kind, ScriptCommand::kSnap);
+    EXPECT_EQ(c[4].name, "menu-1");
+    EXPECT_EQ(c[4].lineNumber, 8);
+}
+
+TEST(ParseScript, TypeTurnsUtf8IntoCodePage437) {
+    const auto c = Parse("type \xC3\xA9\xC2\xB0\n");  // é °
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0].keys, (std::vector<uint16_t>{0x82, 0xF8}));
+}
+
+TEST(ParseScript, ReportsTheFirstBadLineWithItsNumber) {
+    EXPECT_EQ(ErrorOf("key Enter\nkey Foo\n"), "line 2: unknown key name \"Foo\"");
+    EXPECT_EQ(ErrorOf("press Enter"), "line 1: unknown command \"press\"");
+    EXPECT_NE(ErrorOf("key\n").find("line 1:"), std::string::npos);
+    EXPECT_NE(ErrorOf("mouse middle").find("mouse"), std::string::npos);
+    EXPECT_NE(ErrorOf("mouse").find("mouse"), std::string::npos);
+    for (const char* bad : {"ticks", "ticks -1", "ticks 3x", "ticks 1 2", "ticks 99999999999"}) {
+        EXPECT_NE(ErrorOf(bad).find("ticks"), std::string::npos) << bad;
+    }
+    for (const char* bad : {"snap", "snap a b", "snap ../x", "snap a/b", "snap .hidden"}) {
+        EXPECT_NE(ErrorOf(bad).find("snap"), std::string::npos) << bad;
+    }
+    EXPECT_NE(ErrorOf("type \xE2\x82\xAC").find("line 1"), std::string::npos);  // euro sign
+    EXPECT_NE(ErrorOf("type \xC3").find("line 1"), std::string::npos);          // cut-off UTF-8
+}
