@@ -420,7 +420,7 @@ int GetPixel(int x, int y) {
     if (!OnScreen(x, y)) {
         return 0;
     }
-    return machine::Pixels()[y * kWidth + x];
+    return machine::ReadPixels()[y * kWidth + x];
 }
 
 void Line(int x1, int y1, int x2, int y2) {
@@ -497,7 +497,7 @@ void GetImage(int x1, int y1, int x2, int y2, Image* image) {
     image->pixels.assign(static_cast<size_t>(image->width) * image->height, 0);
     const int64_t left = std::min(x1, x2);
     const int64_t top = std::min(y1, y2);
-    const uint8_t* pixels = machine::Pixels();
+    const uint8_t* pixels = machine::ReadPixels();
     for (int row = 0; row < image->height; ++row) {
         for (int col = 0; col < image->width; ++col) {
             if (OnScreen(left + col, top + row)) {

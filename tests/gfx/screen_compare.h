@@ -29,7 +29,7 @@ struct Picture {
 // The machine's screen as a picture.
 inline Picture Screen() {
     Picture p;
-    const uint8_t* px = machine::Pixels();
+    const uint8_t* px = machine::ReadPixels();
     p.pixels.assign(px, px + machine::kScreenWidth * machine::kScreenHeight);
     return p;
 }
@@ -37,7 +37,7 @@ inline Picture Screen() {
 // "" when the screen shows exactly the picture, else the first difference in
 // reading order.
 inline std::string FirstDifference(const Picture& expected) {
-    const uint8_t* px = machine::Pixels();
+    const uint8_t* px = machine::ReadPixels();
     for (int y = 0; y < machine::kScreenHeight; ++y) {
         for (int x = 0; x < machine::kScreenWidth; ++x) {
             const int want = expected.At(x, y);

@@ -1,0 +1,50 @@
+// A headless machine with the low shell modules reset, and the text screen's
+// rows as strings.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gfx/gfx.h"
+#include "machine/headless.h"
+#include "machine/machine.h"
+#include "shell/fileerror.h"
+#include "shell/graphics.h"
+#include "shell/keys.h"
+
+class BaseTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        machine::ResetMachine();
+        machine::Install(&backend);
+        gfx::ResetGfx();
+        shell::ResetGraphicsState();
+        shell::ResetKeys();
+        shell::ResetFileError();
+    }
+
+    // Row (0-based) of the text screen without its trailing blanks.
+    static std::string TextRow(int row) {
+        const machine::TextCell* cells = machine::ReadTextCells() + row * machine::kTextCols;
+        std::string s;
+        for (int c = 0; c < machine::kTextCols; ++c) {
+            s += static_cast<char>(cells[c].ch);
+        }
+        return s.substr(0, s.find_last_not_of(' ') + 1);
+    }
+
+    machine::HeadlessBackend backend;
+};
+
+// Runs body, which must end the program, and returns how it ended.
+template <typename Body>
+machine::ProgramEnd RunToEnd(Body body) {
+    try {
+        body();
+    } catch (const machine::ProgramEnd& end) {
+        return end;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return machine::ProgramEnd{-1, false};
+}

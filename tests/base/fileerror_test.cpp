@@ -1,0 +1,87 @@
+// The file-error report: its messages, the cut to 80 characters, where the
+// lines go, the wait for a key and the exit code.
+#include "base/base_fixture.h"
+
+namespace {
+
+using FileErrorTest = BaseTest;
+
+TEST_F(FileErrorTest, MessagesNameTheFile) {
+    shell::SetCurrentFileName("TITLE.DAT");
+    EXPECT_EQ(shell::FileErrorMessage(shell::kFileOpen), "Can't open file - TITLE.DAT");
+    EXPECT_EQ(shell::FileErrorMessage(shell::kFileClose),
+              "Error closing file - TITLE.DAT - disk may be full");
+    EXPECT_EQ(shell::FileErrorMessage(shell::kFileRead), "Error reading file - TITLE.DAT");
+    EXPECT_EQ(shell::FileErrorMessage(0), "Error doing file I/O - TITLE.DAT");
+    EXPECT_EQ(shell::FileErrorMessage(9), "Error doing file I/O - TITLE.DAT");
+}
+
+TEST_F(FileErrorTest, CheckFileErrorReturnsOnSuccessAndTakesTheResult) {
+    shell::SetCurrentFileName("TITLE.DAT");
+    shell::SetFileResult(0);
+    shell::CheckFileError(shell::kFileRead);  // returns
+    shell::SetFileResult(100);
+    machine::PushKey(machine::BiosKey(57, ' '));
+    testing::internal::CaptureStderr();
+    const machine::ProgramEnd end = RunToEnd([] { shell::CheckFileError(shell::kFileRead); });
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(end.code, 1);
+    shell::SetFileResult(0);
+    shell::CheckFileError(shell::kFileRead);  // the failed result was taken: returns again
+}
+
+TEST_F(FileErrorTest, TheReportShowsOnTheScreenAndStandardErrorUntilAKey) {
+    shell::SetCurrentFileName("TITLE.DAT");
+    shell::SetFileResult(2);
+    ASSERT_TRUE(machine::SetVideoMode(machine::kModeGraphics));  // as after the title's mode set
+    machine::PushKey(machine::BiosKey(28, 13));
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const machine::ProgramEnd end = RunToEnd([] { shell::CheckFileError(shell::kFileRead); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(end.code, 1) << "a file error is not reported as success";
+    EXPECT_FALSE(end.unplugged) << "the key ended the wait";
+    EXPECT_EQ(err, "ERROR\nError reading file - TITLE.DAT\n");
+    EXPECT_EQ(out, "") << "the report is not on the redirectable output";
+    EXPECT_EQ(machine::VideoMode(), machine::kModeText);
+    EXPECT_EQ(TextRow(0), "ERROR");
+    EXPECT_EQ(TextRow(1), "Error reading file - TITLE.DAT");
+    EXPECT_FALSE(machine::KeyPressed());
+
+    // Without a key the report stays up: the run ends only as unplugged.
+    shell::SetFileResult(2);
+    testing::internal::CaptureStderr();
+    const machine::ProgramEnd waiting = RunToEnd([] { shell::CheckFileError(shell::kFileOpen); });
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(waiting.unplugged);
+}
+
+TEST_F(FileErrorTest, LongMessagesAreCutToEightyCharacters) {
+    const std::string name(100, 'N');
+    shell::SetCurrentFileName(name);
+    EXPECT_EQ(shell::CurrentFileName(), std::string(80, 'N'));
+    const std::string message = "Can't open file - " + std::string(80, 'N');
+    machine::PushKey(machine::BiosKey(28, 13));
+    testing::internal::CaptureStderr();
+    const machine::ProgramEnd end = RunToEnd([&] { shell::StopWithMessage(message); });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(end.code, 1);
+    const std::string cut = message.substr(0, 80);
+    EXPECT_EQ(err, "ERROR\n" + cut + "\n");
+    EXPECT_EQ(TextRow(0), "ERROR");
+    EXPECT_EQ(TextRow(1), cut) << "80 characters fill the row";
+    EXPECT_EQ(TextRow(2), "");
+}
+
+TEST_F(FileErrorTest, CatalogueStopNamesItsFile) {
+    machine::PushKey(machine::BiosKey(28, 13));
+    testing::internal::CaptureStderr();
+    const machine::ProgramEnd end =
+        RunToEnd([] { shell::StopOnFileError(shell::kFileOpen, "STARS.DAT"); });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(end.code, 1);
+    EXPECT_EQ(err, "ERROR\nCan't open file - STARS.DAT\n");
+}
+
+}  // namespace
