@@ -1,0 +1,274 @@
+#include "textkit/prompt.h"
+
+#include <vector>
+
+#include "textkit/screen.h"
+#include "textkit/sound.h"
+
+namespace tk {
+
+namespace {
+
+PromptSettings& Settings() {
+    static PromptSettings settings;
+    return settings;
+}
+
+// The field's text and cursor while the number prompt edits it. pos runs
+// from 0 to the length of the text, which never passes the width.
+struct NumberField {
+    int col, row, width;
+    std::string text;
+    size_t pos = 0;
+    bool insert = true;
+    bool fresh = false;  // the first character typed still replaces the text
+};
+
+std::string StartText(double value, int width) {
+    const PromptSettings& s = Settings();
+    if (value == 0.0 && s.zeroAsBlank) {
+        return "";
+    }
+    return RealToText(value, s.decimals).substr(0, static_cast<size_t>(width));
+}
+
+void DrawField(const NumberField& f) {
+    const PromptSettings& s = Settings();
+    std::string shown = f.text;
+    shown.resize(static_cast<size_t>(f.width), static_cast<char>(s.fillChar));
+    WriteAt(f.col, f.row, shown, s.fieldFg, s.fieldBg);
+    const int at = static_cast<int>(f.pos) < f.width ? static_cast<int>(f.pos) : f.width - 1;
+    MoveCursor(f.col + at, f.row);
+}
+
+bool IsSign(char c) {
+    return c == '+' || c == '-';
+}
+
+// Types c at the cursor when the field takes it there; false when refused.
+bool TypeCharacter(NumberField& f, char c) {
+    std::string text = f.fresh ? std::string() : f.text;
+    const size_t pos = f.fresh ? 0 : f.pos;
+    const bool replaces = !f.insert && pos < text.size();
+    if (!replaces && static_cast<int>(text.size()) >= f.width) {
+        return false;
+    }
+    if (c == '.') {
+        const size_t point = text.find('.');
+        if (point != std::string::npos && !(replaces && point == pos)) {
+            return false;
+        }
+    } else if (IsSign(c)) {
+        if (pos != 0 || (!replaces && !text.empty() && IsSign(text[0]))) {
+            return false;
+        }
+    } else if (c < '0' || c > '9') {
+        return false;
+    } else if (pos == 0 && !replaces && !text.empty() && IsSign(text[0])) {
+        return false;  // nothing goes in front of the sign
+    }
+    if (replaces) {
+        text[pos] = c;
+    } else {
+        text.insert(pos, 1, c);
+    }
+    f.text = text;
+    f.pos = pos + 1;
+    f.fresh = false;
+    return true;
+}
+
+// Shows message on the row below the prompt until a key is pressed; the row
+// comes back afterwards. Returns the key.
+int ShowRefusal(int row, const std::string& message) {
+    const PromptSettings& s = Settings();
+    PromptBeep();
+    const bool saved = OpenWindow(1, row, kScreenCols, row, kNoBorder, s.messageFg, s.messageBg);
+    WriteCentred(row, message, s.messageFg, s.messageBg);
+    const int key = ReadKeyCode();
+    if (saved) {
+        CloseWindow();
+    }
+    return key;
+}
+
+struct Option {
+    size_t start;
+    std::string word;
+};
+
+std::vector<Option> SplitOptions(const std::string& options) {
+    std::vector<Option> words;
+    size_t i = 0;
+    while (i < options.size()) {
+        if (options[i] == ' ') {
+            ++i;
+            continue;
+        }
+        const size_t end = options.find(' ', i);
+        const size_t stop = end == std::string::npos ? options.size() : end;
+        words.push_back(Option{i, options.substr(i, stop - i)});
+        i = stop;
+    }
+    return words;
+}
+
+}  // namespace
+
+PromptSettings& Prompts() {
+    return Settings();
+}
+
+PromptSettings DefaultPromptSettings() {
+    return PromptSettings{};
+}
+
+void ResetPrompts() {
+    Settings() = PromptSettings{};
+}
+
+std::string InvalidNumberMessage() {
+    return "Invalid number - press any key to resume";
+}
+
+std::string RangeMessage(double lowest, double highest) {
+    const int decimals = Settings().decimals;
+    return "Error value must be in the range " + RealToText(lowest, decimals) + " to " +
+           RealToText(highest, decimals) + " - press any key to resume";
+}
+
+bool NumberPrompt(int col, int row, int width, int border, const std::string& prompt, double lowest,
+                  double highest, double& value) {
+    const PromptSettings& s = Settings();
+    if (width < 1) {
+        width = 1;
+    }
+    const bool framed = border != kNoBorder;
+    const int promptCol = framed ? col + 1 : col;
+    const int fieldCol = promptCol + static_cast<int>(prompt.size());
+    if (framed) {
+        DrawFilledBox(col, row - 1, fieldCol + width, row + 1, border, s.boxFg, s.boxBg);
+    }
+    WriteAt(promptCol, row, prompt, s.promptFg, s.promptBg);
+
+    NumberField f{fieldCol, row, width, StartText(value, width)};
+    f.fresh = s.firstKeyReplaces;
+    for (;;) {
+        DrawField(f);
+        const int key = ReadKeyCode();
+        switch (key) {
+            case kKeyEnter: {
+                if (f.text.empty() && s.emptyKeepsValue) {
+                    return true;
+                }
+                double typed = 0.0;
+                std::string message;
+                if (!TextToReal(f.text, &typed)) {
+                    message = InvalidNumberMessage();
+                } else if (typed < lowest || typed > highest) {
+                    message = RangeMessage(lowest, highest);
+                } else {
+                    value = typed;
+                    return true;
+                }
+                if (ShowRefusal(row + 1, message) == kKeyEscape) {
+                    f.text = StartText(value, width);
+                    f.pos = 0;
+                    f.fresh = s.firstKeyReplaces;
+                }
+                break;
+            }
+            case kKeyEscape:
+                if (s.escapeLeaves) {
+                    return false;
+                }
+                PromptBeep();
+                break;
+            case kKeyLeft:
+                f.fresh = false;
+                if (f.pos > 0) {
+                    --f.pos;
+                }
+                break;
+            case kKeyRight:
+                f.fresh = false;
+                if (f.pos < f.text.size()) {
+                    ++f.pos;
+                }
+                break;
+            case kKeyHome:
+                f.fresh = false;
+                f.pos = 0;
+                break;
+            case kKeyEnd:
+                f.fresh = false;
+                f.pos = f.text.size();
+                break;
+            case kKeyBackspace:
+                f.fresh = false;
+                if (f.pos > 0) {
+                    f.text.erase(f.pos - 1, 1);
+                    --f.pos;
+                }
+                break;
+            case kKeyDel:
+                f.fresh = false;
+                if (f.pos < f.text.size()) {
+                    f.text.erase(f.pos, 1);
+                }
+                break;
+            case kKeyIns:
+                f.fresh = false;
+                f.insert = !f.insert;
+                break;
+            default:
+                if (key >= 32 && key < 127 && !TypeCharacter(f, static_cast<char>(key))) {
+                    PromptBeep();
+                }
+                break;
+        }
+    }
+}
+
+bool ChoicePrompt(int col, int row, const std::string& prompt, const std::string& options,
+                  int& choice) {
+    const PromptSettings& s = Settings();
+    const std::vector<Option> words = SplitOptions(options);
+    const int count = static_cast<int>(words.size());
+    WriteAt(col, row, prompt, s.promptFg, s.promptBg);
+    const int optionsCol = col + static_cast<int>(prompt.size());
+    if (count == 0) {
+        return true;
+    }
+    int current = choice >= 1 && choice <= count ? choice : 1;
+    const machine::CursorShape shape = tk::CursorShape();
+    HideCursor();
+    bool accepted = false;
+    for (;;) {
+        WriteAt(optionsCol, row, options, s.optionFg, s.optionBg);
+        const Option& o = words[static_cast<size_t>(current - 1)];
+        WriteAt(optionsCol + static_cast<int>(o.start), row, o.word, s.highlightFg, s.highlightBg);
+        const int key = ReadInput();
+        if (key == kKeyEnter || key == kMouseLeftButton) {
+            accepted = true;
+            break;
+        }
+        if (key == kKeyEscape && s.escapeLeaves) {
+            break;
+        }
+        if (key == kKeySpace || key == kKeyTab || key == kKeyRight || key == kKeyDown ||
+            key == kMouseRight || key == kMouseDown) {
+            current = current == count ? 1 : current + 1;
+        } else if (key == kKeyShiftTab || key == kKeyLeft || key == kKeyUp || key == kMouseLeft ||
+                   key == kMouseUp) {
+            current = current == 1 ? count : current - 1;
+        }
+    }
+    tk::SetCursorShape(shape);
+    if (accepted) {
+        choice = current;
+    }
+    return accepted;
+}
+
+}  // namespace tk
