@@ -48,13 +48,11 @@ struct Options {
     std::string outDir;
 };
 
-// The run in progress: the script and how far the program has taken it.
+// The run in progress: the backend and the script the program is taking.
 struct Run {
     machine::HeadlessBackend backend;
-    std::vector<machine::ScriptCommand> commands;
-    size_t next = 0;
+    machine::ScriptRun script;
     std::string outDir;
-    std::string failure;  // why a snapshot could not be written
 };
 
 int Fail(const std::string& message) {
@@ -156,48 +154,6 @@ bool WriteSnapshot(const std::string& outDir, const std::string& name) {
     return picture && WriteText(base + ".txt", text);
 }
 
-// Called whenever the program waits with nothing queued: writes the snapshots
-// due now and queues input up to the next point where the program must run
-// (a snapshot or ticks after queued input, or the ticks themselves).
-void Feed(Run* run) {
-    bool queued = false;
-    while (run->next < run->commands.size() && run->failure.empty()) {
-        const machine::ScriptCommand& c = run->commands[run->next];
-        switch (c.kind) {
-            case machine::ScriptCommand::kSnap:
-                if (queued) {
-                    return;
-                }
-                if (!WriteSnapshot(run->outDir, c.name)) {
-                    run->failure = "cannot write snapshot " + c.name + " in " + run->outDir;
-                    return;  // nothing queued: the run ends here
-                }
-                break;
-            case machine::ScriptCommand::kTicks:
-                if (queued) {
-                    return;
-                }
-                run->backend.QueueTicks(c.ticks);
-                if (c.ticks > 0) {
-                    ++run->next;
-                    return;
-                }
-                break;
-            case machine::ScriptCommand::kKeys:
-                for (uint16_t key : c.keys) {
-                    machine::PushKey(key);
-                    queued = true;
-                }
-                break;
-            case machine::ScriptCommand::kMouse:
-                machine::PushMouse(c.mouse);
-                queued = true;
-                break;
-        }
-        ++run->next;
-    }
-}
-
 void SeedClockFromTimeOfDay(machine::HeadlessBackend* backend) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -223,7 +179,7 @@ int main(int argc, char** argv) {
     scriptText << scriptFile.rdbuf();
 
     static Run run;  // the backend outlives every path out of the program
-    if (!machine::ParseScript(scriptText.str(), &run.commands, &error)) {
+    if (!machine::ParseScript(scriptText.str(), &run.script.commands, &error)) {
         return Fail(options.scriptPath + ": " + error);
     }
     std::error_code ec;
@@ -243,7 +199,8 @@ int main(int argc, char** argv) {
     if (!options.haveSeed) {
         SeedClockFromTimeOfDay(&run.backend);
     }
-    run.backend.SetStarved([] { Feed(&run); });
+    run.script.snap = [](const std::string& name) { return WriteSnapshot(run.outDir, name); };
+    run.backend.SetStarved([] { machine::FeedScript(&run.script, &run.backend); });
     try {
         shell::RunTutor(options.arg, options.haveSeed ? &options.seed : nullptr);
     } catch (const machine::ProgramEnd&) {
@@ -252,12 +209,7 @@ int main(int argc, char** argv) {
     machine::Install(nullptr);
 
     // Snapshots the program did not wait for show the screen it ended with.
-    for (; run.next < run.commands.size() && run.failure.empty(); ++run.next) {
-        const machine::ScriptCommand& c = run.commands[run.next];
-        if (c.kind == machine::ScriptCommand::kSnap && !WriteSnapshot(run.outDir, c.name)) {
-            run.failure = "cannot write snapshot " + c.name + " in " + run.outDir;
-        }
-    }
+    machine::FinishScript(&run.script);
     std::string log;
     for (const std::string& line : run.backend.Events()) {
         log += line + "\n";
@@ -265,8 +217,8 @@ int main(int argc, char** argv) {
     if (!WriteText(run.outDir + "/events.log", log)) {
         return Fail("cannot write " + run.outDir + "/events.log");
     }
-    if (!run.failure.empty()) {
-        return Fail(run.failure);
+    if (!run.script.failure.empty()) {
+        return Fail("cannot write snapshot " + run.script.failure + " in " + run.outDir);
     }
     return 0;
 }

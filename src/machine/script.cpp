@@ -161,4 +161,52 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands,
     return true;
 }
 
+void FeedScript(ScriptRun* run, HeadlessBackend* backend) {
+    bool queued = false;
+    while (run->next < run->commands.size() && run->failure.empty()) {
+        const ScriptCommand& c = run->commands[run->next];
+        switch (c.kind) {
+            case ScriptCommand::kSnap:
+                if (queued) {
+                    return;  // the program first takes the input queued before it
+                }
+                if (!run->snap(c.name)) {
+                    run->failure = c.name;
+                    return;
+                }
+                break;
+            case ScriptCommand::kTicks:
+                if (queued) {
+                    return;
+                }
+                backend->QueueTicks(c.ticks);
+                if (c.ticks > 0) {
+                    ++run->next;
+                    return;  // the ticks pass before anything after them
+                }
+                break;
+            case ScriptCommand::kKeys:
+                for (uint16_t key : c.keys) {
+                    PushKey(key);
+                    queued = true;
+                }
+                break;
+            case ScriptCommand::kMouse:
+                PushMouse(c.mouse);
+                queued = true;
+                break;
+        }
+        ++run->next;
+    }
+}
+
+void FinishScript(ScriptRun* run) {
+    for (; run->next < run->commands.size() && run->failure.empty(); ++run->next) {
+        const ScriptCommand& c = run->commands[run->next];
+        if (c.kind == ScriptCommand::kSnap && !run->snap(c.name)) {
+            run->failure = c.name;
+        }
+    }
+}
+
 }  // namespace machine

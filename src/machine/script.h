@@ -11,9 +11,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "machine/headless.h"
 #include "machine/machine.h"
 
 namespace machine {
@@ -31,5 +33,24 @@ struct ScriptCommand {
 // Reads a whole script. False with "line N: reason" in error at the first bad
 // line.
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands, std::string* error);
+
+// A script being run: how far the program has taken it.
+struct ScriptRun {
+    std::vector<ScriptCommand> commands;
+    size_t next = 0;                                    // the first command not yet done
+    std::function<bool(const std::string& name)> snap;  // writes a snapshot; false when it cannot
+    std::string failure;                                // the snapshot that could not be written
+};
+
+// The headless backend's starved hook: called when the program waits with
+// nothing queued. Writes the snapshots due now and queues the script's input
+// up to the next point where the program must run first: a snap or ticks line
+// after queued input, or the ticks themselves. Queues nothing once the script
+// is used up or a snapshot failed, so that the run ends.
+void FeedScript(ScriptRun* run, HeadlessBackend* backend);
+
+// After the run has ended: the snapshots left in the script, of the screen
+// the program ended with. Other commands are dropped.
+void FinishScript(ScriptRun* run);
 
 }  // namespace machine

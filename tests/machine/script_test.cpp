@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "machine_fixture.h"
+
 using machine::ScriptCommand;
 
 namespace {
@@ -75,4 +77,57 @@ TEST(ParseScript, ReportsTheFirstBadLineWithItsNumber) {
     }
     EXPECT_NE(ErrorOf("type \xE2\x82\xAC").find("line 1"), std::string::npos);  // euro sign
     EXPECT_NE(ErrorOf("type \xC3").find("line 1"), std::string::npos);          // cut-off UTF-8
+}
+
+namespace {
+
+// A stand-in program: reads keys for ever, noting each with the clock, and
+// ends with exit code 3 on q. The script's snapshots note the clock too.
+class ScriptRunTest : public MachineTest {
+   protected:
+    void Run(const std::string& text, bool snapsSucceed = true) {
+        std::string error;
+        ASSERT_TRUE(machine::ParseScript(text, &run.commands, &error)) << error;
+        run.snap = [this, snapsSucceed](const std::string& name) {
+            log.push_back(name + "@" + std::to_string(machine::BiosTicks()));
+            return snapsSucceed;
+        };
+        backend.SetStarved([this] { machine::FeedScript(&run, &backend); });
+        try {
+            for (;;) {
+                const char ch = static_cast<char>(machine::ReadBiosKey() & 0xFF);
+                log.push_back(std::string(1, ch) + "@" + std::to_string(machine::BiosTicks()));
+                if (ch == 'q') {
+                    machine::Exit(3);
+                }
+            }
+        } catch (const machine::ProgramEnd&) {
+        }
+        machine::FinishScript(&run);
+    }
+
+    machine::ScriptRun run;
+    std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(ScriptRunTest, InputTicksAndSnapshotsKeepTheScriptsOrder) {
+    Run("snap s0\nkey a b\nticks 3\nkey c\nsnap s1\nsnap s2\nticks 2\nsnap s3\n");
+    EXPECT_EQ(log, (std::vector<std::string>{"s0@0", "a@0", "b@0", "c@3", "s1@3", "s2@3", "s3@5"}));
+    EXPECT_EQ(backend.Events(), (std::vector<std::string>{"unplugged"}));
+    EXPECT_TRUE(run.failure.empty());
+}
+
+TEST_F(ScriptRunTest, SnapshotsAfterTheEndShowTheFinalScreen) {
+    Run("key x\nsnap before\ntype q\nsnap after\nkey y\nticks 4\nsnap last\n");
+    EXPECT_EQ(log, (std::vector<std::string>{"x@0", "before@0", "q@0", "after@0", "last@0"}));
+    EXPECT_EQ(backend.Events(), (std::vector<std::string>{"exit 3"}));
+}
+
+TEST_F(ScriptRunTest, AFailedSnapshotStopsTheRun) {
+    Run("snap first\nkey a\nsnap second\n", false);
+    EXPECT_EQ(log, (std::vector<std::string>{"first@0"}));
+    EXPECT_EQ(run.failure, "first");
+    EXPECT_EQ(backend.Events(), (std::vector<std::string>{"unplugged"}));
 }
