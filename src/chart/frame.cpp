@@ -1,0 +1,173 @@
+#include "chart/frame.h"
+
+#include <cmath>
+
+#include "chart/catalogue.h"
+#include "config/options.h"
+
+namespace chart {
+
+namespace {
+
+constexpr double kLowest16 = -32768.0;
+constexpr double kHighest16 = 32767.0;
+constexpr int kTruncationLimit = 1000000;
+
+struct State {
+    ChartFrame frame{0.0, 0.0, 0.0};
+    // sin and cos of the centre's declination, worked out once per frame;
+    // the same values the projection would compute for every position.
+    double sinCentreDec = 0.0;
+    double cosCentreDec = 1.0;
+    int16_t currentConstellation = 0;
+    GridNodeTable grid{};
+    bool cellTest = true;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+void SetFrame(double raHours, double decDegrees) {
+    State& s = S();
+    s.frame.centreRa = raHours * kRadiansPerHour;
+    s.frame.centreDec = decDegrees * kRadiansPerDegree;
+    s.frame.scale = kScaleNumerator / static_cast<double>(FieldOfViewForFrame());
+    s.sinCentreDec = std::sin(s.frame.centreDec);
+    s.cosCentreDec = std::cos(s.frame.centreDec);
+}
+
+// A projected coordinate within the signed 16-bit range once truncated.
+bool Fits16(double v) {
+    return v > kLowest16 - 1.0 && v < kHighest16 + 1.0;
+}
+
+}  // namespace
+
+const ChartFrame& Frame() {
+    return S().frame;
+}
+
+int16_t& CurrentConstellation() {
+    return S().currentConstellation;
+}
+
+int FieldOfViewForFrame() {
+    const int inForce = config::OptionsInForce().fieldOfView;
+    if (inForce > 0) {
+        return inForce;
+    }
+    // Options that were never loaded hold no field of view; a scale of
+    // 33867 / 0 would make every chart meaningless.
+    return config::DefaultOptions(config::kChartMode).fieldOfView;
+}
+
+void CentreOnConstellation() {
+    const ConstellationRecord r = ReadConstellationRecord(S().currentConstellation);
+    SetFrame(r.ra, r.dec);
+}
+
+void SetChartCentre(double raHours, double decDegrees) {
+    SetFrame(raHours, decDegrees);
+}
+
+ScreenPoint ProjectToScreen(double raHours, double decDegrees) {
+    const State& s = S();
+    const double alpha = raHours * kRadiansPerHour;
+    const double delta = decDegrees * kRadiansPerDegree;
+    const double dAlpha = alpha - s.frame.centreRa;
+    const double sd0 = s.sinCentreDec;
+    const double cd0 = s.cosCentreDec;
+    const double sd = std::sin(delta);
+    const double cd = std::cos(delta);
+    const double sda = std::sin(dAlpha);
+    const double cda = std::cos(dAlpha);
+    const double k = 2.0 / (1.0 + sd0 * sd + cd0 * cd * cda);
+    const double bigX = k * cd * sda;
+    const double bigY = k * (cd0 * sd - sd0 * cd * cda);
+    const double x = kCentreX - s.frame.scale * bigX;
+    const double y = kCentreY - s.frame.scale * bigY;
+    // Also false for the infinities and not-a-numbers of the point opposite
+    // the centre, where the denominator of k is zero.
+    if (!Fits16(x) || !Fits16(y)) {
+        return ScreenPoint{kFarAway, kFarAway};
+    }
+    return ScreenPoint{static_cast<int>(x), static_cast<int>(y)};
+}
+
+bool IsOnScreen(int x, int y) {
+    return x >= 0 && x <= 639 && y >= 0 && y <= 479;
+}
+
+bool IsFar(ScreenPoint p) {
+    return p.x == kFarAway || p.y == kFarAway;
+}
+
+void BuildGridNodes() {
+    State& s = S();
+    for (int h = 0; h < kGridHours; ++h) {
+        for (int j = -9; j <= 9; ++j) {
+            const ScreenPoint p = ProjectToScreen(h, 10.0 * j);
+            s.grid.onScreen[h][j + 9] = IsOnScreen(p.x, p.y);
+            if (j >= -8 && j <= 8) {
+                s.grid.node[h][j + 8] = p;
+            }
+        }
+    }
+}
+
+const GridNodeTable& GridNodes() {
+    return S().grid;
+}
+
+ScreenPoint GridNode(int h, int j) {
+    return S().grid.node[h][j + 8];
+}
+
+bool GridFlag(int h, int j) {
+    if (h < 0 || h >= kGridHours || j < -9 || j > 9) {
+        return false;
+    }
+    return S().grid.onScreen[h][j + 9];
+}
+
+bool CellOffScreen(double raHours, double decDegrees) {
+    if (!S().cellTest) {
+        return false;
+    }
+    if (!(raHours >= 0.0 && raHours < 24.0) || !(decDegrees >= -90.0 && decDegrees <= 90.0)) {
+        return true;
+    }
+    const int h = static_cast<int>(raHours);
+    const int r = static_cast<int>(decDegrees / 10.0);
+    // The row on the far side of the position from the equator; 0 degrees
+    // belongs to the cell north of the equator.
+    const int farRow = decDegrees >= 0.0 ? r + 1 : r - 1;
+    const int nextHour = h == 23 ? 0 : h + 1;
+    return !(GridFlag(h, r) || GridFlag(h, farRow) || GridFlag(nextHour, farRow) ||
+             GridFlag(nextHour, r));
+}
+
+void SetCellTest(bool on) {
+    S().cellTest = on;
+}
+
+int TruncateTowardZero(double value) {
+    if (!(value == value)) {
+        return 0;
+    }
+    if (value > kTruncationLimit) {
+        return kTruncationLimit;
+    }
+    if (value < -kTruncationLimit) {
+        return -kTruncationLimit;
+    }
+    return static_cast<int>(value);
+}
+
+void ResetFrame() {
+    S() = State{};
+}
+
+}  // namespace chart
