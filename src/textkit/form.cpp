@@ -122,7 +122,7 @@ struct Editor {
     Table* table = nullptr;
     int number = 0;        // the current field
     std::string text;      // what the current field holds now
-    int cursor = 0;        // 0-based position in the field, at most width - 1
+    int cursor = 0;        // 0-based position in the text, 0 to its length
     bool insert = true;    // insert (the start state) or overwrite
     bool replace = false;  // the next character typed clears the field first
 };
@@ -131,23 +131,19 @@ Field& Current(Editor& e) {
     return *FieldOf(e.table, e.number);
 }
 
-int LastCursor(Editor& e) {
-    const int width = Width(Current(e));
-    const int length = static_cast<int>(e.text.size());
-    return length < width - 1 ? length : width - 1;
-}
-
 void ShowCurrent(Editor& e) {
     Field& field = Current(e);
     DrawField(field, e.text, true, e.table->colours, false);
     tk::SetCursorShape(e.insert ? machine::CursorShape::Underline : machine::CursorShape::Half);
-    MoveCursor(field.column + e.cursor, field.row);
+    // Past the end of a full field the cursor stays on its last cell.
+    const int shown = e.cursor < Width(field) ? e.cursor : Width(field) - 1;
+    MoveCursor(field.column + shown, field.row);
 }
 
 void LoadStored(Editor& e) {
     e.text = StoredText(*e.table, Current(e));
-    if (e.cursor > LastCursor(e)) {
-        e.cursor = LastCursor(e);
+    if (e.cursor > static_cast<int>(e.text.size())) {
+        e.cursor = static_cast<int>(e.text.size());
     }
 }
 
@@ -247,21 +243,24 @@ void Type(Editor& e, int key) {
         e.text.clear();
         e.cursor = 0;
     }
-    const bool atLast = e.cursor == width - 1;
+    const int length = static_cast<int>(e.text.size());
     if (e.insert) {
-        if (static_cast<int>(e.text.size()) >= width) {
-            return;
+        if (length >= width) {
+            return;  // a full field takes no more in insert mode
         }
         e.text.insert(static_cast<size_t>(e.cursor), 1, ch);
-    } else if (e.cursor < static_cast<int>(e.text.size())) {
-        e.text[static_cast<size_t>(e.cursor)] = ch;
-    } else {
-        e.text.push_back(ch);
-    }
-    if (e.cursor < width - 1) {
         ++e.cursor;
+    } else if (e.cursor < length) {
+        e.text[static_cast<size_t>(e.cursor)] = ch;
+        ++e.cursor;
+    } else if (length < width) {
+        e.text.push_back(ch);
+        ++e.cursor;
+    } else {
+        e.text[static_cast<size_t>(width - 1)] = ch;  // the cell the cursor is shown on
     }
-    if (e.insert && atLast && e.table->behaviour.advanceWhenFull) {
+    // Typed into the last position in insert mode: the field is full.
+    if (e.insert && e.cursor == width && e.table->behaviour.advanceWhenFull) {
         MoveTo(e, field.next);
     }
 }
@@ -275,7 +274,7 @@ bool EditKey(Editor& e, int key) {
             }
             break;
         case kKeyRight:
-            if (e.cursor < LastCursor(e)) {
+            if (e.cursor < static_cast<int>(e.text.size())) {
                 ++e.cursor;
             }
             break;
@@ -283,7 +282,7 @@ bool EditKey(Editor& e, int key) {
             e.cursor = 0;
             break;
         case kKeyEnd:
-            e.cursor = LastCursor(e);
+            e.cursor = static_cast<int>(e.text.size());
             break;
         case kKeyBackspace:
             if (e.cursor > 0) {
@@ -303,9 +302,6 @@ bool EditKey(Editor& e, int key) {
             return false;
     }
     e.replace = false;
-    if (e.cursor > LastCursor(e)) {
-        e.cursor = LastCursor(e);
-    }
     return true;
 }
 

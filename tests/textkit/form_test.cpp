@@ -389,7 +389,9 @@ TEST_F(FormTest, EditingKeysInsideAField) {
         {{'a', 'Z', ' '}, "60" + dot, 10},  // not a digit position's character: nothing
         {{'-', 'E'}, "-E" + dot, 12},       // accepted here, checked when left
         {{'.', 'e'}, ".e" + dot, 12},
-        {{home, '1', '2'}, "160", 11},  // a full field in insert mode takes no more
+        {{home, '1', '2'}, "160", 11},               // a full field in insert mode takes no more
+        {{ins, '1', '2', '3', bs}, "12" + dot, 12},  // Backspace after filling takes the last
+        {{ins, '1', '2', '3', '4'}, "124", 12},      // overwriting at the end: the last cell
     };
     for (const Case& c : cases) {
         SetUp();

@@ -1,0 +1,214 @@
+// The configuration menu and the Plotting Options form. The form is the
+// toolkit's form editor over FormData(): it is built afresh for every mode
+// chosen, run once, written back to the options in force and released, and
+// the screen under it is kept in save slot 1 meanwhile so that the menu comes
+// back over exactly the screen it left.
+#include "config/configmenu.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "config/options.h"
+#include "shell/keys.h"
+#include "textkit/form.h"
+#include "textkit/menu.h"
+#include "textkit/screen.h"
+
+namespace config {
+
+namespace {
+
+constexpr int kLetterFields = 7;
+constexpr int kFirstLetterField = 3;  // fields 3-9 edit the seven letters
+constexpr int kReturnItem = 5;
+constexpr int kFormSlot = 1;
+
+// The letter each letter field held last. A field that is emptied and left
+// stores an empty text; the option keeps the letter the field had before.
+struct State {
+    uint8_t lastLetters[kLetterFields] = {};
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+tk::MenuRecord ConfigurationMenuRecord() {
+    tk::MenuRecord menu;
+    menu.title = "The Kelvane Zenthora";
+    menu.heading = "Configuration MENU";
+    menu.items[0] = "Con. Quiz Config.";
+    menu.items[1] = "Star Quiz Config.";
+    menu.items[2] = "Messier Quiz Config.";
+    menu.items[3] = "Con. Charts Config.";
+    menu.items[4] = "Return To Main Menu";
+    menu.itemCount = 5;
+    menu.columns = 1;
+    menu.itemPrefix = tk::kPrefixNumbers;
+    menu.leftColumn = 0;
+    menu.topRow = 0;
+    menu.border = tk::kDoubleBorder;
+    menu.highlightFg = 15;
+    menu.highlightBg = 4;
+    menu.itemFg = 12;
+    menu.itemBg = 0;
+    menu.borderFg = 14;
+    menu.margin = 2;
+    menu.escapeCancels = false;
+    menu.keyHook = nullptr;
+    return menu;
+}
+
+// A field's place and links: where Up, Down, Shift-Tab and Tab/Enter go.
+struct FieldPlace {
+    int up, down, previous, next, column, row;
+};
+
+constexpr FieldPlace kFieldPlaces[9] = {
+    {9, 2, 9, 2, 33, 7},  {1, 3, 1, 3, 41, 9},  {2, 4, 2, 4, 43, 11},
+    {3, 5, 3, 5, 43, 13}, {4, 6, 4, 6, 43, 15}, {5, 7, 5, 7, 43, 17},
+    {6, 8, 6, 8, 43, 19}, {7, 9, 7, 9, 43, 21}, {8, 1, 8, 1, 43, 23},
+};
+
+struct FixedText {
+    int column, row;
+    const char* text;
+};
+
+// Everything written on the form but its title, in the order it is written.
+constexpr FixedText kFixedTexts[] = {
+    {33, 5, "Plotting Options"}, {27, 7, "Field"},         {37, 7, "degrees (15 - 180)"},
+    {27, 9, "South Limit"},      {45, 9, "(-90 - 45)"},    {27, 11, "Coordinate Grid"},
+    {45, 11, "(Y/N)"},           {27, 13, "Const Bounds"}, {45, 13, "(A/1/N)"},
+    {27, 15, "Const Lines"},     {45, 15, "(A/1/N)"},      {27, 17, "Const Labels"},
+    {45, 17, "(Y/N)"},           {27, 19, "Star Labels"},  {45, 19, "(Y/N)"},
+    {27, 21, "Messier Objects"}, {45, 21, "(Y/N)"},        {27, 23, "Messier Labels"},
+    {45, 23, "(Y/N)"},
+};
+
+uint8_t UpperCase(uint8_t c) {
+    return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
+}
+
+int UpperCaseKey(int key) {
+    return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+}
+
+uint8_t* LetterBytes(PlotOptions& options) {
+    return &options.coordinateGrid;  // the seven letters follow one another
+}
+
+void RememberLetters() {
+    const OptionsFormData& data = FormData();
+    for (int i = 0; i < kLetterFields; ++i) {
+        if (!data.letters[i].empty()) {
+            S().lastLetters[i] = static_cast<uint8_t>(data.letters[i][0]);
+        }
+    }
+}
+
+void BuildForm() {
+    OptionsFormData& data = FormData();
+    tk::CreateTables(1);
+    tk::ActivateTable(1);
+    tk::CreateFields(9);
+    tk::SetFormColours(tk::FormColours{14, 4, 0, 7, 14, 4});
+    tk::SetFormBehaviour(tk::FormBehaviour{true, true, false, false, false});
+    tk::SetFinishKey(tk::kKeyEscape);
+    tk::SetAbandonOnEscape(false);
+    tk::SetFormKeyHook(OptionKeyFilter);
+    for (int n = 1; n <= 9; ++n) {
+        const FieldPlace& p = kFieldPlaces[n - 1];
+        tk::AddField(n, p.up, p.down, p.previous, p.next, p.column, p.row);
+    }
+    tk::DefineIntegerField(1, &data.fieldOfView, "###", 15, 180);
+    tk::DefineIntegerField(2, &data.southLimit, "###", -90, 45);
+    for (int i = 0; i < kLetterFields; ++i) {
+        tk::DefineTextField(kFirstLetterField + i, &data.letters[i], "!");
+    }
+}
+
+void DrawFrame() {
+    tk::DrawFilledBox(25, 3, 56, 24, tk::kDoubleBorder, 14, 0);
+    tk::DrawHorizontalLine(26, 55, 6, tk::kDoubleBorder, 14, 0);
+    tk::RecolourArea(25, 3, 56, 24, 14, 0);
+    tk::WriteInScreenColours(33, 4, FormData().title);
+    for (const FixedText& t : kFixedTexts) {
+        tk::WriteInScreenColours(t.column, t.row, t.text);
+    }
+}
+
+// The edited values become the options in force; letters are upper-cased.
+void WriteBack() {
+    const OptionsFormData& data = FormData();
+    PlotOptions& options = OptionsInForce();
+    options.fieldOfView = data.fieldOfView;
+    options.southLimit = data.southLimit;
+    RememberLetters();
+    uint8_t* letters = LetterBytes(options);
+    for (int i = 0; i < kLetterFields; ++i) {
+        letters[i] = UpperCase(S().lastLetters[i]);
+    }
+}
+
+}  // namespace
+
+bool IsFormPassKey(int key) {
+    return std::find(FormPassKeys.begin(), FormPassKeys.end(), key) != FormPassKeys.end();
+}
+
+void OptionKeyFilter(int& key, int& field, int& refresh) {
+    RememberLetters();  // a letter stored on leaving a field is seen at the next key
+    if (key == tk::kMouseRightButton) {
+        key = tk::kKeyEscape;
+    }
+    const int upper = UpperCaseKey(key);
+    bool refused = false;
+    if (field == 3 || (field >= 6 && field <= 9)) {
+        refused = !IsFormPassKey(key) && upper != 'N' && upper != 'Y';
+    } else if (field == 4 || field == 5) {
+        refused = !IsFormPassKey(key) && upper != '1' && upper != 'A' && upper != 'N';
+    }
+    if (refused) {
+        shell::SoundErrorBeep();
+        key = 0;
+        refresh = 1;
+    }
+}
+
+void PlottingOptionsForm() {
+    tk::SaveScreen(kFormSlot);
+    const uint8_t* loaded = LetterBytes(OptionsInForce());
+    std::copy(loaded, loaded + kLetterFields, S().lastLetters);
+    RememberLetters();
+    BuildForm();
+    DrawFrame();
+    tk::DisplayAllFields();
+    tk::EditForm(1);
+    WriteBack();
+    tk::RestoreScreen(kFormSlot);
+    tk::ReleaseScreen(kFormSlot);
+    tk::DisposeFields();
+}
+
+void ConfigurationMenu() {
+    tk::FillArea(1, 1, tk::kScreenCols, 25, ' ', 14, 0);
+    const tk::MenuRecord menu = ConfigurationMenuRecord();
+    for (;;) {
+        int item = 1;
+        int result = tk::kMenuChosen;
+        tk::RunMenu(menu, true, item, result);
+        if (result == tk::kMenuCancelled) {
+            item = kReturnItem;
+        }
+        if (item < 1 || item > 4) {
+            return;
+        }
+        LoadPlotOptions(item);
+        PlottingOptionsForm();
+        SavePlotOptions(item);
+    }
+}
+
+}  // namespace config

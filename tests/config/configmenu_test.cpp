@@ -1,0 +1,505 @@
+// The configuration menu and the Plotting Options form on the headless
+// machine, over a CONFIG.DAT of known records in a scratch folder: the menu
+// and the form are compared as screen text and colours, the edits as the
+// bytes of the file and the writes recorded.
+#include "config/configmenu.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "config/options.h"
+#include "machine/headless.h"
+#include "machine/machine.h"
+#include "shell/keys.h"
+#include "textkit/form.h"
+#include "textkit/screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Four records that differ in every field; mode 3 holds a lower-case letter
+// as a hand-edited file might.
+const std::vector<uint8_t> kRecords = {
+    60,  0, 0xE2, 0xFF, 'Y', 'A', 'N', 'Y', 'Y', 'N', 'N',  // 60, -30
+    40,  0, 0xE2, 0xFF, 'Y', 'A', 'A', 'Y', 'N', 'N', 'N',  // 40, -30
+    30,  0, 0xD3, 0xFF, 'y', 'A', '1', 'Y', 'Y', 'Y', 'N',  // 30, -45
+    180, 0, 0xA6, 0xFF, 'N', 'N', 'N', 'N', 'N', 'N', 'Y',  // 180, -90
+};
+
+// Queues toolkit key codes: characters as they are, the six mouse codes as
+// mouse events, every other code as the extended key of its scan code.
+void Press(std::initializer_list<int> codes) {
+    for (int code : codes) {
+        if (code < 128) {
+            machine::PushKey(machine::BiosKey(0, static_cast<uint8_t>(code)));
+        } else if (tk::IsMouseCode(code)) {
+            static constexpr machine::MouseEvent kEvents[] = {
+                machine::MouseEvent::Up,          machine::MouseEvent::Down,
+                machine::MouseEvent::Left,        machine::MouseEvent::Right,
+                machine::MouseEvent::RightButton, machine::MouseEvent::LeftButton};
+            machine::PushMouse(kEvents[code - tk::kMouseUp]);
+        } else {
+            machine::PushKey(machine::BiosKey(static_cast<uint8_t>(code - 128), 0));
+        }
+    }
+}
+
+void Type(const std::string& text) {
+    for (char c : text) {
+        Press({static_cast<unsigned char>(c)});
+    }
+}
+
+// A screen row as plain text: the double-line box as '+', '=' and '|', the
+// fill dot as '.', the menu's marker as '>'.
+std::string Plain(int row, int col1 = 1, int col2 = 80) {
+    std::string text = tk::RowText(row, col1, col2);
+    for (char& c : text) {
+        switch (static_cast<uint8_t>(c)) {
+            case 201:
+            case 187:
+            case 200:
+            case 188:
+                c = '+';
+                break;
+            case 205:
+                c = '=';
+                break;
+            case 186:
+                c = '|';
+                break;
+            case 250:
+                c = '.';
+                break;
+            case 16:
+                c = '>';
+                break;
+            default:
+                break;
+        }
+    }
+    return text;
+}
+
+std::vector<machine::TextCell> Screen() {
+    const machine::TextCell* cells = machine::TextCells();
+    return std::vector<machine::TextCell>(cells, cells + machine::kTextCols * machine::kTextRows);
+}
+
+bool SameScreen(const std::vector<machine::TextCell>& a, const std::vector<machine::TextCell>& b) {
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].ch != b[i].ch || a[i].attr != b[i].attr) {
+            ADD_FAILURE() << "first difference at column " << i % 80 + 1 << " row " << i / 80 + 1;
+            return false;
+        }
+    }
+    return true;
+}
+
+class ConfigMenuTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        machine::ResetMachine();
+        machine::Install(&backend);
+        backend.ClearEvents();
+        tk::ResetScreen();
+        tk::ResetForms();
+        shell::ResetKeys();
+        config::ResetOptions();
+        home = fs::current_path();
+        char pattern[] = "/tmp/configmenu_test.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        fs::current_path(folder);
+        WriteConfig(kRecords);
+    }
+    void TearDown() override {
+        fs::current_path(home);
+        fs::remove_all(folder);
+        tk::ResetForms();
+    }
+    static void WriteConfig(const std::vector<uint8_t>& bytes) {
+        std::ofstream out("CONFIG.DAT", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    }
+    static std::vector<uint8_t> ReadConfig() {
+        std::ifstream in("CONFIG.DAT", std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    // Runs the configuration menu on the keys queued; false when it was left
+    // waiting for more. Each pause runs when the program next waits with
+    // nothing queued and may queue further keys.
+    bool RunMenu(std::vector<std::function<void()>> pauses = {}) {
+        size_t next = 0;
+        backend.SetStarved([&] {
+            if (next < pauses.size()) {
+                pauses[next++]();
+            }
+        });
+        bool returned = true;
+        try {
+            config::ConfigurationMenu();
+        } catch (const machine::ProgramEnd& end) {
+            EXPECT_TRUE(end.unplugged);
+            returned = false;
+        }
+        backend.SetStarved(nullptr);
+        EXPECT_EQ(next, pauses.size()) << "the menu ended before every pause";
+        return returned;
+    }
+    std::vector<std::string> Events(const char* kind) {
+        std::vector<std::string> found;
+        for (const std::string& e : backend.Events()) {
+            if (e.rfind(kind, 0) == 0) {
+                found.push_back(e);
+            }
+        }
+        return found;
+    }
+    static bool FormShown() {
+        return Plain(5, 33, 48) == "Plotting Options";
+    }
+
+    machine::HeadlessBackend backend;
+    fs::path home, folder;
+};
+
+TEST_F(ConfigMenuTest, TheMenuIsACentredDoubleBoxOverABlankScreen) {
+    EXPECT_FALSE(RunMenu());
+    const std::vector<std::string> box = {
+        "+============================+", "|    The Kelvane Zenthora    |",
+        "|     Configuration MENU     |", "|                            |",
+        "| > 1 Con. Quiz Config.      |", "|   2 Star Quiz Config.      |",
+        "|   3 Messier Quiz Config.   |", "|   4 Con. Charts Config.    |",
+        "|   5 Return To Main Menu    |", "|                            |",
+        "+============================+"};
+    for (int row = 8; row <= 18; ++row) {
+        EXPECT_EQ(Plain(row, 25, 54), box[static_cast<size_t>(row - 8)]) << "row " << row;
+        EXPECT_EQ(Plain(row, 1, 24), std::string(24, ' '));
+        EXPECT_EQ(Plain(row, 55, 80), std::string(26, ' '));
+    }
+    EXPECT_EQ(tk::CellAttr(29, 12), 0x4F);
+    EXPECT_EQ(tk::CellAttr(29, 13), 0x0C);
+    EXPECT_EQ(tk::CellAttr(25, 8), 0x0E);
+    for (int row : {1, 7, 19, 25}) {
+        EXPECT_EQ(Plain(row), std::string(80, ' '));
+        EXPECT_EQ(tk::CellAttr(1, row), 0x0E);
+        EXPECT_EQ(tk::CellAttr(80, row), 0x0E);
+    }
+}
+
+TEST_F(ConfigMenuTest, EscapeAndTheDigitsOfTheMenu) {
+    // Escape only highlights the last item; Enter on it returns.
+    Press({tk::kKeyEscape});
+    const auto onReturn = [&] {
+        EXPECT_EQ(tk::CellAttr(29, 16), 0x4F);
+        EXPECT_EQ(tk::CellAttr(29, 12), 0x0C);
+        Press({tk::kKeyEnter});
+    };
+    EXPECT_TRUE(RunMenu({onReturn}));
+
+    Type("5");
+    EXPECT_TRUE(RunMenu());
+
+    Type("06789");  // not items: nothing happens
+    EXPECT_FALSE(RunMenu());
+    EXPECT_FALSE(FormShown());
+    EXPECT_EQ(tk::CellAttr(29, 12), 0x4F);
+    EXPECT_TRUE(Events("write").empty());
+}
+
+TEST_F(ConfigMenuTest, TheFormOfTheMessierQuiz) {
+    Type("3");
+    EXPECT_FALSE(RunMenu());
+    const std::vector<std::string> form = {
+        "+==============================+",  // row 3
+        "|       Mess. Quiz Config.     |",  //
+        "|       Plotting Options       |",  //
+        "|==============================|",  // row 6
+        "| Field 30. degrees (15 - 180) |",  //
+        "|                              |",  //
+        "| South Limit   -45 (-90 - 45) |",  // row 9
+        "|                              |",  //
+        "| Coordinate Grid y (Y/N)      |",  // row 11
+        "|                              |",  //
+        "| Const Bounds    A (A/1/N)    |",  //
+        "|                              |",  //
+        "| Const Lines     1 (A/1/N)    |",  // row 15
+        "|                              |",  //
+        "| Const Labels    Y (Y/N)      |",  //
+        "|                              |",  //
+        "| Star Labels     Y (Y/N)      |",  // row 19
+        "|                              |",  //
+        "| Messier Objects Y (Y/N)      |",  //
+        "|                              |",  //
+        "| Messier Labels  N (Y/N)      |",  // row 23
+        "+==============================+",  // row 24
+    };
+    for (int row = 3; row <= 24; ++row) {
+        EXPECT_EQ(Plain(row, 25, 56), form[static_cast<size_t>(row - 3)]) << "row " << row;
+    }
+    // The box and texts in yellow on black, the current field in yellow on
+    // red with the cursor in it, the others black on light grey.
+    EXPECT_EQ(tk::CellAttr(25, 3), 0x0E);
+    EXPECT_EQ(tk::CellAttr(30, 6), 0x0E);
+    EXPECT_EQ(tk::CellAttr(27, 7), 0x0E);
+    EXPECT_EQ(tk::CellAttr(50, 20), 0x0E);
+    for (int col = 33; col <= 35; ++col) {
+        EXPECT_EQ(tk::CellAttr(col, 7), 0x4E);
+    }
+    EXPECT_EQ(tk::CellAttr(41, 9), 0x70);
+    EXPECT_EQ(tk::CellAttr(43, 9), 0x70);
+    for (int row = 11; row <= 23; row += 2) {
+        EXPECT_EQ(tk::CellAttr(43, row), 0x70) << "row " << row;
+        EXPECT_EQ(tk::CellAttr(44, row), 0x0E) << "row " << row;
+    }
+    EXPECT_EQ(tk::CursorCol(), 33);
+    EXPECT_EQ(tk::CursorRow(), 7);
+    EXPECT_NE(tk::CursorShape(), machine::CursorShape::Hidden);
+    // Outside the box the blank screen stays.
+    EXPECT_EQ(Plain(2), std::string(80, ' '));
+    EXPECT_EQ(Plain(12, 1, 24), std::string(24, ' '));
+    EXPECT_EQ(tk::CellAttr(57, 12), 0x0E);
+}
+
+TEST_F(ConfigMenuTest, EditingModeThreeRewritesOnlyItsRecord) {
+    Type("3");
+    Type("45");
+    Press({tk::kKeyTab});
+    Type("-20");           // fills the field and moves on
+    Type("n");             // Coordinate Grid, moves on
+    Type("1");             // Const Bounds
+    Type("a");             // Const Lines
+    Type("nn");            // Const Labels, Star Labels
+    Press({tk::kKeyTab});  // Messier Objects keeps Y
+    Type("y");             // Messier Labels, and on to Field
+    Press({tk::kKeyEscape});
+    const auto backInMenu = [&] {
+        EXPECT_FALSE(FormShown());
+        EXPECT_EQ(tk::CellAttr(29, 12), 0x4F);  // item 1 highlighted again
+        Type("5");
+    };
+    EXPECT_TRUE(RunMenu({backInMenu}));
+
+    std::vector<uint8_t> expected = kRecords;
+    const uint8_t record3[11] = {45, 0, 0xEC, 0xFF, 'N', '1', 'A', 'N', 'N', 'Y', 'Y'};
+    std::copy(record3, record3 + 11, expected.begin() + 22);
+    EXPECT_EQ(ReadConfig(), expected);
+    EXPECT_EQ(Events("write"), std::vector<std::string>{"write CONFIG.DAT 22 11"});
+    EXPECT_TRUE(Events("tone").empty());
+    const config::PlotOptions& o = config::OptionsInForce();
+    EXPECT_EQ(o.fieldOfView, 45);
+    EXPECT_EQ(o.southLimit, -20);
+    EXPECT_EQ(o.messierLabels, 'Y');
+}
+
+TEST_F(ConfigMenuTest, LettersAreUpperCasedAndAnEmptiedFieldKeepsItsLetter) {
+    // Mode 3's lower-case grid letter is saved upper-cased without a visit.
+    // Star Labels is emptied and left: it keeps Y. Const Lines is changed to
+    // N, left, emptied and left again: it keeps the N it held last.
+    Type("3");
+    Press({tk::kKeyTab, tk::kKeyTab, tk::kKeyTab, tk::kKeyTab});  // to Const Lines
+    Type("n");                                                    // on to Const Labels
+    Press({tk::kKeyUp, tk::kKeyDel, tk::kKeyDown});               // Const Lines emptied
+    Press({tk::kKeyDown, tk::kKeyDel, tk::kKeyTab});              // Star Labels emptied
+    Press({tk::kKeyEscape});
+    const auto shown = [&] {
+        EXPECT_FALSE(FormShown());
+        Type("5");
+    };
+    EXPECT_TRUE(RunMenu({shown}));
+    const std::vector<uint8_t> file = ReadConfig();
+    ASSERT_EQ(file.size(), 44u);
+    EXPECT_EQ(std::string(file.begin() + 26, file.begin() + 33), "YANYYYN");
+    EXPECT_EQ(config::FormData().letters[4], "");  // what the field stored
+}
+
+TEST_F(ConfigMenuTest, LetterFieldsRefuseOtherKeysWithTheErrorBeep) {
+    struct Case {
+        int tabs;  // Tabs from Field to the letter field
+        char typed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {2, 'X', false}, {2, '1', false}, {2, ' ', false}, {2, 'n', true},
+        {2, 'Y', true},  {3, 'Y', false}, {3, 'a', true},  {3, '1', true},
+        {4, 'x', false}, {6, 'A', false}, {8, '1', false}, {8, 'n', true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("tabs ") + std::to_string(c.tabs) + " key " + c.typed);
+        SetUp();
+        Type("1");
+        for (int i = 0; i < c.tabs; ++i) {
+            Press({tk::kKeyTab});
+        }
+        Type(std::string(1, c.typed));
+        EXPECT_FALSE(RunMenu());
+        const int row = 7 + 2 * c.tabs;
+        const int cursorRow = c.accepted ? row + 2 : row;
+        EXPECT_EQ(tk::CursorRow(), c.tabs == 8 && c.accepted ? 7 : cursorRow);
+        if (c.accepted) {
+            EXPECT_TRUE(Events("tone").empty());
+            continue;
+        }
+        EXPECT_EQ(Events("tone"), (std::vector<std::string>{"tone 800 150", "tone 600 100"}));
+        EXPECT_EQ(Plain(row, 43, 43), std::string(1, static_cast<char>(kRecords[4 + c.tabs - 2])));
+        EXPECT_EQ(tk::CursorCol(), 43);
+    }
+}
+
+TEST_F(ConfigMenuTest, TheQuietSwitchSilencesTheRefusalButNotTheFormsOwnBeep) {
+    shell::SetErrorBeepOn(false);
+    Type("1");
+    Press({tk::kKeyTab, tk::kKeyTab});
+    Type("X");
+    EXPECT_FALSE(RunMenu());
+    EXPECT_EQ(Plain(11, 43, 43), "Y");
+    EXPECT_EQ(tk::CursorRow(), 11);
+    EXPECT_TRUE(Events("tone").empty());
+
+    // The range message keeps the toolkit's 750 Hz beep.
+    SetUp();
+    shell::SetErrorBeepOn(false);
+    Type("1");
+    Type("181");
+    EXPECT_FALSE(RunMenu());
+    EXPECT_EQ(Events("tone"), std::vector<std::string>{"tone 750 150"});
+}
+
+TEST_F(ConfigMenuTest, ARefusedFieldOfViewKeepsTheCursorUntilCorrected) {
+    const std::string message =
+        "Error value must be in the range 15 to 180 - press any key & correct";
+    Type("1");
+    Type("181");
+    const auto refused = [&] {
+        EXPECT_EQ(Plain(24, 7, 7 + static_cast<int>(message.size()) - 1), message);
+        EXPECT_EQ(tk::CellAttr(7, 24), 0x4E);
+        EXPECT_EQ(tk::CursorRow(), 7);
+        Press({' '});
+    };
+    const auto corrected = [&] {
+        // The box's lower edge is back under the message.
+        EXPECT_EQ(Plain(24, 25, 56), "+" + std::string(30, '=') + "+");
+        EXPECT_EQ(Plain(24, 1, 24), std::string(24, ' '));
+        EXPECT_EQ(Plain(7, 33, 35), "181");
+        EXPECT_EQ(tk::CursorRow(), 7);
+        Press({tk::kKeyBackspace, tk::kKeyBackspace, tk::kKeyBackspace});
+        Type("15");
+        Press({tk::kKeyEscape});
+    };
+    const auto saved = [&] {
+        EXPECT_FALSE(FormShown());
+        Type("5");
+    };
+    EXPECT_TRUE(RunMenu({refused, corrected, saved}));
+    EXPECT_EQ(ReadConfig()[0], 15);
+}
+
+TEST_F(ConfigMenuTest, AnEmptiedFieldCannotBeFinished) {
+    Type("1");
+    Press({tk::kKeyDel, tk::kKeyDel, tk::kKeyEscape});
+    EXPECT_FALSE(RunMenu());
+    EXPECT_TRUE(FormShown());
+    EXPECT_NE(Plain(24).find("Invalid number - press any key ... and make correction!"),
+              std::string::npos);
+    EXPECT_TRUE(Events("write").empty());
+}
+
+TEST_F(ConfigMenuTest, TheRightButtonFinishesTheFormInEveryField) {
+    for (int tabs = 0; tabs < 9; ++tabs) {
+        SCOPED_TRACE(tabs);
+        SetUp();
+        Type("2");
+        for (int i = 0; i < tabs; ++i) {
+            Press({tk::kKeyTab});
+        }
+        Press({tk::kMouseRightButton});
+        const auto back = [&] {
+            EXPECT_FALSE(FormShown());
+            Type("5");
+        };
+        EXPECT_TRUE(RunMenu({back}));
+        EXPECT_EQ(Events("write"), std::vector<std::string>{"write CONFIG.DAT 11 11"});
+        EXPECT_EQ(ReadConfig(), kRecords);
+        EXPECT_TRUE(Events("tone").empty());
+    }
+}
+
+TEST_F(ConfigMenuTest, TheFilterPassesItsKeysAndTheLettersOfEachField) {
+    for (int field = 1; field <= 9; ++field) {
+        int key = tk::kMouseRightButton;
+        int f = field;
+        int refresh = 0;
+        config::OptionKeyFilter(key, f, refresh);
+        EXPECT_EQ(key, tk::kKeyEscape);
+        EXPECT_EQ(f, field);
+        EXPECT_EQ(refresh, 0);
+        for (int pass : config::FormPassKeys) {
+            key = pass;
+            config::OptionKeyFilter(key, f, refresh);
+            EXPECT_EQ(key, pass == tk::kMouseRightButton ? tk::kKeyEscape : pass);
+            EXPECT_EQ(refresh, 0);
+        }
+        for (int other : {tk::kKeyF1, tk::kKeyPgUp + 1, int{'B'}, int{'Z'}, int{'0'}, 127}) {
+            key = other;
+            config::OptionKeyFilter(key, f, refresh);
+            const bool numberField = field <= 2;
+            EXPECT_EQ(key, numberField ? other : 0) << field << " " << other;
+            EXPECT_EQ(refresh, numberField ? 0 : 1);
+            EXPECT_EQ(f, field);
+            refresh = 0;
+        }
+    }
+    EXPECT_TRUE(config::IsFormPassKey(tk::kKeyCtrlHome));
+    EXPECT_FALSE(config::IsFormPassKey(tk::kKeyF10));
+}
+
+TEST_F(ConfigMenuTest, TheFormOpensAndClosesAgainAndAgainWithoutATrace) {
+    std::vector<machine::TextCell> menuScreen;
+    std::vector<std::function<void()>> pauses;
+    pauses.push_back([&] {
+        menuScreen = Screen();
+        Type("1");
+        Press({tk::kKeyEscape});
+    });
+    for (int round = 0; round < 12; ++round) {
+        pauses.push_back([&, round] {
+            EXPECT_FALSE(FormShown());
+            EXPECT_TRUE(SameScreen(Screen(), menuScreen)) << "after form " << round;
+            EXPECT_FALSE(tk::SlotInUse(1));
+            Type(std::to_string(round % 4 + 1));
+            Press({tk::kMouseRightButton});
+        });
+    }
+    pauses.push_back([&] { Type("5"); });
+    EXPECT_TRUE(RunMenu(pauses));
+    EXPECT_EQ(Events("write").size(), 13u);
+    std::vector<uint8_t> expected = kRecords;
+    expected[26] = 'Y';  // saved upper-cased
+    EXPECT_EQ(ReadConfig(), expected);
+}
+
+TEST_F(ConfigMenuTest, WithoutConfigDatTheEditsStayInMemory) {
+    fs::remove("CONFIG.DAT");
+    Type("2");
+    Type("90");
+    Press({tk::kKeyEscape});
+    const auto back = [&] { Type("5"); };
+    EXPECT_TRUE(RunMenu({back}));
+    EXPECT_FALSE(fs::exists("CONFIG.DAT"));
+    EXPECT_TRUE(Events("write").empty());
+    EXPECT_EQ(config::OptionsInForce().fieldOfView, 90);
+    EXPECT_EQ(config::FormData().title, "Star Quiz Config.");
+}
+
+}  // namespace
