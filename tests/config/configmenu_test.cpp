@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/options.h"
@@ -270,6 +271,33 @@ TEST_F(ConfigMenuTest, TheFormOfTheMessierQuiz) {
     EXPECT_EQ(Plain(2), std::string(80, ' '));
     EXPECT_EQ(Plain(12, 1, 24), std::string(24, ' '));
     EXPECT_EQ(tk::CellAttr(57, 12), 0x0E);
+}
+
+TEST_F(ConfigMenuTest, TheFieldsFormOneCycleInBothDirections) {
+    // Field n stands on row 5 + 2n; Tab and Down go to the next, Shift-Tab
+    // and Up to the previous, from Messier Labels round to Field and back.
+    const auto rowOf = [](int field) { return 5 + 2 * field; };
+    for (int field = 1; field <= 9; ++field) {
+        const int next = field % 9 + 1;
+        const int previous = (field + 7) % 9 + 1;
+        const std::pair<int, int> moves[] = {{tk::kKeyTab, next},
+                                             {tk::kKeyDown, next},
+                                             {tk::kKeyEnter, next},
+                                             {tk::kKeyShiftTab, previous},
+                                             {tk::kKeyUp, previous}};
+        for (const auto& [key, target] : moves) {
+            SCOPED_TRACE("field " + std::to_string(field) + " key " + std::to_string(key));
+            SetUp();
+            Type("4");
+            for (int i = 1; i < field; ++i) {
+                Press({tk::kKeyTab});
+            }
+            Press({key});
+            EXPECT_FALSE(RunMenu());
+            EXPECT_EQ(tk::CursorRow(), rowOf(target));
+            EXPECT_EQ(tk::CursorCol(), target == 1 ? 33 : target == 2 ? 41 : 43);
+        }
+    }
 }
 
 TEST_F(ConfigMenuTest, EditingModeThreeRewritesOnlyItsRecord) {
