@@ -13,7 +13,7 @@ constexpr int kFileRead = 3;
 
 void SetCurrentFileName(const std::string& name);  // its first 80 characters
 const std::string& CurrentFileName();
-void SetFileResult(int code);  // the result of the last file operation, 0 for success
+void SetFileResult(int code);   // the result of the last file operation, 0 for success
 void CheckFileError(int kind);  // returns when the last operation succeeded
 // The report for kind about CurrentFileName(), e.g. "Can't open file - STARS.DAT".
 std::string FileErrorMessage(int kind);

@@ -1,0 +1,42 @@
+# zenthora87: the same program, from the same sources and main, built for the
+# x86-64-v3 level (AVX2 and FMA). Real arithmetic stays exact IEEE double: the
+# build keeps -ffp-contract=off and uses no fast-math, so both programs draw
+# the same pixels. A check compiled for the baseline processor runs before
+# any of the program's own code and refuses a processor without the features.
+#
+# On a host that is not x86-64 the program is built for the host's own
+# floating-point unit and the check always passes.
+
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+    set(ZEN87_FLAGS -march=x86-64-v3)
+else()
+    set(ZEN87_FLAGS "")
+endif()
+
+zen_add_layers("87" "${ZEN87_FLAGS}")
+
+# The check, for the baseline processor: no v3 flags here.
+add_library(zen_cpu_check OBJECT ${ZEN_SRC}/app/cpu_check.cpp ${ZEN_SRC}/app/cpu_check_start.cpp)
+target_include_directories(zen_cpu_check PRIVATE ${ZEN_SRC})
+
+# A program of the v3 build: its main file gets the v3 flags too, and the
+# check's objects are linked in whole (an archive member could be dropped).
+function(zen_add_program87 name src)
+    if(EXISTS ${ZEN_SRC}/app/${src})
+        add_executable(${name} ${ZEN_SRC}/app/${src} $<TARGET_OBJECTS:zen_cpu_check>)
+        target_compile_options(${name} PRIVATE ${ZEN87_FLAGS})
+        target_link_libraries(${name} PRIVATE ${ARGN})
+    endif()
+endfunction()
+
+zen_add_program87(zenthora87 zenthora.cpp zen_shell87 zen_machine_sdl87)
+zen_add_program87(zenthora-chart87 chart_export.cpp zen_chart87)
+
+foreach(program zenthora zenthora87)
+    if(TARGET ${program})
+        install(TARGETS ${program} RUNTIME DESTINATION bin)
+    endif()
+endforeach()
+
+enable_testing()
+add_subdirectory(${CMAKE_SOURCE_DIR}/tests/e2e87 ${CMAKE_BINARY_DIR}/tests/e2e87)
