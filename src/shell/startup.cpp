@@ -1,26 +1,81 @@
-// Interim start-up until the toolkit and the main menu land: shows the text
-// screen and ends on the first key.
+// The tutor's start-up, in its fixed order: the modules' own start, the
+// Ctrl-Break switch, the prompt settings, the quiet switch, the random seed,
+// the title picture and the key that leaves it, text mode, the constellation
+// quiz's options, the main menu, and the clean end. A display that cannot
+// open, or a title picture that cannot be read, ends the run inside
+// ShowTitlePicture; nothing here catches that.
 #include "shell/startup.h"
 
+#include "chart/layers.h"
+#include "config/options.h"
+#include "entry/editor.h"
+#include "entry/field.h"
+#include "gfx/gfx.h"
 #include "machine/machine.h"
+#include "shell/fileerror.h"
+#include "shell/graphics.h"
 #include "shell/keys.h"
+#include "shell/mainmenu.h"
+#include "shell/promptsettings.h"
+#include "shell/random.h"
+#include "shell/title.h"
+#include "textkit/form.h"
+#include "textkit/prompt.h"
+#include "textkit/screen.h"
 
 namespace shell {
 
+namespace {
+
+constexpr const char* kTitleFile = "TITLE.DAT";
+
+}  // namespace
+
 void RunTutor(const std::string& firstParameter, const uint32_t* seed) {
-    (void)seed;
+    // The toolkit takes up the text screen; the answer line's blink clock
+    // starts from the tick of the start.
+    tk::TakeScreenSize();
+    entry::ResetCursorClock();
+
+    tk::SetBreakCheck(false);
+    tk::Prompts() = ProgramPromptSettings();
     SetErrorBeepOn(!QuietSwitch(firstParameter.c_str()));
-    if (!machine::SetVideoMode(machine::kModeText)) {
-        machine::WriteStandardOutput("Graphics error:" + machine::DisplayError());
-        machine::Exit(2);
+    if (seed) {
+        Randomize(*seed);
+    } else {
+        const machine::TimeOfDay now = machine::Now();
+        Randomize(SeedFromTimeOfDay(now.hours, now.minutes, now.seconds, now.hundredths));
     }
-    machine::WriteTeletype("The Kelvane Zenthora\r\n");
+
+    ShowTitlePicture(kTitleFile);
     WaitKey();
+
+    if (!tk::SetTextMode()) {
+        // The display was open for the title picture; should it fail now,
+        // the run ends as a failed graphics start does.
+        FatalError(2);
+    }
+    config::LoadPlotOptions(config::kConstellationQuizMode);
+    MainMenu();
+
+    tk::ClearScreen(7, 0);
+    tk::MoveCursor(1, 1);
     machine::Exit(0);
 }
 
 void ResetProgram() {
     ResetKeys();
+    ResetGraphicsState();
+    ResetFileError();
+    ResetTitle();
+    gfx::ResetGfx();
+    tk::ResetScreen();
+    tk::ResetPrompts();
+    tk::ResetForms();
+    config::ResetOptions();
+    chart::ResetChart();
+    entry::ResetEditor();
+    entry::ResetCursor();
 }
 
 }  // namespace shell

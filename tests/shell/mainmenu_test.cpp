@@ -1,0 +1,153 @@
+// The main menu as the user sees it: rows 7-18 of the screen, the keys, and
+// the menu coming back with item 1 after every mode.
+#include "shell/mainmenu.h"
+
+#include <gtest/gtest.h>
+
+#include "shell_fixture.h"
+
+namespace {
+
+using namespace shelltest;
+
+class MainMenuTest : public TutorRun {
+   protected:
+    // Runs MainMenu alone on a text screen; returns whether it returned.
+    bool RunMenu(std::function<std::vector<uint16_t>(int wait)> atWait) {
+        int wait = 0;
+        backend.SetStarved([&] {
+            for (uint16_t k : atWait(wait++)) {
+                machine::PushKey(k);
+            }
+        });
+        bool returned = false;
+        try {
+            tk::SetTextMode();
+            shell::MainMenu();
+            returned = true;
+        } catch (const machine::ProgramEnd&) {
+        }
+        backend.SetStarved(nullptr);
+        waits = wait;
+        return returned;
+    }
+};
+
+TEST_F(MainMenuTest, RowsSevenToEighteenShowTheCentredDoubleBox) {
+    std::vector<std::string> rows;
+    std::vector<std::string> colours;
+    std::string otherRows;
+    ASSERT_TRUE(RunMenu([&](int) -> std::vector<uint16_t> {
+        rows = MenuRows();
+        colours = MenuColours();
+        for (int row : {1, 6, 19, 25}) {
+            otherRows += tk::RowText(row);
+            EXPECT_EQ(tk::CellAttr(1, row), 0x0E);
+            EXPECT_EQ(tk::CellAttr(80, row), 0x0E);
+        }
+        return {Key('6')};
+    }));
+    const std::string h(28, '\xCD');
+    const std::string v = "\xBA";
+    auto line = [&](const std::string& inside) {
+        std::string padded = inside;
+        padded.resize(28, ' ');
+        return " " + v + padded + v + " ";
+    };
+    const std::vector<std::string> expectedRows = {
+        std::string(32, ' '),
+        " \xC9" + h + "\xBB ",
+        line("    The Kelvane Zenthora"),
+        line("         MAIN MENU"),
+        line(""),
+        line(" \x10 1 Constellation Quiz"),
+        line("   2 Star Quiz"),
+        line("   3 Messier Quiz"),
+        line("   4 Constellation Charts"),
+        line("   5 Configuration"),
+        line("   6 End Program"),
+        line(""),
+        " \xC8" + h + "\xBC ",
+        std::string(32, ' '),
+    };
+    EXPECT_EQ(rows, expectedRows);
+    const std::string outside(32, 'y');
+    const std::string inside = "yy" + std::string(28, 'r') + "yy";
+    const std::vector<std::string> expectedColours = {
+        outside, outside, inside, inside, inside, "yyrM" + std::string(24, 'W') + "rryy",
+        inside,  inside,  inside, inside, inside, inside,
+        outside, outside,
+    };
+    EXPECT_EQ(colours, expectedColours);
+    EXPECT_EQ(otherRows, std::string(320, ' '));
+}
+
+TEST_F(MainMenuTest, KeysOfTheMainMenu) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> keys;  // given at the first wait
+        bool ended;                  // the menu returned on these keys alone
+        int marked;                  // else the item marked at the next wait
+    } cases[] = {
+        {"6 ends at once", {Key('6')}, true, 0},
+        {"Escape highlights End Program", {kEscape}, false, 6},
+        {"Escape then Enter ends", {kEscape, kEnter}, true, 0},
+        {"End then Enter ends", {kEnd, kEnter}, true, 0},
+        {"0, 7, 8 and 9 do nothing", {Key('0'), Key('7'), Key('8'), Key('9')}, false, 1},
+        {"Up on item 1 wraps to 6", {kUp}, false, 6},
+        {"Down on item 6 wraps to 1", {kEnd, kDown}, false, 1},
+        {"Home after Down", {kDown, kDown, kHome}, false, 1},
+        {"Ctrl-Break is ignored", {kCtrlBreak, kDown}, false, 2},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        tk::SetBreakCheck(false);
+        int marked = 0;
+        const bool returned = RunMenu([&](int wait) -> std::vector<uint16_t> {
+            if (wait == 0) {
+                return c.keys;
+            }
+            if (wait == 1) {
+                marked = MarkedItem();
+                return {Key('6')};
+            }
+            return {};
+        });
+        EXPECT_TRUE(returned) << c.name;
+        EXPECT_EQ(waits, c.ended ? 1 : 2) << c.name;
+        if (!c.ended) {
+            EXPECT_EQ(marked, c.marked) << c.name;
+        }
+        TearDown();
+    }
+}
+
+TEST_F(MainMenuTest, EveryModeComesBackToItemOne) {
+    std::vector<int> marked;
+    ASSERT_TRUE(RunMenu([&](int wait) -> std::vector<uint16_t> {
+        const bool mainMenu = tk::RowText(9, 25, 54).find("MAIN MENU") != std::string::npos;
+        marked.push_back(mainMenu ? MarkedItem() : 0);
+        switch (wait) {
+            case 0:
+                return {kDown, kDown, kEnter};  // the Messier quiz
+            case 1:
+                return {Key('4')};
+            case 2:
+                return {Key('1')};
+            case 3:
+                return {Key('2')};
+            case 4:
+                return {kUp, kUp, kEnter};  // Configuration
+            case 5:
+                // The configuration menu over the main menu's screen.
+                EXPECT_EQ(tk::RowText(10, 25, 54).find("Configuration MENU"), 6u);
+                return {Key('5')};
+            default:
+                return {Key('6')};
+        }
+    }));
+    const std::vector<int> expected = {1, 1, 1, 1, 1, 0, 1};
+    EXPECT_EQ(marked, expected);
+}
+
+}  // namespace
