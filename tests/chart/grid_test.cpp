@@ -124,5 +124,4 @@ TEST_F(Grid, NothingWhenNoNodeIsOnScreen) {
     EXPECT_TRUE(gfx::TextLog().empty());
 }
 
-
 }  // namespace
