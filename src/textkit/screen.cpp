@@ -1,8 +1,5 @@
 #include "textkit/screen.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -64,6 +61,11 @@ bool OnScreen(int col, int row) {
 
 machine::TextCell* Cell(int col, int row) {
     return &machine::TextCells()[(row - 1) * machine::kTextCols + (col - 1)];
+}
+
+// Reading a cell leaves the screen unchanged, so nothing is presented again.
+const machine::TextCell* ReadCell(int col, int row) {
+    return &machine::ReadTextCells()[(row - 1) * machine::kTextCols + (col - 1)];
 }
 
 void PutCell(int col, int row, uint8_t ch, uint8_t attr) {
@@ -165,18 +167,18 @@ bool SetTextMode() {
 // --- cells -------------------------------------------------------------------------
 
 uint8_t CellChar(int col, int row) {
-    return OnScreen(col, row) ? Cell(col, row)->ch : 0;
+    return OnScreen(col, row) ? ReadCell(col, row)->ch : 0;
 }
 
 uint8_t CellAttr(int col, int row) {
-    return OnScreen(col, row) ? Cell(col, row)->attr : 0;
+    return OnScreen(col, row) ? ReadCell(col, row)->attr : 0;
 }
 
 std::string RowText(int row, int col1, int col2) {
     std::string text;
     for (int c = col1; c <= col2; ++c) {
         if (OnScreen(c, row)) {
-            text.push_back(static_cast<char>(Cell(c, row)->ch));
+            text.push_back(static_cast<char>(ReadCell(c, row)->ch));
         }
     }
     return text;
@@ -320,7 +322,7 @@ bool OpenWindow(int col1, int row1, int col2, int row2, int border, int fg, int 
     w.row2 = row2 + extraRows > s.rows ? s.rows : row2 + extraRows;
     for (int r = w.row1; r <= w.row2; ++r) {
         for (int c = w.col1; c <= w.col2; ++c) {
-            w.cells.push_back(*Cell(c, r));
+            w.cells.push_back(*ReadCell(c, r));
         }
     }
     w.cursor = TakeCursor();
@@ -356,7 +358,7 @@ bool SaveScreen(int slot) {
         return false;
     }
     SavedScreen& saved = S().slots[slot];
-    const machine::TextCell* cells = machine::TextCells();
+    const machine::TextCell* cells = machine::ReadTextCells();
     saved.cells.assign(cells, cells + machine::kTextCols * machine::kTextRows);
     saved.cursor = TakeCursor();
     saved.inUse = true;
@@ -489,131 +491,6 @@ void SetBreakCheck(bool on) {
 
 bool BreakCheck() {
     return S().breakCheck;
-}
-
-// --- number-to-text conversions --------------------------------------------------------------
-
-std::string IntToText(long value) {
-    return std::to_string(value);
-}
-
-std::string IntToText(long value, int width) {
-    std::string text = std::to_string(value);
-    if (static_cast<int>(text.size()) < width) {
-        text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
-    }
-    return text;
-}
-
-std::string RealToText(double value, int decimals) {
-    return RealToText(value, 0, decimals);
-}
-
-std::string RealToText(double value, int width, int decimals) {
-    if (decimals < 0) {
-        decimals = 0;
-    }
-    if (decimals > 11) {
-        decimals = 11;
-    }
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text = buffer;
-    // A small negative value rounds to "-0.00"; the sign means nothing then.
-    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) {
-        text.erase(0, 1);
-    }
-    if (static_cast<int>(text.size()) < width) {
-        text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
-    }
-    return text;
-}
-
-bool TextToInteger(const std::string& text, long* value) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    int base = 10;
-    if (i < text.size() && text[i] == '$') {
-        base = 16;
-        ++i;
-    }
-    if (i >= text.size()) {
-        return false;
-    }
-    long long magnitude = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        int digit;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (base == 16 && c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (base == 16 && c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else {
-            return false;
-        }
-        magnitude = magnitude * base + digit;
-        if (magnitude > 2147483648LL) {
-            return false;
-        }
-    }
-    if (!negative && magnitude > 2147483647LL) {
-        return false;
-    }
-    *value = static_cast<long>(negative ? -magnitude : magnitude);
-    return true;
-}
-
-bool TextToReal(const std::string& text, double* value) {
-    size_t i = 0;
-    const size_t n = text.size();
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        ++i;
-    }
-    int digits = 0;
-    while (i < n && text[i] >= '0' && text[i] <= '9') {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (i < n && text[i] >= '0' && text[i] <= '9') {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        return false;
-    }
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-')) {
-            ++i;
-        }
-        int expDigits = 0;
-        while (i < n && text[i] >= '0' && text[i] <= '9') {
-            ++i;
-            ++expDigits;
-        }
-        if (expDigits == 0) {
-            return false;
-        }
-    }
-    if (i != n) {
-        return false;
-    }
-    errno = 0;
-    const double result = std::strtod(text.c_str(), nullptr);
-    if (errno == ERANGE) {
-        return false;
-    }
-    *value = result;
-    return true;
 }
 
 void ResetScreen() {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "machine/machine.h"
+#include "textkit/numbers.h"  // the number-to-text conversions go with the screen
 
 namespace tk {
 
@@ -144,18 +145,6 @@ bool IsMouseCode(int code);  // 128-133 as read from the mouse, not from the key
 // ends the program with exit code 255; off, the key is dropped.
 void SetBreakCheck(bool on);
 bool BreakCheck();
-
-// --- number-to-text conversions --------------------------------------------------------------
-std::string IntToText(long value);                   // decimal, no blanks: -12
-std::string IntToText(long value, int width);        // right-aligned in width with blanks
-std::string RealToText(double value, int decimals);  // fixed decimals: 5.00
-std::string RealToText(double value, int width, int decimals);  // right-aligned in width
-// Whole text as a signed decimal number, or '$' and hex digits; false when
-// it does not convert or does not fit 32 bits.
-bool TextToInteger(const std::string& text, long* value);
-// Whole text as sign, digits, one optional point and digits (at least one
-// digit), with an optional exponent; false when it does not convert.
-bool TextToReal(const std::string& text, double* value);
 
 // Tests: no windows, no slots, break checking on, 25 rows.
 void ResetScreen();
