@@ -1,0 +1,39 @@
+# The two commands of the README, and the data.
+#   make run    installs what is missing, builds, starts zenthora in play/
+#   make test   installs what is missing, builds everything, runs every test
+#   make data   makes data/ from the pinned sky catalogue (needs the network)
+BUILD ?= build
+JOBS ?= 2
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: run test data setup configure build bench
+
+setup:
+	@./scripts/setup-debian.sh
+
+configure: setup
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+# The play folder keeps its CONFIG.DAT from run to run: only files missing
+# there are copied from data/.
+run: configure
+	cmake --build $(BUILD) --target zenthora -j$(JOBS)
+	@mkdir -p play
+	@for f in data/*; do \
+	    [ -e "$$f" ] || continue; \
+	    [ -e "play/$${f#data/}" ] || cp -p "$$f" play/; \
+	done
+	cd play && ../$(BUILD)/zenthora $(ARGS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+bench: build
+	cmake --build $(BUILD) --target bench -j$(JOBS)
+
+data:
+	@./scripts/setup-debian.sh data
+	tools/catalogue/make-data.sh

@@ -1,0 +1,111 @@
+// How much CPU zenthora uses while it waits for a key in its window: starts
+// the program on an X server of its own (Xvfb through xvfb-run), lets it
+// settle, and reads the process's user and system time over 10 seconds.
+// Target: under 1% of one core.
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr double kSeconds = 10.0;
+
+double Wall() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// User plus system time of a process, in seconds, from /proc.
+double CpuSeconds(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    long utime = 0;
+    long stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) {
+            utime = std::stol(field);
+        } else if (i == 15) {
+            stime = std::stol(field);
+        }
+    }
+    return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY")) {
+        // Again, on a server of our own.
+        execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1600x1200x24 -nolisten tcp", argv[0],
+               static_cast<char*>(nullptr));
+        std::perror("xvfb-run");
+        return 1;
+    }
+    (void)argc;
+    // The program in a folder holding a copy of the data, as make run does.
+    char dir[] = "/tmp/zenthora-bench-XXXXXX";
+    if (!mkdtemp(dir)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(ZEN_DATA_DIR, ec)) {
+        std::filesystem::copy_file(entry.path(),
+                                   std::filesystem::path(dir) / entry.path().filename(), ec);
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir) != 0) {
+            _exit(126);
+        }
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(ZEN_ZENTHORA_BIN, ZEN_ZENTHORA_BIN, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const int found =
+        std::system("timeout 30 xdotool search --sync --name 'The Kelvane Zenthora' >/dev/null");
+    if (found != 0) {
+        std::fprintf(stderr, "idle_cpu: the window did not appear\n");
+        kill(pid, SIGKILL);
+        return 1;
+    }
+    sleep(2);  // the first pictures are drawn; from here on it only waits
+    const double cpu0 = CpuSeconds(pid);
+    const double wall0 = Wall();
+    const timespec wait{static_cast<time_t>(kSeconds), 0};
+    nanosleep(&wait, nullptr);
+    const double cpu1 = CpuSeconds(pid);
+    const double wall1 = Wall();
+    int status = 0;
+    const bool stillWaiting = waitpid(pid, &status, WNOHANG) == 0;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    std::filesystem::remove_all(dir, ec);
+    if (!stillWaiting || cpu0 < 0 || cpu1 < 0) {
+        std::fprintf(stderr, "idle_cpu: zenthora ended before the measurement was done\n");
+        return 1;
+    }
+    const double used = cpu1 - cpu0;
+    const double wall = wall1 - wall0;
+    std::printf(
+        "idle_cpu: zenthora waiting for a key: %.3f s CPU in %.2f s = %.2f%% of one core "
+        "(target < 1%%; CPU clock resolution %.3f s)\n",
+        used, wall, 100.0 * used / wall, 1.0 / sysconf(_SC_CLK_TCK));
+    return 0;
+}

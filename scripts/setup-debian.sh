@@ -1,0 +1,36 @@
+#!/bin/sh
+# Installs the Debian packages that building, running and testing Zenthora
+# need, when any is missing. As root it runs apt-get itself; otherwise it
+# prints the apt-get line to run and stops with exit code 1.
+#
+#   scripts/setup-debian.sh          packages for the build, the program and the tests
+#   scripts/setup-debian.sh data     the same and npm, which make data uses
+set -eu
+
+# Build: compiler, CMake, SDL2 (window, keys, sound), libpng (every PNG the
+# programs write), GoogleTest, nlohmann-json (the catalogue converter).
+# Tests: Xvfb and xauth (xvfb-run) with xdotool for the window tests,
+# qemu-user to run zenthora87 on any x86-64 machine.
+packages="g++ make cmake pkg-config libsdl2-dev libpng-dev libgtest-dev nlohmann-json3-dev \
+xvfb xauth xdotool qemu-user"
+if [ "${1:-}" = data ]; then
+    packages="$packages npm"
+fi
+
+missing=""
+for p in $packages; do
+    if ! dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing Debian packages:$missing"
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+else
+    echo "Zenthora needs Debian packages that are not installed. Install them with:"
+    echo "  sudo apt-get install$missing"
+    exit 1
+fi

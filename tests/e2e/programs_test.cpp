@@ -1,0 +1,192 @@
+// The built programs run from outside: zenthora-script's whole interface and
+// zenthora's report when no display can be had.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "machine/png.h"
+#include "run_program.h"
+
+namespace {
+
+// A script in a fresh folder, run with the data; the output folder is out/.
+struct ScriptRun {
+    std::string dir;
+    e2e::ProgramResult result;
+    std::string Out(const std::string& file) const {
+        return dir + "/out/" + file;
+    }
+};
+
+ScriptRun RunScript(const std::string& script, std::vector<std::string> extraArgs = {}) {
+    ScriptRun run;
+    run.dir = e2e::MakeTempDir("script");
+    std::ofstream(run.dir + "/test.script") << script;
+    const std::string data = e2e::CopyOfData("data");
+    e2e::WriteBandTitle(data);
+    std::vector<std::string> argv = {ZEN_SCRIPT_BIN, "--data", data};
+    argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+    argv.push_back("test.script");
+    argv.push_back("out");
+    run.result = e2e::RunProgram(argv, run.dir);
+    return run;
+}
+
+// Checks NAME.png and NAME.txt against each other: the size of the picture
+// says the mode, and the text must have that mode's form.
+void ExpectSnapshot(const ScriptRun& run, const std::string& name) {
+    machine::IndexedImage image;
+    ASSERT_TRUE(machine::ReadIndexedPng(run.Out(name + ".png"), &image)) << name;
+    EXPECT_EQ(image.paletteSize, 16);
+    for (char index : image.indices) {
+        ASSERT_LT(static_cast<uint8_t>(index), 16) << name;
+    }
+    const std::vector<std::string> lines = e2e::Lines(e2e::ReadWholeFile(run.Out(name + ".txt")));
+    if (image.width == 720) {
+        EXPECT_EQ(image.height, 400);
+        ASSERT_EQ(lines.size(), 52u) << name;
+        EXPECT_EQ(lines[25], "--");
+        const std::regex attrs("[0-9A-F]{160}");
+        for (int row = 26; row < 51; ++row) {
+            EXPECT_TRUE(std::regex_match(lines[row], attrs)) << name << " line " << row + 1;
+        }
+        EXPECT_TRUE(std::regex_match(
+            lines[51], std::regex("cursor [0-9]+ [0-9]+ (hidden|underline|half|block)")))
+            << lines[51];
+    } else {
+        EXPECT_EQ(image.width, 640) << name;
+        EXPECT_EQ(image.height, 480) << name;
+        const std::regex text(
+            "-?[0-9]+ -?[0-9]+ [0-9]+ (left|centre|right) (top|centre|bottom) .*");
+        for (const std::string& line : lines) {
+            EXPECT_TRUE(std::regex_match(line, text)) << name << ": " << line;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(ZenthoraScript, WritesSnapshotsAndTheEventLog) {
+    const ScriptRun run = RunScript(
+        "# the title picture, then the main menu\n"
+        "snap title\n"
+        "key Esc\n"
+        "snap menu\n",
+        {"--seed", "1"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    ExpectSnapshot(run, "title");
+    ExpectSnapshot(run, "menu");
+
+    // The title picture in graphics mode: each pixel's index is its colour.
+    machine::IndexedImage title;
+    ASSERT_TRUE(machine::ReadIndexedPng(run.Out("title.png"), &title));
+    ASSERT_EQ(title.width, 640);
+    for (int y = 0; y < 480; y += 7) {
+        for (int x = 0; x < 640; ++x) {
+            ASSERT_EQ(title.indices[y * 640 + x], x / 40) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(title.palette[6].r, 170);  // brown
+    EXPECT_EQ(title.palette[6].g, 85);
+    EXPECT_EQ(title.palette[6].b, 0);
+
+    // The main menu in text mode: 720 x 400, and its heading in the text.
+    machine::IndexedImage menu;
+    ASSERT_TRUE(machine::ReadIndexedPng(run.Out("menu.png"), &menu));
+    EXPECT_EQ(menu.width, 720);
+    EXPECT_NE(e2e::ReadWholeFile(run.Out("menu.txt")).find("MAIN MENU"), std::string::npos);
+
+    const std::vector<std::string> events = e2e::Lines(e2e::ReadWholeFile(run.Out("events.log")));
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[0], "mode graphics");
+    EXPECT_EQ(events[1], "mode text");
+    // The script ends while the program still waits for a key.
+    EXPECT_EQ(events.back(), "unplugged");
+    const std::regex event(
+        "tone [0-9]+ [0-9]+|mode text|mode graphics|write [^ ]+ [0-9]+ [0-9]+|exit "
+        "[0-9]+|unplugged");
+    for (const std::string& line : events) {
+        EXPECT_TRUE(std::regex_match(line, event)) << line;
+    }
+}
+
+TEST(ZenthoraScript, EndProgramEndsTheRunWithItsExitCode) {
+    // End Program is the menu's sixth item; a snapshot after the end shows the
+    // last screen.
+    const ScriptRun run = RunScript("key Esc\nkey 6\nsnap end\n", {"--seed", "1"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    const std::vector<std::string> events = e2e::Lines(e2e::ReadWholeFile(run.Out("events.log")));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "exit 0");
+    ExpectSnapshot(run, "end");
+}
+
+TEST(ZenthoraScript, TheSameSeedGivesTheSameRun) {
+    // Enter starts the menu's first item, the constellation quiz, whose chart
+    // the seed chooses.
+    const std::string script = "snap a\nkey Esc\nsnap b\nkey Enter\nticks 20\nsnap c\n";
+    const ScriptRun first = RunScript(script, {"--seed", "77"});
+    const ScriptRun second = RunScript(script, {"--seed", "77"});
+    ASSERT_EQ(first.result.exitCode, 0) << first.result.err;
+    ASSERT_EQ(second.result.exitCode, 0) << second.result.err;
+    for (const char* file : {"a.png", "a.txt", "b.png", "b.txt", "c.png", "c.txt", "events.log"}) {
+        ASSERT_TRUE(std::filesystem::exists(first.Out(file))) << file;
+        EXPECT_EQ(e2e::ReadWholeFile(first.Out(file)), e2e::ReadWholeFile(second.Out(file)))
+            << file;
+    }
+    for (const char* name : {"a", "b", "c"}) {
+        ExpectSnapshot(first, name);
+    }
+    EXPECT_EQ(first.result.out, second.result.out);
+}
+
+TEST(ZenthoraScript, RefusesWhatItCannotRun) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+        std::string message;  // part of the message on the error output
+    };
+    const std::vector<Case> cases = {
+        {{}, "key Enter\nkey Nokey\n", "line 2"},
+        {{}, "snap ../escape\n", "line 1"},
+        {{"--seed", "-3"}, "", "--seed"},
+        {{"--seed"}, "", "--seed"},
+        {{"--data", "/nonexistent-zenthora-data"}, "", "/nonexistent-zenthora-data"},
+        {{"--colour"}, "", "--colour"},
+    };
+    for (const Case& c : cases) {
+        const ScriptRun run = RunScript(c.script, c.args);
+        EXPECT_EQ(run.result.exitCode, 1) << c.message;
+        EXPECT_NE(run.result.err.find(c.message), std::string::npos) << run.result.err;
+        EXPECT_FALSE(std::filesystem::exists(run.Out("events.log"))) << c.message;
+    }
+    const e2e::ProgramResult noScript =
+        e2e::RunProgram({ZEN_SCRIPT_BIN, "/nonexistent-zenthora.script", "out"}, "/tmp");
+    EXPECT_EQ(noScript.exitCode, 1);
+    EXPECT_NE(noScript.err.find("/nonexistent-zenthora.script"), std::string::npos);
+    const e2e::ProgramResult noOutDir = e2e::RunProgram({ZEN_SCRIPT_BIN, "only-one"}, "/tmp");
+    EXPECT_EQ(noOutDir.exitCode, 1);
+    EXPECT_NE(noOutDir.err.find("usage:"), std::string::npos);
+}
+
+// Without a display the program says why on its standard output in three
+// lines and ends with exit code 2.
+TEST(Zenthora, ReportsAVideoDriverThatDoesNotExist) {
+    const std::string dir = e2e::CopyOfData("nodisplay");
+    e2e::WriteBandTitle(dir);
+    const e2e::ProgramResult r =
+        e2e::RunProgram({ZEN_ZENTHORA_BIN}, dir, {"SDL_VIDEODRIVER=nonexistent"});
+    EXPECT_EQ(r.exitCode, 2);
+    const std::vector<std::string> lines = e2e::Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    // SDL's own message follows the colon directly.
+    EXPECT_EQ(lines[0].rfind("Graphics error:", 0), 0u) << lines[0];
+    EXPECT_GT(lines[0].size(), std::string("Graphics error:").size());
+    EXPECT_NE(lines[0].find("nonexistent"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "    System error: 2");
+    EXPECT_EQ(lines[2], " - Unable to continue, program aborted -");
+}
