@@ -1,7 +1,7 @@
 #include "chart/catalogue.h"
 
+#include <bit>
 #include <cctype>
-#include <cmath>
 
 #include "machine/machine.h"
 #include "shell/fileerror.h"
@@ -73,10 +73,11 @@ double Real6ToDouble(const uint8_t bytes[6]) {
     const uint64_t fraction =
         (static_cast<uint64_t>(bytes[5] & 0x7F) << 32) | (static_cast<uint64_t>(bytes[4]) << 24) |
         (static_cast<uint64_t>(bytes[3]) << 16) | (static_cast<uint64_t>(bytes[2]) << 8) | bytes[1];
-    // 1 + f / 2^39 has 40 significant bits and the exponent stays within
-    // -128..126, so every step below is exact in a double.
-    const double mantissa = 1.0 + std::ldexp(static_cast<double>(fraction), -39);
-    const double value = std::ldexp(mantissa, exponent - 129);
+    // 1 + f / 2^39 has 40 significant bits and 2^(e - 129) lies within
+    // 2^-128..2^126, a normal double: both products below are exact.
+    const double mantissa = 1.0 + static_cast<double>(fraction) * 0x1p-39;
+    const uint64_t powerBits = static_cast<uint64_t>(exponent - 129 + 1023) << 52;
+    const double value = mantissa * std::bit_cast<double>(powerBits);
     return (bytes[5] & 0x80) ? -value : value;
 }
 

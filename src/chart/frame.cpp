@@ -133,7 +133,8 @@ bool GridFlag(int h, int j) {
 }
 
 bool CellOffScreen(double raHours, double decDegrees) {
-    if (!S().cellTest) {
+    const State& s = S();
+    if (!s.cellTest) {
         return false;
     }
     if (!(raHours >= 0.0 && raHours < 24.0) || !(decDegrees >= -90.0 && decDegrees <= 90.0)) {
@@ -142,11 +143,15 @@ bool CellOffScreen(double raHours, double decDegrees) {
     const int h = static_cast<int>(raHours);
     const int r = static_cast<int>(decDegrees / 10.0);
     // The row on the far side of the position from the equator; 0 degrees
-    // belongs to the cell north of the equator.
+    // belongs to the cell north of the equator. Beyond a pole (row 10 or -10)
+    // there is no flag: it counts as false.
     const int farRow = decDegrees >= 0.0 ? r + 1 : r - 1;
     const int nextHour = h == 23 ? 0 : h + 1;
-    return !(GridFlag(h, r) || GridFlag(h, farRow) || GridFlag(nextHour, farRow) ||
-             GridFlag(nextHour, r));
+    const bool farRowInTable = farRow >= -9 && farRow <= 9;
+    const bool* here = s.grid.onScreen[h];
+    const bool* next = s.grid.onScreen[nextHour];
+    return !(here[r + 9] || (farRowInTable && (here[farRow + 9] || next[farRow + 9])) ||
+             next[r + 9]);
 }
 
 void SetCellTest(bool on) {
