@@ -1,0 +1,60 @@
+#include "quizzes/constquiz.h"
+
+#include <string>
+
+#include "chart/catalogue.h"
+#include "chart/frame.h"
+#include "chart/layers.h"
+#include "config/options.h"
+#include "quizzes/quizframe.h"
+#include "shell/keys.h"
+
+namespace quizzes {
+
+namespace {
+
+constexpr QuestionLayout kQuestion{470, "Enter constellation abbreviation (F1=list): ", 355, 3};
+constexpr const char* kContinuation = "Press any key for another constellation or escape to quit.";
+
+// The chart is centred on the drawn constellation before the test, so every
+// try reads its CONST.DAT record; the test reads the centre back in degrees.
+bool NorthOfSouthLimit(int k) {
+    chart::CurrentConstellation() = static_cast<int16_t>(k);
+    chart::CentreOnConstellation();
+    const double dec = chart::Frame().centreDec / chart::kRadiansPerDegree;
+    return dec > config::OptionsInForce().southLimit;
+}
+
+// Empty, or one of the 88 abbreviations in any case.
+bool IsAbbreviation(std::string* answer) {
+    return answer->empty() || chart::ConstellationIndexOf(*answer) >= 0;
+}
+
+}  // namespace
+
+void ConstellationQuiz() {
+    BeginRun(config::kConstellationQuizMode, 'C');
+    EnterGraphics();
+    const DrawRule rule{chart::kConstellationCount, 0, NorthOfSouthLimit,
+                        &RecentPicks().recentConstellations};
+    const int eligible = CountEligible(rule);
+    if (eligible == 0) {
+        ReportNoTarget("No constellation lies north of the south limit.");
+    }
+    while (eligible > 0) {
+        // The accepted try has set CurrentConstellation and centred the frame.
+        const int k = DrawEligible(rule, eligible);
+        chart::DrawChart();
+        std::string& answer = AnswerText();
+        const int offset = AskQuestion(kQuestion, IsAbbreviation, &answer);
+        const std::string abbrev = chart::AbbrevFor(k);
+        JudgeAnswer(UpperCase(answer) == UpperCase(abbrev),
+                    "Wrong! The correct answer was " + abbrev + ".", kContinuation, offset);
+        if (shell::LastKey() == 27) {
+            break;
+        }
+    }
+    EndRun(nullptr);
+}
+
+}  // namespace quizzes

@@ -1,0 +1,148 @@
+#include "quizzes/messierquiz.h"
+
+#include "chart/catalogue.h"
+#include "chart/frame.h"
+#include "chart/layers.h"
+#include "config/options.h"
+#include "gfx/gfx.h"
+#include "quizzes/quizframe.h"
+#include "shell/keys.h"
+#include "textkit/prompt.h"
+#include "textkit/screen.h"
+
+namespace quizzes {
+
+namespace {
+
+constexpr QuestionLayout kNumberQuestion{420, "Enter Messier number: ", 180, 3};
+constexpr QuestionLayout kTypeQuestion{460, "Enter object type (F1=list): ", 230, 3};
+constexpr const char* kNumberContinuation = "Press any key for next question or escape to quit.";
+constexpr const char* kTypeContinuation = "Press any key for another object or escape to quit.";
+constexpr int kNeverAsked = 102;  // M102 is never drawn and never a right number
+constexpr int kLabelColour = 13;
+constexpr int kLabelGap = 7;
+constexpr const char* kTypeCodes[] = {"PLN", "DFN", "GAL", "OCL", "GCL", "DBL"};
+constexpr size_t kAnswerLength = 3;
+
+struct State {
+    chart::CatalogueBlock objects;  // MESSIER.DAT, held for the run
+    uint8_t quizKind = kBoth;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+bool NotM102(int n) {
+    return n != kNeverAsked;
+}
+
+bool AcceptNumber(std::string* answer) {
+    int number = 0;
+    return IsValidNumberAnswer(answer, &number);
+}
+
+// The opening screen: a frame about the choice prompt.
+void ChooseQuizKind() {
+    tk::DrawBox(4, 4, 63, 6, tk::kDoubleBorder, 14, 1);
+    int choice = kBoth;
+    tk::ChoicePrompt(5, 5, "Quiz on Messier numbers, types or both? ", "Numbers Types Both",
+                     choice);
+    S().quizKind = static_cast<uint8_t>(choice);
+}
+
+}  // namespace
+
+bool IsValidNumberAnswer(std::string* answer, int* number) {
+    std::string kept;
+    for (char c : *answer) {
+        if (c != ' ' && kept.size() < kAnswerLength) {
+            kept += c;
+        }
+    }
+    *answer = kept;
+    *number = 0;
+    if (kept.empty()) {
+        return true;
+    }
+    int n = 0;
+    if (!RunTimeInteger(kept, &n) || n < 1 || n > chart::kMessierCount || n == kNeverAsked) {
+        return false;
+    }
+    *number = n;
+    return true;
+}
+
+bool IsValidTypeAnswer(std::string* answer) {
+    *answer = UpperCase(answer->substr(0, kAnswerLength));
+    if (answer->empty()) {
+        return true;
+    }
+    for (const char* code : kTypeCodes) {
+        if (*answer == code) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AskMessierNumber(int n) {
+    std::string answer;
+    const int offset = AskQuestion(kNumberQuestion, AcceptNumber, &answer);
+    int number = 0;
+    IsValidNumberAnswer(&answer, &number);
+    JudgeAnswer(number == n, "Wrong! The correct answer was M" + std::to_string(n) + ".",
+                kNumberContinuation, offset);
+}
+
+void AskObjectType(int n) {
+    const std::string type = chart::MessierRecordAt(S().objects, n).type;
+    std::string answer;
+    const int offset = AskQuestion(kTypeQuestion, IsValidTypeAnswer, &answer);
+    JudgeAnswer(answer == type, "Wrong! The correct answer was " + type + ".", kTypeContinuation,
+                offset);
+}
+
+void MessierQuiz() {
+    State& s = S();
+    BeginRun(config::kMessierQuizMode, 'M');
+    ChooseQuizKind();
+    EnterGraphics();
+    s.objects = chart::LoadCatalogue(chart::kMessierFile, chart::kMessierBytes);
+    const DrawRule rule{chart::kMessierCount, 1, NotM102, &RecentPicks().recentMessier};
+    const int eligible = CountEligible(rule);
+    for (;;) {
+        const int n = DrawEligible(rule, eligible);
+        const chart::MessierRecord object = chart::MessierRecordAt(s.objects, n);
+        chart::CurrentConstellation() = object.constellation;
+        chart::SetChartCentre(object.ra, object.dec);
+        chart::DrawChart();
+        chart::MarkTarget(object.ra, object.dec);
+        if (s.quizKind == kTypes) {
+            const chart::ScreenPoint p = chart::ProjectToScreen(object.ra, object.dec);
+            gfx::SetColor(kLabelColour);
+            gfx::OutTextXY(p.x + kLabelGap, p.y, std::to_string(n));
+        }
+        if (s.quizKind == kNumbers || s.quizKind == kBoth) {
+            AskMessierNumber(n);
+        }
+        if (s.quizKind == kTypes || (s.quizKind == kBoth && shell::LastKey() != 27)) {
+            AskObjectType(n);
+        }
+        if (shell::LastKey() == 27) {
+            break;
+        }
+    }
+    EndRun(&s.objects);
+}
+
+uint8_t QuizKind() {
+    return S().quizKind;
+}
+
+void ResetMessierQuiz() {
+    S() = State{};
+}
+
+}  // namespace quizzes

@@ -1,0 +1,33 @@
+// The Messier quiz: the user chooses in text mode to be asked the Messier
+// numbers, the object types or both; each target is a randomly chosen Messier
+// object (never M102), charted and circled.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quizzes {
+
+constexpr uint8_t kNumbers = 1;  // QuizKind
+constexpr uint8_t kTypes = 2;
+constexpr uint8_t kBoth = 3;
+
+// Runs one quiz from the main menu to its score window.
+void MessierQuiz();
+uint8_t QuizKind();  // the kind chosen for the current or last run
+
+// One question about object n of the catalogue the run holds, judged and
+// counted, ending with the pause for a key.
+void AskMessierNumber(int n);
+void AskObjectType(int n);
+
+// The number answer's test: blanks removed, at most 3 characters kept; empty
+// (number 0) or a Messier number 1-110 other than 102 is accepted.
+bool IsValidNumberAnswer(std::string* answer, int* number);
+// The type answer's test: upper-cased, at most 3 characters kept; empty or
+// one of the six type codes is accepted.
+bool IsValidTypeAnswer(std::string* answer);
+
+void ResetMessierQuiz();  // the state at program start
+
+}  // namespace quizzes

@@ -1,0 +1,97 @@
+#include "quizzes/starquiz.h"
+
+#include <string>
+
+#include "chart/catalogue.h"
+#include "chart/frame.h"
+#include "chart/layers.h"
+#include "config/options.h"
+#include "quizzes/quizframe.h"
+#include "shell/keys.h"
+#include "textkit/prompt.h"
+
+namespace quizzes {
+
+namespace {
+
+constexpr QuestionLayout kQuestion{420, "Enter star name (F1=list): ", 220, 15};
+constexpr const char* kContinuation = "Press any key for another star or escape to quit.";
+constexpr double kFaintestLimit = 5.0;
+constexpr double kBrightestLimit = 1.0;
+
+struct State {
+    chart::CatalogueBlock stars;  // STARNAME.DAT, held for the run
+    double magnitudeLimit = kFaintestLimit;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+// North of the south limit and no fainter than the magnitude limit.
+bool MayBeAsked(int i) {
+    const chart::NamedStarRecord star = chart::NamedStarRecordAt(S().stars, i);
+    if (!(star.dec > config::OptionsInForce().southLimit)) {
+        return false;
+    }
+    return !(star.magnitude > S().magnitudeLimit);
+}
+
+// Empty, or the name of one of the stars, letter for letter in any case.
+bool IsStarName(std::string* answer) {
+    if (answer->empty()) {
+        return true;
+    }
+    const std::string upper = UpperCase(*answer);
+    for (int i = 1; i <= chart::kNamedStarCount; ++i) {
+        if (UpperCase(chart::NamedStarRecordAt(S().stars, i).name) == upper) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void StarQuiz() {
+    State& s = S();
+    s.magnitudeLimit = kFaintestLimit;
+    tk::NumberPrompt(30, 10, 3, 2, "Magnitude limit: ", kBrightestLimit, kFaintestLimit,
+                     s.magnitudeLimit);
+    BeginRun(config::kStarQuizMode, 'S');
+    EnterGraphics();
+    s.stars = chart::LoadCatalogue(chart::kStarNameFile, chart::kStarNameBytes);
+    const DrawRule rule{chart::kNamedStarCount, 1, MayBeAsked, &RecentPicks().recentStars};
+    const int eligible = CountEligible(rule);
+    if (eligible == 0) {
+        ReportNoTarget("No named star lies within the south and magnitude limits.");
+    }
+    while (eligible > 0) {
+        const int i = DrawEligible(rule, eligible);
+        const chart::NamedStarRecord star = chart::NamedStarRecordAt(s.stars, i);
+        chart::CurrentConstellation() = star.constellation;
+        chart::SetChartCentre(star.ra, star.dec);
+        chart::DrawChart();
+        chart::MarkTarget(star.ra, star.dec);
+        std::string answer;
+        const int offset = AskQuestion(kQuestion, IsStarName, &answer);
+        // The star's line alone of the quizzes' wrong-answer lines has no full stop.
+        JudgeAnswer(UpperCase(answer) == UpperCase(star.name),
+                    "Wrong! The correct answer was " + star.name, kContinuation, offset);
+        if (shell::LastKey() == 27) {
+            break;
+        }
+    }
+    EndRun(&s.stars);
+}
+
+double MagnitudeLimit() {
+    return S().magnitudeLimit;
+}
+
+void ResetStarQuiz() {
+    S() = State{};
+}
+
+}  // namespace quizzes

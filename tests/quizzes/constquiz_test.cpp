@@ -1,0 +1,211 @@
+#include "quizzes/constquiz.h"
+
+#include <set>
+
+#include "quiz_fixture.h"
+
+namespace quiztest {
+namespace {
+
+std::string Target() {
+    return chart::AbbrevFor(chart::CurrentConstellation());
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+class ConstellationQuizTest : public QuizTest {};
+
+// The first question's prompt is top-aligned, two pixels up; its results are
+// centred two pixels down. Later questions draw all three at the usual places.
+TEST_F(ConstellationQuizTest, FirstQuestionOffsetsThenUsualPlaces) {
+    struct Expected {
+        int x, y, vert;
+        std::string text;
+    };
+    auto check = [](const std::vector<Expected>& lines) {
+        const std::vector<gfx::TextRecord> drawn = AnswerAreaLines();
+        ASSERT_EQ(drawn.size(), lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(drawn[i].x, lines[i].x) << lines[i].text;
+            EXPECT_EQ(drawn[i].y, lines[i].y) << lines[i].text;
+            EXPECT_EQ(drawn[i].vert, lines[i].vert) << lines[i].text;
+            EXPECT_EQ(drawn[i].colour, 14) << lines[i].text;
+            EXPECT_EQ(drawn[i].horiz, gfx::kLeftText) << lines[i].text;
+            EXPECT_EQ(drawn[i].text, lines[i].text);
+        }
+    };
+    const std::string prompt = "Enter constellation abbreviation (F1=list): ";
+    const std::string more = "Press any key for another constellation or escape to quit.";
+    std::string first;
+    Answer("");  // an empty answer: accepted and judged wrong
+    OnWait([&] {
+        first = Target();
+        check({{5, 451, gfx::kTopText, prompt},
+               {4, 465, gfx::kVCentreText, "Wrong! The correct answer was " + first + "."},
+               {5, 475, gfx::kVCentreText, more}});
+        Key(Char('x'));
+    });
+    OnWait([] { Type(Target()); });
+    OnWait([&] {
+        check({{5, 453, gfx::kVCentreText, prompt},
+               {5, 463, gfx::kVCentreText, "Correct!"},
+               {5, 473, gfx::kVCentreText, more}});
+        Key(kEscape);
+    });
+    OnWait([] {
+        EXPECT_EQ(machine::VideoMode(), machine::kModeText);
+        EXPECT_EQ(tk::RowText(9, 25, 55), "You got 1 correct and missed 1.");
+        EXPECT_EQ(tk::RowText(10, 31, 48), "Your score is 50%.");
+        Key(kEscape);
+    });
+    ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
+    EXPECT_EQ(quizzes::ScoreCounters().correct, 1);
+    EXPECT_EQ(quizzes::ScoreCounters().missed, 1);
+    EXPECT_EQ(ErrorBeeps(), 1);  // the wrong answer only
+    EXPECT_FALSE(shell::GraphicsActive());
+    EXPECT_EQ(tk::OpenWindowCount(), 0);
+}
+
+TEST_F(ConstellationQuizTest, AnswersMatchWithoutCaseAndRefusalsBeep) {
+    // The same answer in three spellings, then a refused one corrected.
+    OnWait([] { Type(Lower(Target())); });
+    OnWait([] { Key(Char('x')); });
+    OnWait([] {
+        std::string upper = Target();
+        for (char& c : upper) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        Type(upper);
+    });
+    OnWait([] { Key(Char('x')); });
+    OnWait([] { Type("XYZ"); });
+    OnWait([this] {
+        // Refused: beeped, and the text stays in the field for the next edit.
+        EXPECT_EQ(ErrorBeeps(), 1);
+        const gfx::TextRecord& field = gfx::TextLog().back();
+        EXPECT_EQ(field.text, "XYZ");
+        EXPECT_EQ(field.x, 355);
+        EXPECT_EQ(TextsEqual("Correct!").size(), 0u);
+        Type(Target());  // the first key replaces the refused text
+    });
+    OnWait([] { Key(kEscape); });
+    OnWait([] { Key(kEnter); });
+    ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
+    EXPECT_EQ(quizzes::ScoreCounters().correct, 3);
+    EXPECT_EQ(quizzes::ScoreCounters().missed, 0);
+    EXPECT_EQ(ErrorBeeps(), 1);
+}
+
+TEST_F(ConstellationQuizTest, WrongAnswerShowsTheTableSpellingAndBeepsOnlyWhenOn) {
+    shell::SetErrorBeepOn(false);
+    OnWait([] {
+        // A real abbreviation, but another constellation's.
+        Type(Target() == "UMa" ? "CVn" : "UMa");
+    });
+    OnWait([] {
+        EXPECT_EQ(TextsEqual("Wrong! The correct answer was " + Target() + ".").size(), 1u);
+        Key(kEscape);
+    });
+    OnWait([] { Key(kEnter); });
+    ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
+    EXPECT_EQ(quizzes::ScoreCounters().missed, 1);
+    EXPECT_EQ(ErrorBeeps(), 0);
+}
+
+TEST_F(ConstellationQuizTest, EscapeInTheFieldSubmitsAndTheRunGoesOn) {
+    OnWait([] { Type(Target(), kEscape); });
+    OnWait([] {
+        EXPECT_EQ(TextsEqual("Correct!").size(), 1u);
+        Key(Char('n'));
+    });
+    OnWait([] { Type("", kEscape); });
+    OnWait([] { Key(kEscape); });
+    OnWait([] { Key(kEnter); });
+    ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
+    EXPECT_EQ(quizzes::ScoreCounters().correct, 1);
+    EXPECT_EQ(quizzes::ScoreCounters().missed, 1);
+}
+
+TEST_F(ConstellationQuizTest, SouthLimitKeepsTargetsNorthAndAndWaitsForFiveDraws) {
+    WriteConfig(config::kConstellationQuizMode, [](config::PlotOptions* o) { o->southLimit = 0; });
+    std::vector<int> asked;
+    for (int q = 0; q < 12; ++q) {
+        OnWait([&asked] {
+            asked.push_back(chart::CurrentConstellation());
+            EXPECT_GT(chart::ReadConstellationRecord(asked.back()).dec, 0.0);
+            Type("");
+        });
+        OnWait([q] { Key(q == 11 ? kEscape : Char(' ')); });
+    }
+    OnWait([] { Key(kEnter); });
+    ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
+    ASSERT_EQ(asked.size(), 12u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NE(asked[i], 0);
+    }
+    for (size_t i = 1; i < asked.size(); ++i) {
+        for (size_t back = 1; back <= 5 && back <= i; ++back) {
+            EXPECT_NE(asked[i], asked[i - back]);
+        }
+    }
+    EXPECT_EQ(quizzes::RecentPicks().recentConstellations[0], asked.back());
+}
+
+TEST_F(ConstellationQuizTest, RecentPicksCarryOverToTheNextRun) {
+    std::vector<int> asked;
+    for (int run = 0; run < 2; ++run) {
+        for (int q = 0; q < 3; ++q) {
+            OnWait([&asked] {
+                asked.push_back(chart::CurrentConstellation());
+                Type("");
+            });
+            OnWait([q] { Key(q == 2 ? kEscape : Char(' ')); });
+        }
+        OnWait([] { Key(kEnter); });
+        ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
+    }
+    for (size_t i = 1; i < asked.size(); ++i) {
+        for (size_t back = 1; back <= 5 && back <= i; ++back) {
+            EXPECT_NE(asked[i], asked[i - back]);
+        }
+    }
+}
+
+TEST_F(ConstellationQuizTest, NoConstellationNorthOfTheLimitEndsWithAMessage) {
+    WriteConfig(config::kConstellationQuizMode, [](config::PlotOptions* o) { o->southLimit = 89; });
+    OnWait([] {
+        EXPECT_EQ(TextsEqual("No constellation lies north of the south limit.").size(), 1u);
+        Key(Char('x'));
+    });
+    ASSERT_TRUE(Run(quizzes::ConstellationQuiz));  // straight back: no score window waits
+    EXPECT_EQ(machine::VideoMode(), machine::kModeText);
+    EXPECT_EQ(tk::OpenWindowCount(), 0);
+}
+
+TEST_F(ConstellationQuizTest, FewConstellationsComeInTurn) {
+    // Four constellations are centred north of +60.
+    WriteConfig(config::kConstellationQuizMode, [](config::PlotOptions* o) { o->southLimit = 60; });
+    std::vector<int> asked;
+    for (int q = 0; q < 9; ++q) {
+        OnWait([&asked] {
+            asked.push_back(chart::CurrentConstellation());
+            Type("");
+        });
+        OnWait([q] { Key(q == 8 ? kEscape : Char(' ')); });
+    }
+    OnWait([] { Key(kEnter); });
+    ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
+    ASSERT_EQ(asked.size(), 9u);
+    for (size_t i = 4; i < asked.size(); ++i) {
+        EXPECT_EQ(asked[i], asked[i - 4]);
+    }
+    EXPECT_EQ(std::set<int>(asked.begin(), asked.end()).size(), 4u);
+}
+
+}  // namespace
+}  // namespace quiztest

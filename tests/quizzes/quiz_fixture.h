@@ -1,0 +1,215 @@
+// A headless machine in text mode, as the main menu leaves it, working in a
+// scratch copy of the data folder. Each time the program waits with no key
+// queued, the next step of the test runs: it looks at the screen and queues
+// the keys of its answer. A run that waits when no step is left ends as
+// unplugged, which the helpers report as a failure.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chart/catalogue.h"
+#include "chart/frame.h"
+#include "chart/layers.h"
+#include "config/options.h"
+#include "entry/editor.h"
+#include "entry/field.h"
+#include "gfx/gfx.h"
+#include "machine/headless.h"
+#include "machine/machine.h"
+#include "quizzes/browser.h"
+#include "quizzes/messierquiz.h"
+#include "quizzes/quizframe.h"
+#include "quizzes/starquiz.h"
+#include "shell/fileerror.h"
+#include "shell/graphics.h"
+#include "shell/keys.h"
+#include "shell/random.h"
+#include "textkit/prompt.h"
+#include "textkit/screen.h"
+
+namespace quiztest {
+
+inline uint16_t Char(char c) {
+    return machine::BiosKey(machine::LetterScan(c), static_cast<uint8_t>(c));
+}
+inline const uint16_t kEnter = machine::BiosKey(28, 13);
+inline const uint16_t kEscape = machine::BiosKey(1, 27);
+inline const uint16_t kLeft = machine::BiosKey(machine::kScanLeft, 0);
+inline const uint16_t kSpace = machine::BiosKey(57, ' ');
+
+inline const std::string kBeepHigh = "tone 800 150";  // the error beep's two tones
+inline const std::string kBeepLow = "tone 600 100";
+
+// The texts drawn since the screen was last cleared that equal text.
+inline std::vector<gfx::TextRecord> TextsEqual(const std::string& text) {
+    std::vector<gfx::TextRecord> found;
+    for (const gfx::TextRecord& r : gfx::TextLog()) {
+        if (r.text == text) {
+            found.push_back(r);
+        }
+    }
+    return found;
+}
+
+// The lines of the answer area (prompts, results, continuation lines) drawn
+// since the chart, in order; the answer fields' own texts are left out.
+inline std::vector<gfx::TextRecord> AnswerAreaLines() {
+    std::vector<gfx::TextRecord> found;
+    for (const gfx::TextRecord& r : gfx::TextLog()) {
+        if (r.y >= 446 && r.x <= 5) {
+            found.push_back(r);
+        }
+    }
+    return found;
+}
+
+inline std::vector<uint8_t> ChartPixels() {  // the screen above the answer area
+    const uint8_t* px = machine::Pixels();
+    return std::vector<uint8_t>(px, px + machine::kScreenWidth * 445);
+}
+
+class QuizTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        machine::ResetMachine();
+        machine::Install(&backend);
+        gfx::ResetGfx();
+        shell::ResetGraphicsState();
+        shell::ResetKeys();
+        shell::ResetFileError();
+        shell::Randomize(12345);
+        tk::ResetScreen();
+        tk::ResetPrompts();
+        entry::ResetCursor();
+        entry::ResetEditor();
+        chart::ResetChart();
+        config::ResetOptions();
+        quizzes::ResetQuizFrame();
+        quizzes::ResetStarQuiz();
+        quizzes::ResetMessierQuiz();
+        quizzes::ResetChartBrowser();
+        // The prompt settings start-up fixes.
+        tk::PromptSettings& p = tk::Prompts();
+        p.escapeLeaves = false;
+        p.firstKeyReplaces = true;
+        p.fieldFg = 14, p.fieldBg = 4;
+        p.highlightFg = 14, p.highlightBg = 4;
+        p.optionFg = 14, p.optionBg = 1;
+        p.promptFg = 14, p.promptBg = 1;
+        p.boxFg = 14, p.boxBg = 1;
+
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("zen-quizzes-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        for (const auto& f : std::filesystem::directory_iterator(ZEN_DATA_DIR)) {
+            if (f.is_regular_file() && f.path().extension() == ".DAT") {
+                std::filesystem::copy_file(f.path(), folder_ / f.path().filename());
+            }
+        }
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+        backend.SetStarved([this] { NextStep(); });
+    }
+
+    void TearDown() override {
+        machine::Install(nullptr);
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+
+    // The next wait of the program runs this step.
+    void OnWait(std::function<void()> step) {
+        steps_.push_back(std::move(step));
+    }
+    // A step that only answers.
+    void Answer(const std::string& typed, uint16_t last = 13) {
+        OnWait([typed, last] { Type(typed, last); });
+    }
+
+    static void Type(const std::string& typed, uint16_t last = 13) {
+        for (char c : typed) {
+            machine::PushKey(Char(c));
+        }
+        if (last == 13) {
+            machine::PushKey(kEnter);
+        } else if (last != 0) {
+            machine::PushKey(last);
+        }
+    }
+    static void Key(uint16_t key) {
+        machine::PushKey(key);
+    }
+
+    // Runs a mode to its end; false (with a failure) when it waited for more
+    // than the steps gave or stopped the program.
+    bool Run(void (*mode)()) {
+        try {
+            mode();
+        } catch (const machine::ProgramEnd& end) {
+            ADD_FAILURE() << (end.unplugged
+                                  ? "the run waited after the last step"
+                                  : "the program ended with code " + std::to_string(end.code));
+            return false;
+        }
+        EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps were not reached";
+        return true;
+    }
+
+    int Count(const std::string& event) const {
+        int n = 0;
+        for (const std::string& e : backend.Events()) {
+            n += e == event ? 1 : 0;
+        }
+        return n;
+    }
+    int ErrorBeeps() const {
+        EXPECT_EQ(Count(kBeepHigh), Count(kBeepLow));
+        return Count(kBeepHigh);
+    }
+    int FileWrites() const {
+        int n = 0;
+        for (const std::string& e : backend.Events()) {
+            n += e.rfind("write ", 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+
+    // CONFIG.DAT with the shipped records, record mode changed by change.
+    void WriteConfig(config::ConfigMode mode, std::function<void(config::PlotOptions*)> change) {
+        config::PlotOptions records[4];
+        std::memcpy(records, config::kDefaultRecords, sizeof records);
+        change(&records[mode - 1]);
+        std::ofstream out("CONFIG.DAT", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(records), sizeof records);
+    }
+
+    machine::HeadlessBackend backend;
+
+   private:
+    void NextStep() {
+        if (steps_.empty()) {
+            return;
+        }
+        std::function<void()> step = std::move(steps_.front());
+        steps_.pop_front();
+        step();
+    }
+
+    std::deque<std::function<void()>> steps_;
+    std::filesystem::path folder_;
+    std::filesystem::path previous_;
+};
+
+}  // namespace quiztest
