@@ -40,3 +40,19 @@ endforeach()
 
 enable_testing()
 add_subdirectory(${CMAKE_SOURCE_DIR}/tests/e2e87 ${CMAKE_BINARY_DIR}/tests/e2e87)
+
+# The full-chart benchmark built for v3 as well, and a target that runs both
+# builds of it and prints their figures side by side (make bench87).
+if(EXISTS ${CMAKE_SOURCE_DIR}/bench/chart_draw.cpp)
+    add_executable(bench_chart_draw87 ${CMAKE_SOURCE_DIR}/bench/chart_draw.cpp
+                                      $<TARGET_OBJECTS:zen_cpu_check>)
+    target_compile_options(bench_chart_draw87 PRIVATE ${ZEN87_FLAGS})
+    target_link_libraries(bench_chart_draw87 PRIVATE zen_shell87)
+    target_compile_definitions(bench_chart_draw87 PRIVATE
+                               ZEN_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+    add_custom_target(bench87
+        COMMAND sh ${CMAKE_SOURCE_DIR}/bench/chart_draw_builds.sh
+                $<TARGET_FILE:bench_chart_draw> $<TARGET_FILE:bench_chart_draw87>
+        USES_TERMINAL VERBATIM)
+    add_dependencies(bench87 bench_chart_draw bench_chart_draw87)
+endif()
