@@ -238,3 +238,84 @@ TEST_F(WholeChart, TargetMarker) {
 }
 
 }  // namespace
+
+namespace {
+
+using charttest::ChartTest;
+
+using DamagedCatalogue = ChartTest;
+
+TEST_F(DamagedCatalogue, EachLayerStopsOnAMissingOrShortFile) {
+    struct Case {
+        const char* file;
+        bool missing;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"BOUNDS.DAT", true, "Can't open file - BOUNDS.DAT"},
+        {"BOUNDS.DAT", false, "Error reading file - BOUNDS.DAT"},
+        {"LINES.DAT", false, "Error reading file - LINES.DAT"},
+        {"MESSIER.DAT", true, "Can't open file - MESSIER.DAT"},
+        {"CONST.DAT", false, "Error reading file - CONST.DAT"},
+        {"STARNAME.DAT", false, "Error reading file - STARNAME.DAT"},
+        {"STARS.DAT", true, "Can't open file - STARS.DAT"},
+        {"STARS.DAT", false, "Error reading file - STARS.DAT"},
+    };
+    for (const Case& c : cases) {
+        charttest::WriteEmptySky();
+        if (c.missing) {
+            std::filesystem::remove(c.file);
+        } else {
+            std::filesystem::resize_file(c.file, std::filesystem::file_size(c.file) - 1);
+        }
+        ASSERT_EQ(gfx::InitGraph(), gfx::kGrOk);
+        Frame(2.0, 20.0, 60, "YAAYYYY");
+        const std::string err = ExpectFileErrorStop([] { chart::DrawChart(); });
+        EXPECT_EQ(err, std::string("ERROR\n") + c.message + "\n") << c.file;
+    }
+}
+
+TEST_F(DamagedCatalogue, ValuesOutsideTheSkyDrawNothingAndNeverCrash) {
+    const double wild[] = {30.0, -5.0, 24.0, 100.0, -1e38, 1e38, 1.7e38};
+    std::vector<charttest::Star> stars;
+    std::vector<charttest::Segment> lines;
+    std::vector<charttest::Vertex> bounds;
+    std::vector<charttest::Messier> messier;
+    for (double a : wild) {
+        for (double b : wild) {
+            stars.push_back({a, b, -1.0});
+            lines.push_back({255, a, b, b, a});
+            bounds.push_back({200, a, b});
+            bounds.push_back({201, b, a});
+        }
+    }
+    for (int n = 1; n <= 40; ++n) {
+        messier.push_back({n, wild[n % 7], wild[(n / 7) % 7], 255});
+    }
+    charttest::WriteStars(stars);
+    charttest::WriteLines(lines);
+    charttest::WriteBounds(bounds);
+    charttest::WriteMessier(messier);
+    charttest::WriteStarNames({});
+    charttest::WriteConst({{0, 1e38, -1e38}, {1, 30.0, 100.0}}, {{250, 2.0, 20.0}});
+    for (int current : {0, 1, 88, 255, -1}) {
+        for (int fov : {15, 180}) {
+            // Centred on a sane position, then on the wild records themselves.
+            Frame(2.0, 20.0, fov, "YAAYNYY");
+            chart::CurrentConstellation() = static_cast<int16_t>(current);
+            chart::DrawChart();
+            // Stars, Messier objects and figure segments go through the cell
+            // test, which has no cell for them. (A boundary polygon's first
+            // vertex is projected as it stands and may leave a dot.)
+            for (int colour : {2, 7, 11, 12, 15}) {
+                EXPECT_EQ(charttest::CountColour(colour), 0) << colour;
+            }
+            if (current == 0 || current == 1) {
+                chart::CentreOnConstellation();
+                chart::DrawChart();
+            }
+        }
+    }
+}
+
+}  // namespace
