@@ -1,7 +1,8 @@
 // How much CPU zenthora uses while it waits for a key in its window: starts
 // the program on an X server of its own (Xvfb through xvfb-run), lets it
-// settle, and reads the process's user and system time over 10 seconds.
-// Target: under 1% of one core.
+// settle, and reads the process's user and system time over 10 seconds at
+// its first screen (the title picture), then again at the main menu after
+// Escape. Target: under 1% of one core.
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -85,27 +86,40 @@ int main(int argc, char** argv) {
         kill(pid, SIGKILL);
         return 1;
     }
-    sleep(2);  // the first pictures are drawn; from here on it only waits
-    const double cpu0 = CpuSeconds(pid);
-    const double wall0 = Wall();
-    const timespec wait{static_cast<time_t>(kSeconds), 0};
-    nanosleep(&wait, nullptr);
-    const double cpu1 = CpuSeconds(pid);
-    const double wall1 = Wall();
+    const char* phases[2] = {"first screen (the title picture)",
+                             "screen after Escape (the main menu)"};
+    bool ok = true;
+    for (int phase = 0; phase < 2 && ok; ++phase) {
+        if (phase == 1 &&
+            std::system("xdotool search --name 'The Kelvane Zenthora' key --window %1 Escape") !=
+                0) {
+            ok = false;
+            break;
+        }
+        sleep(2);  // the pictures are drawn; from here on it only waits
+        const double cpu0 = CpuSeconds(pid);
+        const double wall0 = Wall();
+        const timespec wait{static_cast<time_t>(kSeconds), 0};
+        nanosleep(&wait, nullptr);
+        const double cpu1 = CpuSeconds(pid);
+        const double wall1 = Wall();
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) != 0 || cpu0 < 0 || cpu1 < 0) {
+            std::fprintf(stderr, "idle_cpu: zenthora ended before the %s was measured\n",
+                         phases[phase]);
+            ok = false;
+            break;
+        }
+        const double used = cpu1 - cpu0;
+        const double wall = wall1 - wall0;
+        std::printf(
+            "idle_cpu: zenthora waiting for a key at the %s: %.3f s CPU in %.2f s = %.2f%% of "
+            "one core (target < 1%%; CPU clock resolution %.3f s)\n",
+            phases[phase], used, wall, 100.0 * used / wall, 1.0 / sysconf(_SC_CLK_TCK));
+    }
     int status = 0;
-    const bool stillWaiting = waitpid(pid, &status, WNOHANG) == 0;
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     std::filesystem::remove_all(dir, ec);
-    if (!stillWaiting || cpu0 < 0 || cpu1 < 0) {
-        std::fprintf(stderr, "idle_cpu: zenthora ended before the measurement was done\n");
-        return 1;
-    }
-    const double used = cpu1 - cpu0;
-    const double wall = wall1 - wall0;
-    std::printf(
-        "idle_cpu: zenthora waiting for a key: %.3f s CPU in %.2f s = %.2f%% of one core "
-        "(target < 1%%; CPU clock resolution %.3f s)\n",
-        used, wall, 100.0 * used / wall, 1.0 / sysconf(_SC_CLK_TCK));
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -68,6 +68,9 @@ class Sdl : public Backend {
     void Compose(int* width, int* height);
     void DrawRegion(SDL_Surface* surface, int x0, int y0, int x1, int y1);
     void ToggleFullScreen();
+    static bool CursorPhase() {
+        return (SDL_GetTicks() / kBlinkMs) % 2 == 0;
+    }  // true: shown
     void OpenAudio();
     static void AudioCallback(void* self, Uint8* stream, int len);
 
@@ -88,6 +91,7 @@ class Sdl : public Backend {
     Rgb shownPalette_[16] = {};
     Uint32 mapped_[16] = {};
     SDL_Rect target_{0, 0, 0, 0};
+    bool shownPhase_ = true;  // the cursor's blink phase in the picture shown
 
     SDL_AudioDeviceID audio_ = 0;
     bool audioTried_ = false;
@@ -98,6 +102,10 @@ class Sdl : public Backend {
 bool Sdl::OpenDisplay(std::string* error) {
     if (!videoUp_) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The window surface as plain shared memory: an OpenGL surface would
+        // start a renderer (and, without a GPU, its threads) for a picture
+        // this small.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             *error = SDL_GetError();
             return false;
@@ -282,8 +290,7 @@ void Sdl::Compose(int* width, int* height) {
         *width = kTextPixelWidth;
         *height = kTextPixelHeight;
         next_.resize(static_cast<size_t>(*width) * *height);
-        const bool cursorOn = (SDL_GetTicks() / kBlinkMs) % 2 == 0;
-        RenderTextScreen(next_.data(), cursorOn);
+        RenderTextScreen(next_.data(), CursorPhase());
     } else {
         *width = kScreenWidth;
         *height = kScreenHeight;
@@ -328,9 +335,11 @@ void Sdl::Present() {
     }
     const bool changed = TakeChanged();
     const bool blinking = VideoMode() == kModeText && GetCursorShape() != CursorShape::Hidden;
-    if (!changed && !blinking && !fullRedraw_) {
+    const bool phase = CursorPhase();
+    if (!changed && !fullRedraw_ && (!blinking || phase == shownPhase_)) {
         return;
     }
+    shownPhase_ = phase;
     int width = 0;
     int height = 0;
     Compose(&width, &height);
