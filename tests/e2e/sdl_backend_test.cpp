@@ -7,6 +7,11 @@
 #include <time.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "machine/machine.h"
 #include "machine/sdl_keys.h"
@@ -190,4 +195,52 @@ TEST_F(SdlEvents, TheClockCountsTicksSinceMidnight) {
     Press(SDLK_ESCAPE, 0, nullptr);
     machine::WaitForInputOrTick();
     EXPECT_EQ(machine::ReadBiosKey(), 0x011B);
+}
+
+// The speaker through SDL's disk audio driver, which writes what it plays to
+// a file: a square wave of the tone's frequency, then silence.
+TEST(SdlSpeaker, PlaysASquareWaveOfTheTone) {
+    const std::string path = ::testing::TempDir() + "zenthora-speaker.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    machine::Backend* speaker = machine::SdlBackend();
+    speaker->SetTone(1000);
+    // The driver writes as it plays; wait until a tenth of a second is out.
+    for (int i = 0; i < 100; ++i) {
+        SDL_Delay(50);
+        std::error_code ec;
+        if (std::filesystem::file_size(path, ec) >= 4410 * sizeof(int16_t) && !ec) {
+            break;
+        }
+    }
+    speaker->SetTone(0);
+    speaker->Shutdown();
+    unsetenv("SDL_AUDIODRIVER");
+
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << "the disk audio driver wrote nothing";
+    std::vector<int16_t> samples(44100);
+    samples.resize(std::fread(samples.data(), sizeof(int16_t), samples.size(), f));
+    std::fclose(f);
+    std::remove(path.c_str());
+    ASSERT_GT(samples.size(), 4410u) << "less than a tenth of a second played";
+    // Two levels only, changing every half period: 22 or 23 samples at
+    // 44100 samples a second.
+    int changes = 0;
+    int run = 1;
+    for (size_t i = 1; i < 4410; ++i) {
+        ASSERT_TRUE(samples[i] == samples[0] || samples[i] == -samples[0]) << i;
+        if (samples[i] != samples[i - 1]) {
+            ++changes;
+            if (changes > 1) {
+                EXPECT_TRUE(run == 22 || run == 23) << "half period of " << run << " samples";
+            }
+            run = 1;
+        } else {
+            ++run;
+        }
+    }
+    EXPECT_NE(samples[0], 0);
+    EXPECT_GE(changes, 190);  // 1000 Hz: 200 changes in a tenth of a second
 }
