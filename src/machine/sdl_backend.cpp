@@ -247,6 +247,12 @@ void Sdl::WaitForEvent() {
             const uint32_t now = SDL_GetTicks();
             timeout = std::min<int>(timeout, static_cast<int>(kBlinkMs - now % kBlinkMs));
         }
+        if (!videoUp_) {
+            // No window yet, so no events: sleep to the tick.
+            const timespec pause{0, static_cast<long>(std::max(timeout, 1)) * 1000000L};
+            nanosleep(&pause, nullptr);
+            continue;
+        }
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, std::max(timeout, 1))) {
             HandleEvent(e);
