@@ -12,6 +12,10 @@
 #include "entry/field.h"
 #include "gfx/gfx.h"
 #include "machine/machine.h"
+#include "quizzes/browser.h"
+#include "quizzes/messierquiz.h"
+#include "quizzes/quizframe.h"
+#include "quizzes/starquiz.h"
 #include "shell/fileerror.h"
 #include "shell/graphics.h"
 #include "shell/keys.h"
@@ -76,6 +80,10 @@ void ResetProgram() {
     chart::ResetChart();
     entry::ResetEditor();
     entry::ResetCursor();
+    quizzes::ResetQuizFrame();
+    quizzes::ResetStarQuiz();
+    quizzes::ResetMessierQuiz();
+    quizzes::ResetChartBrowser();
 }
 
 }  // namespace shell

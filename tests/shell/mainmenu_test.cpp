@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell_fixture.h"
 
 namespace {
@@ -123,19 +125,28 @@ TEST_F(MainMenuTest, KeysOfTheMainMenu) {
 }
 
 TEST_F(MainMenuTest, EveryModeComesBackToItemOne) {
+    // The modes chart the real sky: they need every catalogue and list file.
+    for (const auto& entry : std::filesystem::directory_iterator(ZEN_DATA_DIR)) {
+        const std::filesystem::path target = folder + "/" + entry.path().filename().string();
+        if (entry.path().extension() == ".DAT" && !std::filesystem::exists(target)) {
+            std::filesystem::copy_file(entry.path(), target);
+        }
+    }
     std::vector<int> marked;
     ASSERT_TRUE(RunMenu([&](int wait) -> std::vector<uint16_t> {
         const bool mainMenu = tk::RowText(9, 25, 54).find("MAIN MENU") != std::string::npos;
         marked.push_back(mainMenu ? MarkedItem() : 0);
+        // Each mode is given the keys of one short run: an empty answer,
+        // Escape at the pause, a key for the score window.
         switch (wait) {
-            case 0:
-                return {kDown, kDown, kEnter};  // the Messier quiz
-            case 1:
-                return {Key('4')};
-            case 2:
-                return {Key('1')};
-            case 3:
-                return {Key('2')};
+            case 0:  // the Messier quiz, both questions: Escape after the number ends it
+                return {kDown, kDown, kEnter, kEnter, kEnter, kEscape, kEnter};
+            case 1:  // the chart browser: an empty entry, then Escape at the pause
+                return {Key('4'), kEnter, kEscape};
+            case 2:  // the constellation quiz
+                return {Key('1'), kEnter, kEscape, kEnter};
+            case 3:  // the star quiz, the magnitude limit accepted as shown
+                return {Key('2'), kEnter, kEnter, kEscape, kEnter};
             case 4:
                 return {kUp, kUp, kEnter};  // Configuration
             case 5:
@@ -148,6 +159,9 @@ TEST_F(MainMenuTest, EveryModeComesBackToItemOne) {
     }));
     const std::vector<int> expected = {1, 1, 1, 1, 1, 0, 1};
     EXPECT_EQ(marked, expected);
+    // The four chart modes really ran, each in graphics mode of its own.
+    const auto& events = backend.Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "mode graphics"), 4);
 }
 
 }  // namespace
