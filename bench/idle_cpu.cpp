@@ -53,8 +53,8 @@ double CpuSeconds(int pid) {
 int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY")) {
         // Again, on a server of our own.
-        execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1600x1200x24 -nolisten tcp", argv[0],
-               static_cast<char*>(nullptr));
+        execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1600x1200x24 -nolisten tcp -noreset",
+               argv[0], static_cast<char*>(nullptr));
         std::perror("xvfb-run");
         return 1;
     }

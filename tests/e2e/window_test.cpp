@@ -74,7 +74,14 @@ struct Shot {
 class WindowTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        display = XOpenDisplay(nullptr);
+        // The server is started with -noreset; a few tries still cover a
+        // server that is busy starting.
+        for (int i = 0; i < 20 && !display; ++i) {
+            display = XOpenDisplay(nullptr);
+            if (!display) {
+                Pause(100);
+            }
+        }
         ASSERT_NE(display, nullptr) << "no X display: run this test under xvfb-run";
         dir = e2e::CopyOfData("window");
         e2e::WriteBandTitle(dir);
