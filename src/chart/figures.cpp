@@ -4,6 +4,9 @@
 // projects each vertex once.
 #include "chart/figures.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "chart/catalogue.h"
 #include "chart/frame.h"
 #include "gfx/gfx.h"
@@ -37,6 +40,21 @@ void WriteLabelIfOnScreen(double ra, double dec, int index) {
 bool HasOverrideLabel(int index) {
     return index == 11 || index == 22 || index == 33 || index == 35 || index == 41 ||
            index == kSerpensCaput;
+}
+
+// Most figures are chains: a segment often starts where the one before it
+// ended, and that end's pixel is taken again rather than projected again.
+struct ProjectedEnd {
+    bool known = false;
+    double ra = 0.0;
+    double dec = 0.0;
+    ScreenPoint pixel{};
+};
+
+// The very same doubles, so the projection would give the very same pixel.
+bool SamePosition(const ProjectedEnd& end, double ra, double dec) {
+    return end.known && std::bit_cast<uint64_t>(end.ra) == std::bit_cast<uint64_t>(ra) &&
+           std::bit_cast<uint64_t>(end.dec) == std::bit_cast<uint64_t>(dec);
 }
 
 struct BoundaryWalk {
@@ -75,13 +93,17 @@ void DrawFigureLines(Selection selection, int colour) {
     gfx::SetColor(colour);
     gfx::SetLineStyle(gfx::kDottedLine, 1);
     CatalogueBlock block = LoadCatalogue(kLinesFile, kLinesBytes);
+    ProjectedEnd end;
     for (int i = 1; i <= kFigureLineCount; ++i) {
         if (!FigureTaken(selection, block.bytes[(i - 1) * kFigureLineRecordSize])) {
             continue;
         }
         const FigureLineRecord r = FigureLineRecordAt(block, i);
         if (!CellOffScreen(r.ra1, r.dec1) || !CellOffScreen(r.ra2, r.dec2)) {
-            DrawSegment(ProjectToScreen(r.ra1, r.dec1), ProjectToScreen(r.ra2, r.dec2));
+            const ScreenPoint from =
+                SamePosition(end, r.ra1, r.dec1) ? end.pixel : ProjectToScreen(r.ra1, r.dec1);
+            end = ProjectedEnd{true, r.ra2, r.dec2, ProjectToScreen(r.ra2, r.dec2)};
+            DrawSegment(from, end.pixel);
         }
     }
     ReleaseCatalogue(&block);

@@ -43,6 +43,26 @@ bool Fits16(double v) {
     return v > kLowest16 - 1.0 && v < kHighest16 + 1.0;
 }
 
+// The projection of a position from the sine and cosine of its declination
+// (sd, cd) and of its right ascension less the centre's (sda, cda). The grid
+// table works these out once per parallel and once per hour.
+ScreenPoint ProjectFromSines(double sd, double cd, double sda, double cda) {
+    const State& s = S();
+    const double sd0 = s.sinCentreDec;
+    const double cd0 = s.cosCentreDec;
+    const double k = 2.0 / (1.0 + sd0 * sd + cd0 * cd * cda);
+    const double bigX = k * cd * sda;
+    const double bigY = k * (cd0 * sd - sd0 * cd * cda);
+    const double x = kCentreX - s.frame.scale * bigX;
+    const double y = kCentreY - s.frame.scale * bigY;
+    // Also false for the infinities and not-a-numbers of the point opposite
+    // the centre, where the denominator of k is zero.
+    if (!Fits16(x) || !Fits16(y)) {
+        return ScreenPoint{kFarAway, kFarAway};
+    }
+    return ScreenPoint{static_cast<int>(x), static_cast<int>(y)};
+}
+
 }  // namespace
 
 const ChartFrame& Frame() {
@@ -73,27 +93,10 @@ void SetChartCentre(double raHours, double decDegrees) {
 }
 
 ScreenPoint ProjectToScreen(double raHours, double decDegrees) {
-    const State& s = S();
     const double alpha = raHours * kRadiansPerHour;
     const double delta = decDegrees * kRadiansPerDegree;
-    const double dAlpha = alpha - s.frame.centreRa;
-    const double sd0 = s.sinCentreDec;
-    const double cd0 = s.cosCentreDec;
-    const double sd = std::sin(delta);
-    const double cd = std::cos(delta);
-    const double sda = std::sin(dAlpha);
-    const double cda = std::cos(dAlpha);
-    const double k = 2.0 / (1.0 + sd0 * sd + cd0 * cd * cda);
-    const double bigX = k * cd * sda;
-    const double bigY = k * (cd0 * sd - sd0 * cd * cda);
-    const double x = kCentreX - s.frame.scale * bigX;
-    const double y = kCentreY - s.frame.scale * bigY;
-    // Also false for the infinities and not-a-numbers of the point opposite
-    // the centre, where the denominator of k is zero.
-    if (!Fits16(x) || !Fits16(y)) {
-        return ScreenPoint{kFarAway, kFarAway};
-    }
-    return ScreenPoint{static_cast<int>(x), static_cast<int>(y)};
+    const double dAlpha = alpha - S().frame.centreRa;
+    return ProjectFromSines(std::sin(delta), std::cos(delta), std::sin(dAlpha), std::cos(dAlpha));
 }
 
 bool IsOnScreen(int x, int y) {
@@ -106,9 +109,21 @@ bool IsFar(ScreenPoint p) {
 
 void BuildGridNodes() {
     State& s = S();
+    // Node (h, j) is the projection of h hours, 10 j degrees: the sines of
+    // each parallel and of each hour serve a whole row or column.
+    double sinDec[kGridFlagRows];
+    double cosDec[kGridFlagRows];
+    for (int j = -9; j <= 9; ++j) {
+        const double delta = (10.0 * j) * kRadiansPerDegree;
+        sinDec[j + 9] = std::sin(delta);
+        cosDec[j + 9] = std::cos(delta);
+    }
     for (int h = 0; h < kGridHours; ++h) {
+        const double dAlpha = static_cast<double>(h) * kRadiansPerHour - s.frame.centreRa;
+        const double sda = std::sin(dAlpha);
+        const double cda = std::cos(dAlpha);
         for (int j = -9; j <= 9; ++j) {
-            const ScreenPoint p = ProjectToScreen(h, 10.0 * j);
+            const ScreenPoint p = ProjectFromSines(sinDec[j + 9], cosDec[j + 9], sda, cda);
             s.grid.onScreen[h][j + 9] = IsOnScreen(p.x, p.y);
             if (j >= -8 && j <= 8) {
                 s.grid.node[h][j + 8] = p;

@@ -5,9 +5,11 @@
 //  - A line is the set of pixels (a1 + i, b1 + round(i * db / da)) along its
 //    major axis a, i = 0 .. da, halves rounding away from the first end. The
 //    range of i that lands on the screen is solved for exactly (in 128-bit
-//    arithmetic, so any two int points work), and only that range is walked.
-//    A clipped line is therefore pixel for pixel the on-screen part of the
-//    whole line, dotted pattern included.
+//    arithmetic, so any two int points work; 64 bits suffice for ends near
+//    the screen), and only that range is walked. A clipped line is therefore
+//    pixel for pixel the on-screen part of the whole line, dotted pattern
+//    included. A line with both ends on the screen (most lines of a chart)
+//    has nothing to clip and is walked straight through the pixel offsets.
 //  - Dotted lines count pixels from the line's first end along the major axis:
 //    two on, two off (i mod 4 < 2 is drawn). Every line starts its pattern
 //    afresh.
@@ -86,8 +88,9 @@ void Plot(uint8_t* pixels, int64_t x, int64_t y, int colour) {
 }
 
 // Smallest integer >= num / den, den > 0.
-Wide CeilDiv(Wide num, Wide den) {
-    Wide q = num / den;
+template <typename Int>
+Int CeilDiv(Int num, Int den) {
+    Int q = num / den;
     if (num % den != 0 && num > 0) {
         ++q;
     }
@@ -107,7 +110,9 @@ void StepRange(int64_t start, int dir, int64_t limit, int64_t* lo, int64_t* hi) 
 
 // One line given along its major axis a (da >= db >= 0 steps); swapped says
 // whether a is the screen's y. Draws steps i of 0 .. da that land on the
-// screen, in the given style.
+// screen, in the given style. Int holds the clipping products: 64 bits are
+// enough for ends near the screen, 128 for any two int points.
+template <typename Int>
 void DrawMajorLine(int64_t a1, int64_t b1, int64_t da, int64_t db, int sa, int sb, bool swapped,
                    int colour, bool dotted) {
     const int64_t aLimit = swapped ? kHeight : kWidth;
@@ -129,17 +134,17 @@ void DrawMajorLine(int64_t a1, int64_t b1, int64_t da, int64_t db, int sa, int s
         }
     } else {
         // f(i) >= fLo  <=>  2 i db >= da (2 fLo - 1)
-        const Wide first = CeilDiv(static_cast<Wide>(da) * (2 * static_cast<Wide>(fLo) - 1),
-                                   2 * static_cast<Wide>(db));
+        const Int first = CeilDiv(static_cast<Int>(da) * (2 * static_cast<Int>(fLo) - 1),
+                                  2 * static_cast<Int>(db));
         // f(i) <= fHi  <=>  2 i db < da (2 fHi + 1)
-        const Wide last = CeilDiv(static_cast<Wide>(da) * (2 * static_cast<Wide>(fHi) + 1),
-                                  2 * static_cast<Wide>(db)) -
-                          1;
-        if (first > static_cast<Wide>(lo)) {
-            lo = first > static_cast<Wide>(hi) ? hi + 1 : static_cast<int64_t>(first);
+        const Int last = CeilDiv(static_cast<Int>(da) * (2 * static_cast<Int>(fHi) + 1),
+                                 2 * static_cast<Int>(db)) -
+                         1;
+        if (first > static_cast<Int>(lo)) {
+            lo = first > static_cast<Int>(hi) ? hi + 1 : static_cast<int64_t>(first);
         }
-        if (last < static_cast<Wide>(hi)) {
-            hi = last < static_cast<Wide>(lo) ? lo - 1 : static_cast<int64_t>(last);
+        if (last < static_cast<Int>(hi)) {
+            hi = last < static_cast<Int>(lo) ? lo - 1 : static_cast<int64_t>(last);
         }
     }
     if (lo > hi) {
@@ -148,7 +153,7 @@ void DrawMajorLine(int64_t a1, int64_t b1, int64_t da, int64_t db, int sa, int s
     uint8_t* pixels = machine::Pixels();
     // Walk from step lo with the exact quotient and remainder of f(lo).
     const int64_t den = 2 * da;
-    const Wide num = 2 * static_cast<Wide>(lo) * db + da;
+    const Int num = 2 * static_cast<Int>(lo) * db + da;
     int64_t f = static_cast<int64_t>(num / den);
     int64_t rem = static_cast<int64_t>(num % den);
     for (int64_t i = lo; i <= hi; ++i) {
@@ -169,19 +174,78 @@ void DrawMajorLine(int64_t a1, int64_t b1, int64_t da, int64_t db, int sa, int s
     }
 }
 
+// The walk of DrawMajorLine over a line with both ends on the screen: every
+// step lands on it, so there is nothing to clip and the pixels are written
+// through their offsets. Step 0 has f = 0 with remainder da; each step moves
+// the offset by aStep and, when f grows, by bStep as well.
+template <bool kDotted>
+void WalkOnScreen(uint8_t* pixels, int at, int da, int db, int aStep, int bStep, uint8_t colour) {
+    const int den = 2 * da;
+    int rem = da;
+    for (int i = 0; i <= da; ++i) {
+        if (!kDotted || static_cast<unsigned>(i) % kDotPeriod < kDotOn) {
+            pixels[at] = colour;
+        }
+        at += aStep;
+        rem += 2 * db;
+        if (rem >= den) {
+            rem -= den;
+            at += bStep;
+        }
+    }
+}
+
+void DrawOnScreenLine(int x1, int y1, int x2, int y2, int colour, bool dotted) {
+    const int dx = x2 - x1;
+    const int dy = y2 - y1;
+    const int adx = dx < 0 ? -dx : dx;
+    const int ady = dy < 0 ? -dy : dy;
+    const int sx = dx < 0 ? -1 : 1;
+    const int sy = dy < 0 ? -kWidth : kWidth;
+    const bool xMajor = adx >= ady;
+    const int da = xMajor ? adx : ady;
+    const int db = xMajor ? ady : adx;
+    const int aStep = xMajor ? sx : sy;
+    const int bStep = xMajor ? sy : sx;
+    uint8_t* pixels = machine::Pixels();
+    const int at = y1 * kWidth + x1;
+    const uint8_t c = static_cast<uint8_t>(colour & 15);
+    if (dotted) {
+        WalkOnScreen<true>(pixels, at, da, db, aStep, bStep, c);
+    } else {
+        WalkOnScreen<false>(pixels, at, da, db, aStep, bStep, c);
+    }
+}
+
+// Ends within this distance of the origin keep every product of the clipping
+// below 2^62, so the walk's arithmetic fits in 64 bits.
+constexpr int64_t kNarrowEnds = int64_t{1} << 28;
+
+bool Narrow(int64_t v) {
+    return v > -kNarrowEnds && v < kNarrowEnds;
+}
+
 void DrawLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int colour, bool dotted) {
+    if (OnScreen(x1, y1) && OnScreen(x2, y2)) {
+        DrawOnScreenLine(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                         static_cast<int>(y2), colour, dotted);
+        return;
+    }
     const int64_t dx = x2 - x1;
     const int64_t dy = y2 - y1;
     const int64_t adx = dx < 0 ? -dx : dx;
     const int64_t ady = dy < 0 ? -dy : dy;
     const int sx = dx < 0 ? -1 : 1;
     const int sy = dy < 0 ? -1 : 1;
+    const bool narrow = Narrow(x1) && Narrow(y1) && Narrow(x2) && Narrow(y2);
     if (adx == 0 && ady == 0) {
         Plot(machine::Pixels(), x1, y1, colour);
     } else if (adx >= ady) {
-        DrawMajorLine(x1, y1, adx, ady, sx, sy, false, colour, dotted);
+        (narrow ? DrawMajorLine<int64_t> : DrawMajorLine<Wide>)(x1, y1, adx, ady, sx, sy, false,
+                                                                colour, dotted);
     } else {
-        DrawMajorLine(y1, x1, ady, adx, sy, sx, true, colour, dotted);
+        (narrow ? DrawMajorLine<int64_t> : DrawMajorLine<Wide>)(y1, x1, ady, adx, sy, sx, true,
+                                                                colour, dotted);
     }
 }
 
@@ -258,6 +322,20 @@ void DrawCircle(int64_t cx, int64_t cy, int64_t r, int colour) {
     }
 }
 
+// A glyph whose 8x8 box lies on the screen, from its top left pixel.
+void DrawWholeGlyph(uint8_t* topLeft, const uint8_t* glyph, int colour) {
+    const uint8_t c = static_cast<uint8_t>(colour & 15);
+    for (int row = 0; row < kGlyphSize; ++row) {
+        uint8_t* line = topLeft + row * kWidth;
+        const unsigned bits = glyph[row];
+        for (int col = 0; col < kGlyphSize; ++col) {
+            if (bits & (0x80u >> col)) {
+                line[col] = c;
+            }
+        }
+    }
+}
+
 void DrawText(int64_t x, int64_t y, const std::string& text) {
     State& s = S();
     const int64_t width = static_cast<int64_t>(text.size()) * kGlyphSize;
@@ -284,6 +362,10 @@ void DrawText(int64_t x, int64_t y, const std::string& text) {
             break;
         }
         const uint8_t* glyph = machine::kFont8x8[static_cast<uint8_t>(text[i])];
+        if (gx >= 0 && gx + kGlyphSize - 1 <= kMaxX && top >= 0 && top + kGlyphSize - 1 <= kMaxY) {
+            DrawWholeGlyph(pixels + top * kWidth + gx, glyph, s.colour);
+            continue;
+        }
         for (int row = 0; row < kGlyphSize; ++row) {
             for (int col = 0; col < kGlyphSize; ++col) {
                 if (glyph[row] & (0x80 >> col)) {

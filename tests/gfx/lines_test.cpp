@@ -1,6 +1,8 @@
 // Lines: the solid and dotted patterns, and clipping that keeps exactly the
 // on-screen pixels of the whole line however far off its ends are.
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "gfx/gfx_fixture.h"
@@ -39,6 +41,48 @@ void ReferenceLine(Picture* p, long long x1, long long y1, long long x2, long lo
 
 struct LineCase {
     int x1, y1, x2, y2;
+};
+
+// The same definition evaluated only at the steps whose major coordinate is
+// on the screen, in 128-bit arithmetic: usable for ends anywhere in the int
+// range, where walking every step would take too long.
+void ReferenceOnScreenPart(Picture* p, const LineCase& c, int colour, bool dotted) {
+    using Wide = __int128;
+    const Wide dx = static_cast<Wide>(c.x2) - c.x1;
+    const Wide dy = static_cast<Wide>(c.y2) - c.y1;
+    const Wide adx = dx < 0 ? -dx : dx;
+    const Wide ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const Wide a1 = xMajor ? c.x1 : c.y1;
+    const Wide b1 = xMajor ? c.y1 : c.x1;
+    const Wide da = xMajor ? adx : ady;
+    const Wide db = xMajor ? ady : adx;
+    const int sa = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int sb = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const int aCount = xMajor ? machine::kScreenWidth : machine::kScreenHeight;
+    for (int a = 0; a < aCount; ++a) {
+        const Wide i = (a - a1) * sa;
+        if (i < 0 || i > da || (dotted && i % 4 >= 2)) {
+            continue;
+        }
+        const Wide f = da == 0 ? 0 : (2 * i * db + da) / (2 * da);
+        const Wide b = b1 + sb * f;
+        if (xMajor) {
+            p->Set(a, static_cast<long long>(b), colour);
+        } else {
+            p->Set(static_cast<long long>(b), a, colour);
+        }
+    }
+}
+
+// A small pseudo-random generator, the same sequence on every run.
+struct Sequence {
+    uint64_t seed;
+    int Next(int lo, int hi) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo + 1);
+        return static_cast<int>(lo + static_cast<int64_t>((seed >> 16) % span));
+    }
 };
 
 // Lines on the screen, across its edges, through corners and wholly off it.
@@ -100,6 +144,105 @@ TEST_F(GraphicsScreenTest, ManyClippedLinesMatchTheWholeLine) {
         ASSERT_EQ(FirstDifference(want), "")
             << (dotted ? "dotted" : "solid") << " line (" << c.x1 << ", " << c.y1 << ")-(" << c.x2
             << ", " << c.y2 << ")";
+    }
+}
+
+// A line from P through Q extended k times its length ends off the screen
+// and is clipped; its steps 0 .. da are the pixels of the line P-Q itself
+// (the same rounding, the same dotted phase). So a line with both ends on
+// the screen must equal the part of its clipped extension between P and Q.
+TEST_F(GraphicsScreenTest, LinesOnTheScreenAreTheStartOfTheirClippedExtensions) {
+    Sequence r{2024};
+    // Ends anywhere, on the edges and corners, and short segments near them.
+    auto coordinate = [&r](int max) {
+        const int kind = r.Next(0, 3);
+        return kind == 0 ? 0 : kind == 1 ? max : r.Next(0, max);
+    };
+    for (int n = 0; n < 1200; ++n) {
+        const int x1 = coordinate(639);
+        const int y1 = coordinate(479);
+        const int reach = n % 3 == 0 ? 6 : 700;
+        const int x2 =
+            std::clamp(n % 5 == 0 ? coordinate(639) : x1 + r.Next(-reach, reach), 0, 639);
+        const int y2 =
+            std::clamp(n % 5 == 0 ? coordinate(479) : y1 + r.Next(-reach, reach), 0, 479);
+        if (x1 == x2 && y1 == y2) {
+            continue;
+        }
+        const bool dotted = n % 2 == 1;
+        gfx::SetColor(n % 15 + 1);
+        gfx::SetLineStyle(dotted ? gfx::kDottedLine : gfx::kSolidLine, 1);
+        gfx::ClearDevice();
+        gfx::Line(x1, y1, x2, y2);
+        const Picture direct = testpix::Screen();
+
+        int k = 2;
+        while (x1 + k * (x2 - x1) >= 0 && x1 + k * (x2 - x1) <= 639 && y1 + k * (y2 - y1) >= 0 &&
+               y1 + k * (y2 - y1) <= 479) {
+            ++k;
+        }
+        gfx::ClearDevice();
+        gfx::Line(x1, y1, x1 + k * (x2 - x1), y1 + k * (y2 - y1));
+        // The extension's pixels whose major coordinate lies between P and Q.
+        const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+        const int lo = xMajor ? std::min(x1, x2) : std::min(y1, y2);
+        const int hi = xMajor ? std::max(x1, x2) : std::max(y1, y2);
+        const Picture extended = testpix::Screen();
+        Picture part;
+        for (int y = 0; y < machine::kScreenHeight; ++y) {
+            for (int x = 0; x < machine::kScreenWidth; ++x) {
+                const int a = xMajor ? x : y;
+                if (a >= lo && a <= hi) {
+                    part.Set(x, y, extended.At(x, y));
+                }
+            }
+        }
+        gfx::ClearDevice();
+        gfx::Line(x1, y1, x2, y2);
+        ASSERT_EQ(FirstDifference(part), "")
+            << (dotted ? "dotted" : "solid") << " line (" << x1 << ", " << y1 << ")-(" << x2 << ", "
+            << y2 << ") against its extension by " << k;
+        Picture want;
+        ReferenceLine(&want, x1, y1, x2, y2, n % 15 + 1, dotted);
+        ASSERT_EQ(FirstDifference(want), "") << (dotted ? "dotted" : "solid") << " line (" << x1
+                                             << ", " << y1 << ")-(" << x2 << ", " << y2 << ")";
+        ASSERT_EQ(direct.pixels, testpix::Screen().pixels);
+    }
+}
+
+TEST_F(GraphicsScreenTest, FarLinesMatchTheirDefinitionAtEveryDistance) {
+    // Far ends at every distance from near the screen out to the int limits,
+    // in particular on both sides of 2^28 from the origin.
+    const int reaches[] = {4000,          1 << 20,         (1 << 28) - 700, (1 << 28) - 1, 1 << 28,
+                           (1 << 28) + 1, (1 << 28) + 900, 1 << 30,         INT_MAX - 700};
+    Sequence r{77};
+    for (int reach : reaches) {
+        auto far = [&r, reach](int centre) {
+            const int v = r.Next(reach / 2, reach - 700);
+            return r.Next(0, 1) ? centre + v : centre - v;
+        };
+        for (int n = 0; n < 40; ++n) {
+            LineCase c{r.Next(-20, 660), r.Next(-20, 500), 0, 0};
+            const int kind = n % 4;
+            // The far end lies off the screen along x, along y, or both.
+            c.x2 = kind == 1 ? r.Next(-20, 660) : far(320);
+            c.y2 = kind == 2 ? r.Next(-20, 500) : far(240);
+            if (kind == 3) {
+                // Both ends far, on opposite sides: the line crosses the screen.
+                c.x1 = 640 - c.x2 + r.Next(-300, 300);
+                c.y1 = 480 - c.y2 + r.Next(-200, 200);
+            }
+            const bool dotted = n / 4 % 2 == 1;
+            gfx::ClearDevice();
+            gfx::SetColor(6);
+            gfx::SetLineStyle(dotted ? gfx::kDottedLine : gfx::kSolidLine, 1);
+            gfx::Line(c.x1, c.y1, c.x2, c.y2);
+            Picture want;
+            ReferenceOnScreenPart(&want, c, 6, dotted);
+            ASSERT_EQ(FirstDifference(want), "")
+                << (dotted ? "dotted" : "solid") << " line (" << c.x1 << ", " << c.y1 << ")-("
+                << c.x2 << ", " << c.y2 << ")";
+        }
     }
 }
 
