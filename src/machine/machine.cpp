@@ -40,6 +40,7 @@ struct State {
     int toneHz = 0;              // the tone sounding now, 0 for silence
     long toneMs = 0;             // how long it has sounded, in delays
     long maxAvail = 600000;
+    int closeExitCode = 0;
 };
 
 State& S() {
@@ -113,6 +114,7 @@ void ResetMachine() {
     s.displayError.clear();
     s.cursorShape = CursorShape::Underline;
     s.maxAvail = 600000;
+    s.closeExitCode = 0;
     ClearText();
     std::memset(s.pixels, 0, sizeof s.pixels);
     LoadDefaultPalette();
@@ -497,6 +499,14 @@ long MaxAvail() {
 
 void SetMaxAvail(long bytes) {
     S().maxAvail = bytes;
+}
+
+void SetCloseExitCode(int code) {
+    S().closeExitCode = code;
+}
+
+int CloseExitCode() {
+    return S().closeExitCode;
 }
 
 void Exit(int code) {

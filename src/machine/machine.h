@@ -184,6 +184,10 @@ bool CloseFile(DosFile* file);
 long MaxAvail();               // the largest free heap block, in bytes
 void SetMaxAvail(long bytes);  // tests: a machine short of memory
 [[noreturn]] void Exit(int code);
+// The exit code when the user closes the window: 0, except while a failure
+// report waits to be read, which must not end as success.
+void SetCloseExitCode(int code);
+int CloseExitCode();
 void WriteStandardOutput(const std::string& line);  // one line, to stdout and the text screen
 void WriteStandardError(const std::string& line);   // one line, to stderr
 

@@ -149,7 +149,7 @@ void Sdl::PollEvents() {
 void Sdl::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
-            Exit(0);  // the window's close button ends the program
+            Exit(CloseExitCode());  // the window's close button ends the program
         case SDL_KEYDOWN: {
             const SDL_Keycode sym = e.key.keysym.sym;
             const uint16_t mod = e.key.keysym.mod;

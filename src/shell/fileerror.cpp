@@ -81,7 +81,9 @@ void StopWithMessage(const std::string& message) {
     machine::WriteStandardError("ERROR");
     machine::WriteStandardError(line);
     if (windowShown) {
-        // Keep the report on the screen until the user has seen it.
+        // Keep the report on the screen until the user has seen it; closing
+        // the window instead still ends the run as the failure it is.
+        machine::SetCloseExitCode(kFileErrorExitCode);
         machine::ReadBiosKey();
     }
     machine::Exit(kFileErrorExitCode);

@@ -25,7 +25,7 @@ struct PcxFile {
     std::vector<uint8_t> data;  // everything after the 128-byte header
 
     std::vector<uint8_t> Bytes() const {
-        std::vector<uint8_t> out(128, 0);
+        std::vector<uint8_t> out(128 + data.size(), 0);
         out[0] = 10;
         out[1] = static_cast<uint8_t>(version);
         out[2] = 1;
@@ -41,7 +41,7 @@ struct PcxFile {
         std::copy(palette, palette + 48, out.begin() + 16);
         out[65] = static_cast<uint8_t>(planes);
         word(66, bytesPerLine);
-        out.insert(out.end(), data.begin(), data.end());
+        std::copy(data.begin(), data.end(), out.begin() + 128);
         return out;
     }
 };

@@ -169,6 +169,22 @@ TEST_F(SdlEvents, TheCloseButtonEndsTheProgramWithCodeZero) {
     }
 }
 
+TEST_F(SdlEvents, TheCloseButtonKeepsAFailureAFailure) {
+    // A failure report waiting to be read: closing the window must not end
+    // the run as success.
+    machine::SetCloseExitCode(1);
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    try {
+        machine::KeyPressed();
+        FAIL() << "the close button did not end the program";
+    } catch (const machine::ProgramEnd& end) {
+        EXPECT_EQ(end.code, 1);
+    }
+    machine::SetCloseExitCode(0);
+}
+
 TEST_F(SdlEvents, TheClockCountsTicksSinceMidnight) {
     const auto secondsNow = [] {
         timespec now{};
