@@ -6,7 +6,7 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test data setup configure build bench
+.PHONY: run test data setup configure build bench bench87
 
 setup:
 	@./scripts/setup-debian.sh
@@ -33,6 +33,9 @@ test: build
 
 bench: build
 	cmake --build $(BUILD) --target bench -j$(JOBS)
+
+bench87: build
+	cmake --build $(BUILD) --target bench87 -j$(JOBS)
 
 data:
 	@./scripts/setup-debian.sh data
