@@ -73,12 +73,12 @@ double Real6ToDouble(const uint8_t bytes[6]) {
     const uint64_t fraction =
         (static_cast<uint64_t>(bytes[5] & 0x7F) << 32) | (static_cast<uint64_t>(bytes[4]) << 24) |
         (static_cast<uint64_t>(bytes[3]) << 16) | (static_cast<uint64_t>(bytes[2]) << 8) | bytes[1];
-    // 1 + f / 2^39 has 40 significant bits and 2^(e - 129) lies within
-    // 2^-128..2^126, a normal double: both products below are exact.
-    const double mantissa = 1.0 + static_cast<double>(fraction) * 0x1p-39;
-    const uint64_t powerBits = static_cast<uint64_t>(exponent - 129 + 1023) << 52;
-    const double value = mantissa * std::bit_cast<double>(powerBits);
-    return (bytes[5] & 0x80) ? -value : value;
+    // The value (1 + f / 2^39) 2^(e - 129) is a normal double (2^-128..2^126)
+    // whose 52 fraction bits are the 39 of the real followed by zeros: its
+    // bits are put together directly, sign included.
+    const uint64_t sign = static_cast<uint64_t>(bytes[5] & 0x80) << 56;
+    const uint64_t biased = static_cast<uint64_t>(exponent - 129 + 1023) << 52;
+    return std::bit_cast<double>(sign | biased | (fraction << 13));
 }
 
 CatalogueBlock LoadCatalogue(const char* fileName, long byteCount) {

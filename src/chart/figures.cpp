@@ -1,7 +1,13 @@
-// The boundary walk keeps the open polygon's code, the pixel of its first
-// vertex (needed to close it, so always projected) and the pixel of the last
-// vertex when the previous edge ended there, so that a run of drawn edges
-// projects each vertex once.
+// Neighbouring constellations share their boundary corners, so BOUNDS.DAT
+// holds most positions two or three times, and a figure often starts a
+// segment where the last one ended. Each pass over a loaded file therefore
+// keeps, for every position it meets, the cell test and the pixel it has
+// worked out, and works neither out again for that position. What one pass
+// learnt is never used by another: a slot filled in an earlier pass counts as
+// free, so every chart still goes by its own reading of the files.
+//
+// The boundary walk keeps the open polygon's code, its first vertex (needed
+// to close it) and the last vertex.
 #include "chart/figures.h"
 
 #include <bit>
@@ -42,36 +48,90 @@ bool HasOverrideLabel(int index) {
            index == kSerpensCaput;
 }
 
-// Most figures are chains: a segment often starts where the one before it
-// ended, and that end's pixel is taken again rather than projected again.
-struct ProjectedEnd {
-    bool known = false;
-    double ra = 0.0;
-    double dec = 0.0;
-    ScreenPoint pixel{};
+// What the pass in progress has worked out about one position.
+constexpr int8_t kNotYet = -1;
+struct KnownPosition {
+    double ra;
+    double dec;
+    uint32_t pass;   // the pass that filled the slot; for any other the slot is free
+    int8_t cellOff;  // kNotYet, or the cell test's answer
+    bool projected;
+    ScreenPoint pixel;
 };
 
-// The very same doubles, so the projection would give the very same pixel.
-bool SamePosition(const ProjectedEnd& end, double ra, double dec) {
-    return end.known && std::bit_cast<uint64_t>(end.ra) == std::bit_cast<uint64_t>(ra) &&
-           std::bit_cast<uint64_t>(end.dec) == std::bit_cast<uint64_t>(dec);
+// A power of two above the most positions a pass can meet (two per figure
+// segment, one per boundary vertex): the table is at most a little over half
+// full, and the search for a free slot always ends.
+constexpr int kKnownSlots = 4096;
+static_assert(kKnownSlots > 2 * kFigureLineCount && kKnownSlots > kBoundaryCount);
+
+struct State {
+    KnownPosition known[kKnownSlots];
+    uint32_t pass = 0;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+void BeginPass() {
+    State& s = S();
+    if (++s.pass == 0) {
+        for (KnownPosition& k : s.known) {
+            k.pass = 0;
+        }
+        s.pass = 1;
+    }
+}
+
+// The slot of a position in the pass in progress, claimed if it is new. The
+// same doubles make the same position: they give the same cell and pixel.
+KnownPosition* Recall(double ra, double dec) {
+    State& s = S();
+    const uint64_t raBits = std::bit_cast<uint64_t>(ra);
+    const uint64_t decBits = std::bit_cast<uint64_t>(dec);
+    const uint64_t hash = (raBits * 0x9E3779B97F4A7C15u ^ decBits) * 0xC2B2AE3D27D4EB4Fu;
+    constexpr int kShift = 64 - std::countr_zero(static_cast<unsigned>(kKnownSlots));
+    size_t i = static_cast<size_t>(hash >> kShift);
+    for (;;) {
+        KnownPosition& k = s.known[i];
+        if (k.pass != s.pass) {
+            k = KnownPosition{ra, dec, s.pass, kNotYet, false, ScreenPoint{}};
+            return &k;
+        }
+        if (std::bit_cast<uint64_t>(k.ra) == raBits && std::bit_cast<uint64_t>(k.dec) == decBits) {
+            return &k;
+        }
+        i = (i + 1) & (kKnownSlots - 1);
+    }
+}
+
+bool CellOff(KnownPosition* k) {
+    if (k->cellOff == kNotYet) {
+        k->cellOff = CellOffScreen(k->ra, k->dec) ? 1 : 0;
+    }
+    return k->cellOff == 1;
+}
+
+ScreenPoint PixelOf(KnownPosition* k) {
+    if (!k->projected) {
+        k->pixel = ProjectToScreen(k->ra, k->dec);
+        k->projected = true;
+    }
+    return k->pixel;
 }
 
 struct BoundaryWalk {
     int openCode = kNoPolygon;
-    ScreenPoint first{};
-    BoundaryRecord last{};
-    bool lastProjected = false;  // lastPixel belongs to last
-    ScreenPoint lastPixel{};
+    KnownPosition* first = nullptr;
+    KnownPosition* last = nullptr;
 };
 
-ScreenPoint LastPixel(const BoundaryWalk& w) {
-    return w.lastProjected ? w.lastPixel : ProjectToScreen(w.last.ra, w.last.dec);
-}
-
 void ClosePolygon(const BoundaryWalk& w) {
-    if (IsOnScreen(w.first.x, w.first.y) || !CellOffScreen(w.last.ra, w.last.dec)) {
-        DrawSegment(LastPixel(w), w.first);
+    const ScreenPoint first = PixelOf(w.first);
+    if (IsOnScreen(first.x, first.y) || !CellOff(w.last)) {
+        DrawSegment(PixelOf(w.last), first);
     }
 }
 
@@ -93,17 +153,16 @@ void DrawFigureLines(Selection selection, int colour) {
     gfx::SetColor(colour);
     gfx::SetLineStyle(gfx::kDottedLine, 1);
     CatalogueBlock block = LoadCatalogue(kLinesFile, kLinesBytes);
-    ProjectedEnd end;
+    BeginPass();
     for (int i = 1; i <= kFigureLineCount; ++i) {
         if (!FigureTaken(selection, block.bytes[(i - 1) * kFigureLineRecordSize])) {
             continue;
         }
         const FigureLineRecord r = FigureLineRecordAt(block, i);
-        if (!CellOffScreen(r.ra1, r.dec1) || !CellOffScreen(r.ra2, r.dec2)) {
-            const ScreenPoint from =
-                SamePosition(end, r.ra1, r.dec1) ? end.pixel : ProjectToScreen(r.ra1, r.dec1);
-            end = ProjectedEnd{true, r.ra2, r.dec2, ProjectToScreen(r.ra2, r.dec2)};
-            DrawSegment(from, end.pixel);
+        KnownPosition* a = Recall(r.ra1, r.dec1);
+        KnownPosition* b = Recall(r.ra2, r.dec2);
+        if (!CellOff(a) || !CellOff(b)) {
+            DrawSegment(PixelOf(a), PixelOf(b));
         }
     }
     ReleaseCatalogue(&block);
@@ -113,6 +172,7 @@ void DrawBoundaries(Selection selection, int colour) {
     gfx::SetColor(colour);
     gfx::SetLineStyle(gfx::kSolidLine, 1);
     CatalogueBlock block = LoadCatalogue(kBoundsFile, kBoundsBytes);
+    BeginPass();
     BoundaryWalk w;
     for (int i = 1; i <= kBoundaryCount; ++i) {
         const int code = block.bytes[(i - 1) * kBoundaryRecordSize];
@@ -120,26 +180,19 @@ void DrawBoundaries(Selection selection, int colour) {
             continue;
         }
         const BoundaryRecord v = BoundaryRecordAt(block, i);
+        KnownPosition* here = Recall(v.ra, v.dec);
         if (code == w.openCode) {
-            if (!CellOffScreen(v.ra, v.dec) || !CellOffScreen(w.last.ra, w.last.dec)) {
-                const ScreenPoint from = LastPixel(w);
-                const ScreenPoint to = ProjectToScreen(v.ra, v.dec);
-                DrawSegment(from, to);
-                w.lastPixel = to;
-                w.lastProjected = true;
-            } else {
-                w.lastProjected = false;
+            if (!CellOff(here) || !CellOff(w.last)) {
+                DrawSegment(PixelOf(w.last), PixelOf(here));
             }
         } else {
             if (w.openCode != kNoPolygon) {
                 ClosePolygon(w);
             }
             w.openCode = code;
-            w.first = ProjectToScreen(v.ra, v.dec);
-            w.lastPixel = w.first;
-            w.lastProjected = true;
+            w.first = here;
         }
-        w.last = v;
+        w.last = here;
     }
     if (w.openCode != kNoPolygon) {
         ClosePolygon(w);

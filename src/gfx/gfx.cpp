@@ -26,8 +26,11 @@
 #include "gfx/gfx.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "machine/fonts.h"
 #include "machine/machine.h"
@@ -188,10 +191,11 @@ void WalkOnScreen(uint8_t* pixels, int at, int da, int db, int aStep, int bStep,
         }
         at += aStep;
         rem += 2 * db;
-        if (rem >= den) {
-            rem -= den;
-            at += bStep;
-        }
+        // All ones when f grows: a mask rather than a branch, whose outcome
+        // follows the slope and could not be foreseen.
+        const int grows = -static_cast<int>(rem >= den);
+        rem -= den & grows;
+        at += bStep & grows;
     }
 }
 
@@ -322,17 +326,34 @@ void DrawCircle(int64_t cx, int64_t cy, int64_t r, int colour) {
     }
 }
 
-// A glyph whose 8x8 box lies on the screen, from its top left pixel.
-void DrawWholeGlyph(uint8_t* topLeft, const uint8_t* glyph, int colour) {
-    const uint8_t c = static_cast<uint8_t>(colour & 15);
-    for (int row = 0; row < kGlyphSize; ++row) {
-        uint8_t* line = topLeft + row * kWidth;
-        const unsigned bits = glyph[row];
+// For each glyph row, eight bytes in screen order holding 0xFF where the row
+// has a bit set (the leftmost column is bit 0x80).
+constexpr std::array<uint64_t, 256> MakeRowMasks() {
+    std::array<uint64_t, 256> masks{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
         for (int col = 0; col < kGlyphSize; ++col) {
             if (bits & (0x80u >> col)) {
-                line[col] = c;
+                const int byte = std::endian::native == std::endian::little ? col : 7 - col;
+                masks[bits] |= uint64_t{0xFF} << (8 * byte);
             }
         }
+    }
+    return masks;
+}
+constexpr std::array<uint64_t, 256> kRowMasks = MakeRowMasks();
+
+// A glyph whose 8x8 box lies on the screen, from its top left pixel: each
+// row's eight pixels are read, merged with the colour where the glyph has a
+// bit, and written back at once.
+void DrawWholeGlyph(uint8_t* topLeft, const uint8_t* glyph, int colour) {
+    const uint64_t fill = uint64_t{0x0101010101010101} * static_cast<uint8_t>(colour & 15);
+    for (int row = 0; row < kGlyphSize; ++row) {
+        uint8_t* line = topLeft + row * kWidth;
+        const uint64_t mask = kRowMasks[glyph[row]];
+        uint64_t eight;
+        std::memcpy(&eight, line, sizeof eight);
+        eight = (eight & ~mask) | (fill & mask);
+        std::memcpy(line, &eight, sizeof eight);
     }
 }
 

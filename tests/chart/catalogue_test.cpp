@@ -1,5 +1,6 @@
 #include "chart/catalogue.h"
 
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -76,6 +77,28 @@ TEST(Real6, ExactForEveryExponentAndRandomFractions) {
                 std::memset(b + 1, 0xFF, 5);  // every fraction bit and the sign
             }
             ASSERT_EQ(chart::Real6ToDouble(b), FromBits(b)) << "exponent " << e;
+        }
+    }
+}
+
+TEST(Real6, EqualsItsValueWorkedOutInArithmetic) {
+    // +-(1 + f / 2^39) 2^(e - 129), computed with exact double arithmetic.
+    std::mt19937_64 random(777);
+    uint8_t b[6];
+    for (int e = 1; e < 256; ++e) {
+        for (int trial = 0; trial < 100; ++trial) {
+            const uint64_t r = random();
+            b[0] = static_cast<uint8_t>(e);
+            for (int i = 1; i < 6; ++i) {
+                b[i] = static_cast<uint8_t>(r >> (8 * i));
+            }
+            double fraction = b[5] & 0x7F;
+            for (int i = 4; i >= 1; --i) {
+                fraction = fraction * 256.0 + b[i];
+            }
+            const double magnitude = std::ldexp(1.0 + std::ldexp(fraction, -39), e - 129);
+            ASSERT_EQ(chart::Real6ToDouble(b), (b[5] & 0x80) ? -magnitude : magnitude)
+                << "exponent " << e;
         }
     }
 }
