@@ -1,4 +1,5 @@
 // Charts of the real sky from the catalogue of the repository.
+#include "chart/figures.h"
 #include "chart_fixture.h"
 
 namespace {
@@ -152,6 +153,77 @@ TEST_F(RealSky, SerpensHighlightsBothParts) {
     }
     EXPECT_EQ(caputSide, 0);
     EXPECT_GT(caudaSide, 100);
+}
+
+// Nothing one chart works out may leak into the next. With every position
+// projected, the boundary and figure layers are exactly a line between the
+// pixels of the two ends of each edge or segment of the files, whatever
+// charts were drawn before.
+TEST_F(RealSky, LayersAfterOtherChartsFollowTheFiles) {
+    chart::SetCellTest(false);
+    auto segment = [](double ra1, double dec1, double ra2, double dec2) {
+        const ScreenPoint a = chart::ProjectToScreen(ra1, dec1);
+        const ScreenPoint b = chart::ProjectToScreen(ra2, dec2);
+        if (!chart::IsFar(a) && !chart::IsFar(b)) {
+            gfx::Line(a.x, a.y, b.x, b.y);
+        }
+    };
+    // The boundary polygons: each run of one code, closed.
+    auto boundaries = [&segment]() {
+        gfx::SetLineStyle(gfx::kSolidLine, 1);
+        chart::CatalogueBlock block = chart::LoadCatalogue(chart::kBoundsFile, chart::kBoundsBytes);
+        int first = 1;
+        for (int i = 1; i <= chart::kBoundaryCount; ++i) {
+            const chart::BoundaryRecord v = chart::BoundaryRecordAt(block, i);
+            const bool closes =
+                i == chart::kBoundaryCount || chart::BoundaryRecordAt(block, i + 1).code != v.code;
+            const chart::BoundaryRecord next =
+                chart::BoundaryRecordAt(block, closes ? first : i + 1);
+            segment(v.ra, v.dec, next.ra, next.dec);
+            if (closes) {
+                first = i + 1;
+            }
+        }
+        chart::ReleaseCatalogue(&block);
+    };
+    auto figures = [&segment]() {
+        gfx::SetLineStyle(gfx::kDottedLine, 1);
+        chart::CatalogueBlock block = chart::LoadCatalogue(chart::kLinesFile, chart::kLinesBytes);
+        for (int i = 1; i <= chart::kFigureLineCount; ++i) {
+            const chart::FigureLineRecord r = chart::FigureLineRecordAt(block, i);
+            segment(r.ra1, r.dec1, r.ra2, r.dec2);
+        }
+        chart::ReleaseCatalogue(&block);
+    };
+    auto screen = []() {
+        const uint8_t* px = machine::ReadPixels();
+        return std::vector<uint8_t>(px, px + 640 * 480);
+    };
+    const int charts[][2] = {{17, 180}, {59, 60}, {82, 15}, {59, 180}, {17, 60}};
+    for (int n = 1; n < 5; ++n) {
+        config::OptionsInForce() = charttest::Options(charts[n - 1][1], "YAAYYYY");
+        chart::CurrentConstellation() = static_cast<int16_t>(charts[n - 1][0]);
+        chart::CentreOnConstellation();
+        chart::DrawChart();
+        config::OptionsInForce() = charttest::Options(charts[n][1], "YAAYYYY");
+        chart::CurrentConstellation() = static_cast<int16_t>(charts[n][0]);
+        chart::CentreOnConstellation();
+        gfx::ClearDevice();
+        gfx::SetColor(3);
+        boundaries();
+        const std::vector<uint8_t> wantBoundaries = screen();
+        gfx::ClearDevice();
+        chart::DrawBoundaries(chart::Selection::All, 3);
+        EXPECT_EQ(screen(), wantBoundaries) << "boundaries of chart " << n;
+        gfx::ClearDevice();
+        gfx::SetColor(4);
+        figures();
+        const std::vector<uint8_t> wantFigures = screen();
+        gfx::ClearDevice();
+        chart::DrawFigureLines(chart::Selection::All, 4);
+        EXPECT_EQ(screen(), wantFigures) << "figures of chart " << n;
+    }
+    chart::SetCellTest(true);
 }
 
 }  // namespace
