@@ -1,17 +1,19 @@
 // Neighbouring constellations share their boundary corners, so BOUNDS.DAT
 // holds most positions two or three times, and a figure often starts a
 // segment where the last one ended. Each pass over a loaded file therefore
-// keeps, for every position it meets, the cell test and the pixel it has
-// worked out, and works neither out again for that position. What one pass
-// learnt is never used by another: a slot filled in an earlier pass counts as
-// free, so every chart still goes by its own reading of the files.
+// keeps the pixel of every position it projects and projects no position
+// twice. What one pass learnt is never used by another: an entry of an
+// earlier pass counts as absent, so every chart still goes by its own reading
+// of the files.
 //
 // The boundary walk keeps the open polygon's code, its first vertex (needed
-// to close it) and the last vertex.
+// to close it) and the last vertex with its cell test.
 #include "chart/figures.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 
 #include "chart/catalogue.h"
 #include "chart/frame.h"
@@ -48,25 +50,27 @@ bool HasOverrideLabel(int index) {
            index == kSerpensCaput;
 }
 
-// What the pass in progress has worked out about one position.
-constexpr int8_t kNotYet = -1;
-struct KnownPosition {
-    double ra;
-    double dec;
-    uint32_t pass;   // the pass that filled the slot; for any other the slot is free
-    int8_t cellOff;  // kNotYet, or the cell test's answer
-    bool projected;
+// A pixel the pass in progress has worked out.
+struct KnownPixel {
+    uint64_t raBits;
+    uint64_t decBits;
     ScreenPoint pixel;
 };
 
-// A power of two above the most positions a pass can meet (two per figure
-// segment, one per boundary vertex): the table is at most a little over half
-// full, and the search for a free slot always ends.
-constexpr int kKnownSlots = 4096;
-static_assert(kKnownSlots > 2 * kFigureLineCount && kKnownSlots > kBoundaryCount);
+// The pixels in the order found, and an open-addressed index over them whose
+// slots hold the pass (high 16 bits) and the entry (low 16 bits): a slot of
+// another pass is free. A power of two above the most positions a pass can
+// meet (two per figure segment, one per boundary vertex): the index is at
+// most a little over half full, and the search for a free slot always ends.
+constexpr int kIndexSlots = 4096;
+constexpr int kIndexBits = std::countr_zero(static_cast<unsigned>(kIndexSlots));
+constexpr uint32_t kLastPass = 0xFFFF;
+static_assert(kIndexSlots > 2 * kFigureLineCount && kIndexSlots > kBoundaryCount);
 
 struct State {
-    KnownPosition known[kKnownSlots];
+    uint32_t index[kIndexSlots];
+    KnownPixel known[kIndexSlots];
+    int knownCount = 0;
     uint32_t pass = 0;
 };
 
@@ -77,61 +81,55 @@ State& S() {
 
 void BeginPass() {
     State& s = S();
-    if (++s.pass == 0) {
-        for (KnownPosition& k : s.known) {
-            k.pass = 0;
-        }
-        s.pass = 1;
+    if (s.pass == kLastPass) {
+        std::fill(std::begin(s.index), std::end(s.index), 0u);
+        s.pass = 0;
     }
+    ++s.pass;
+    s.knownCount = 0;
 }
 
-// The slot of a position in the pass in progress, claimed if it is new. The
-// same doubles make the same position: they give the same cell and pixel.
-KnownPosition* Recall(double ra, double dec) {
+// The pixel of a position, projected only the first time the pass meets it.
+// The same doubles make the same position and so the same pixel.
+ScreenPoint PixelOf(double ra, double dec) {
     State& s = S();
     const uint64_t raBits = std::bit_cast<uint64_t>(ra);
     const uint64_t decBits = std::bit_cast<uint64_t>(dec);
     const uint64_t hash = (raBits * 0x9E3779B97F4A7C15u ^ decBits) * 0xC2B2AE3D27D4EB4Fu;
-    constexpr int kShift = 64 - std::countr_zero(static_cast<unsigned>(kKnownSlots));
-    size_t i = static_cast<size_t>(hash >> kShift);
+    size_t i = static_cast<size_t>(hash >> (64 - kIndexBits));
     for (;;) {
-        KnownPosition& k = s.known[i];
-        if (k.pass != s.pass) {
-            k = KnownPosition{ra, dec, s.pass, kNotYet, false, ScreenPoint{}};
-            return &k;
+        const uint32_t slot = s.index[i];
+        if (slot >> 16 != s.pass) {
+            const ScreenPoint p = ProjectToScreen(ra, dec);
+            s.index[i] = s.pass << 16 | static_cast<uint32_t>(s.knownCount);
+            s.known[s.knownCount++] = KnownPixel{raBits, decBits, p};
+            return p;
         }
-        if (std::bit_cast<uint64_t>(k.ra) == raBits && std::bit_cast<uint64_t>(k.dec) == decBits) {
-            return &k;
+        const KnownPixel& k = s.known[slot & 0xFFFF];
+        if (k.raBits == raBits && k.decBits == decBits) {
+            return k.pixel;
         }
-        i = (i + 1) & (kKnownSlots - 1);
+        i = (i + 1) & (kIndexSlots - 1);
     }
-}
-
-bool CellOff(KnownPosition* k) {
-    if (k->cellOff == kNotYet) {
-        k->cellOff = CellOffScreen(k->ra, k->dec) ? 1 : 0;
-    }
-    return k->cellOff == 1;
-}
-
-ScreenPoint PixelOf(KnownPosition* k) {
-    if (!k->projected) {
-        k->pixel = ProjectToScreen(k->ra, k->dec);
-        k->projected = true;
-    }
-    return k->pixel;
 }
 
 struct BoundaryWalk {
     int openCode = kNoPolygon;
-    KnownPosition* first = nullptr;
-    KnownPosition* last = nullptr;
+    BoundaryRecord first{};
+    BoundaryRecord last{};
+    bool lastOff = false;        // the cell test of last
+    bool lastProjected = false;  // lastPixel belongs to last
+    ScreenPoint lastPixel{};
 };
 
+ScreenPoint LastPixel(const BoundaryWalk& w) {
+    return w.lastProjected ? w.lastPixel : PixelOf(w.last.ra, w.last.dec);
+}
+
 void ClosePolygon(const BoundaryWalk& w) {
-    const ScreenPoint first = PixelOf(w.first);
-    if (IsOnScreen(first.x, first.y) || !CellOff(w.last)) {
-        DrawSegment(PixelOf(w.last), first);
+    const ScreenPoint first = PixelOf(w.first.ra, w.first.dec);
+    if (IsOnScreen(first.x, first.y) || !w.lastOff) {
+        DrawSegment(LastPixel(w), first);
     }
 }
 
@@ -159,10 +157,8 @@ void DrawFigureLines(Selection selection, int colour) {
             continue;
         }
         const FigureLineRecord r = FigureLineRecordAt(block, i);
-        KnownPosition* a = Recall(r.ra1, r.dec1);
-        KnownPosition* b = Recall(r.ra2, r.dec2);
-        if (!CellOff(a) || !CellOff(b)) {
-            DrawSegment(PixelOf(a), PixelOf(b));
+        if (!CellOffScreen(r.ra1, r.dec1) || !CellOffScreen(r.ra2, r.dec2)) {
+            DrawSegment(PixelOf(r.ra1, r.dec1), PixelOf(r.ra2, r.dec2));
         }
     }
     ReleaseCatalogue(&block);
@@ -180,19 +176,27 @@ void DrawBoundaries(Selection selection, int colour) {
             continue;
         }
         const BoundaryRecord v = BoundaryRecordAt(block, i);
-        KnownPosition* here = Recall(v.ra, v.dec);
+        const bool off = CellOffScreen(v.ra, v.dec);
         if (code == w.openCode) {
-            if (!CellOff(here) || !CellOff(w.last)) {
-                DrawSegment(PixelOf(w.last), PixelOf(here));
+            if (!off || !w.lastOff) {
+                const ScreenPoint from = LastPixel(w);
+                const ScreenPoint to = PixelOf(v.ra, v.dec);
+                DrawSegment(from, to);
+                w.lastPixel = to;
+                w.lastProjected = true;
+            } else {
+                w.lastProjected = false;
             }
         } else {
             if (w.openCode != kNoPolygon) {
                 ClosePolygon(w);
             }
             w.openCode = code;
-            w.first = here;
+            w.first = v;
+            w.lastProjected = false;
         }
-        w.last = here;
+        w.last = v;
+        w.lastOff = off;
     }
     if (w.openCode != kNoPolygon) {
         ClosePolygon(w);

@@ -21,6 +21,10 @@ struct State {
     double cosCentreDec = 1.0;
     int16_t currentConstellation = 0;
     GridNodeTable grid{};
+    // For each cell the test can name (hour h, row r, the side of the
+    // equator) whether any of its corner flags is set, worked out with the
+    // flags: [h][r + 9][north].
+    bool cellOnScreen[kGridHours][kGridFlagRows][2]{};
     bool cellTest = true;
 };
 
@@ -61,6 +65,28 @@ ScreenPoint ProjectFromSines(double sd, double cd, double sda, double cda) {
         return ScreenPoint{kFarAway, kFarAway};
     }
     return ScreenPoint{static_cast<int>(x), static_cast<int>(y)};
+}
+
+// The answer of the cell test for every cell it can name, from the flags.
+// The row on the far side of the position from the equator; 0 degrees
+// belongs to the cell north of the equator. Beyond a pole (row 10 or -10)
+// there is no flag: it counts as false.
+void FillCellTable() {
+    State& s = S();
+    for (int h = 0; h < kGridHours; ++h) {
+        const int nextHour = h == 23 ? 0 : h + 1;
+        const bool* here = s.grid.onScreen[h];
+        const bool* next = s.grid.onScreen[nextHour];
+        for (int r = -9; r <= 9; ++r) {
+            for (int north = 0; north < 2; ++north) {
+                const int farRow = north ? r + 1 : r - 1;
+                const bool farRowInTable = farRow >= -9 && farRow <= 9;
+                s.cellOnScreen[h][r + 9][north] =
+                    here[r + 9] || (farRowInTable && (here[farRow + 9] || next[farRow + 9])) ||
+                    next[r + 9];
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -130,6 +156,7 @@ void BuildGridNodes() {
             }
         }
     }
+    FillCellTable();
 }
 
 const GridNodeTable& GridNodes() {
@@ -157,16 +184,7 @@ bool CellOffScreen(double raHours, double decDegrees) {
     }
     const int h = static_cast<int>(raHours);
     const int r = static_cast<int>(decDegrees / 10.0);
-    // The row on the far side of the position from the equator; 0 degrees
-    // belongs to the cell north of the equator. Beyond a pole (row 10 or -10)
-    // there is no flag: it counts as false.
-    const int farRow = decDegrees >= 0.0 ? r + 1 : r - 1;
-    const int nextHour = h == 23 ? 0 : h + 1;
-    const bool farRowInTable = farRow >= -9 && farRow <= 9;
-    const bool* here = s.grid.onScreen[h];
-    const bool* next = s.grid.onScreen[nextHour];
-    return !(here[r + 9] || (farRowInTable && (here[farRow + 9] || next[farRow + 9])) ||
-             next[r + 9]);
+    return !s.cellOnScreen[h][r + 9][decDegrees >= 0.0 ? 1 : 0];
 }
 
 void SetCellTest(bool on) {
