@@ -179,23 +179,32 @@ void DrawMajorLine(int64_t a1, int64_t b1, int64_t da, int64_t db, int sa, int s
 
 // The walk of DrawMajorLine over a line with both ends on the screen: every
 // step lands on it, so there is nothing to clip and the pixels are written
-// through their offsets. Step 0 has f = 0 with remainder da; each step moves
-// the offset by aStep and, when f grows, by bStep as well.
+// through their offsets. Step i's minor offset f(i) = floor(n / d), with
+// n = 2 i db + da and d = 2 da, is taken as (n m) >> 32 with m = ceil(2^32 / d):
+// n m / 2^32 exceeds n / d by less than n / 2^32, which is below 1 / d while
+// n d < 2^32, so the quotient is exact; and unlike a running remainder, no
+// step waits for the one before it.
+constexpr uint64_t kLongestMajor = kMaxX;
+static_assert((2 * kLongestMajor * kLongestMajor + kLongestMajor) * (2 * kLongestMajor) <
+              (uint64_t{1} << 32));
+
 template <bool kDotted>
 void WalkOnScreen(uint8_t* pixels, int at, int da, int db, int aStep, int bStep, uint8_t colour) {
-    const int den = 2 * da;
-    int rem = da;
+    if (da == 0) {
+        pixels[at] = colour;
+        return;
+    }
+    const uint64_t d = 2 * static_cast<uint64_t>(da);
+    const uint64_t m = ((uint64_t{1} << 32) + d - 1) / d;
+    const uint64_t dn = 2 * static_cast<uint64_t>(db);
+    uint64_t n = static_cast<uint64_t>(da);
     for (int i = 0; i <= da; ++i) {
         if (!kDotted || static_cast<unsigned>(i) % kDotPeriod < kDotOn) {
-            pixels[at] = colour;
+            const int f = static_cast<int>((n * m) >> 32);
+            pixels[at + f * bStep] = colour;
         }
         at += aStep;
-        rem += 2 * db;
-        // All ones when f grows: a mask rather than a branch, whose outcome
-        // follows the slope and could not be foreseen.
-        const int grows = -static_cast<int>(rem >= den);
-        rem -= den & grows;
-        at += bStep & grows;
+        n += dn;
     }
 }
 
