@@ -262,8 +262,10 @@ void DrawLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int colour, bool d
     }
 }
 
+// The double square root comes within one of the answer for any 64-bit n
+// (and needs no x87 instructions); the two loops make it exact.
 uint64_t SquareRootFloor(uint64_t n) {
-    uint64_t s = static_cast<uint64_t>(std::sqrt(static_cast<long double>(n)));
+    uint64_t s = static_cast<uint64_t>(std::sqrt(static_cast<double>(n)));
     while (static_cast<unsigned __int128>(s) * s > n) {
         --s;
     }

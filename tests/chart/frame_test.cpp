@@ -1,6 +1,7 @@
 #include "chart/frame.h"
 
 #include <cmath>
+#include <vector>
 
 #include "chart_fixture.h"
 
@@ -195,6 +196,69 @@ TEST_F(CellTest, AnswersForTheFrameOfTheLastBuild) {
     chart::BuildGridNodes();
     EXPECT_TRUE(chart::CellOffScreen(0.5, 5));
     EXPECT_FALSE(chart::CellOffScreen(12.5, 5));
+}
+
+// The cell test by its rule, read from the flags of the grid table: the cell
+// of hours h, h + 1 and rows r = trunc(dec / 10) and the row on the far side
+// from the equator.
+bool CellOffByTheFlags(double ra, double dec) {
+    if (!(ra >= 0.0 && ra < 24.0) || !(dec >= -90.0 && dec <= 90.0)) {
+        return true;
+    }
+    const int h = static_cast<int>(ra);
+    const int r = static_cast<int>(dec / 10.0);
+    const int farRow = dec >= 0.0 ? r + 1 : r - 1;
+    const int next = h == 23 ? 0 : h + 1;
+    return !(chart::GridFlag(h, r) || chart::GridFlag(h, farRow) || chart::GridFlag(next, farRow) ||
+             chart::GridFlag(next, r));
+}
+
+TEST_F(CellTest, AnswerFollowsTheCornerFlagsEverywhere) {
+    // Declinations at, and a few doubles either side of, every multiple of
+    // ten, where the row changes; and a spread between them.
+    std::vector<double> decs;
+    for (int k = -9; k <= 9; ++k) {
+        double below = 10.0 * k;
+        double above = 10.0 * k;
+        decs.push_back(10.0 * k);
+        for (int step = 0; step < 3; ++step) {
+            below = std::nextafter(below, -100.0);
+            above = std::nextafter(above, 100.0);
+            decs.push_back(below);
+            decs.push_back(above);
+        }
+        decs.push_back(10.0 * k + 4.99);
+    }
+    decs.push_back(-0.0);
+    const double ras[] = {0.0, 0.5, 5.99, 11.2, 17.0, 22.7, 23.0, 23.999};
+    struct Centre {
+        double ra, dec;
+        int fov;
+    };
+    const Centre centres[] = {{0, 0, 15},     {23.5, -10, 60}, {5.7, 37.8, 60}, {12, 85, 180},
+                              {18, -60, 120}, {3, -90, 30},    {9, 45, 180}};
+    int on = 0;
+    int off = 0;
+    for (const Centre& c : centres) {
+        Frame(c.ra, c.dec, c.fov);
+        chart::BuildGridNodes();
+        for (int h = 0; h < 24; ++h) {
+            for (int j : {-9, 9}) {
+                const ScreenPoint p = chart::ProjectToScreen(h, 10.0 * j);
+                ASSERT_EQ(chart::GridFlag(h, j), chart::IsOnScreen(p.x, p.y)) << h << " " << j;
+            }
+        }
+        for (double ra : ras) {
+            for (double dec : decs) {
+                const bool want = CellOffByTheFlags(ra, dec);
+                ASSERT_EQ(chart::CellOffScreen(ra, dec), want)
+                    << "centre " << c.ra << " " << c.dec << ", position " << ra << " " << dec;
+                (want ? off : on) += 1;
+            }
+        }
+    }
+    EXPECT_GT(on, 100);
+    EXPECT_GT(off, 100);
 }
 
 TEST_F(CellTest, GridNodesAreTheProjectedNodes) {
