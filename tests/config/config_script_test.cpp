@@ -3,9 +3,6 @@
 // copy of the data folder, judged by its event record, its screens and the
 // CONFIG.DAT it leaves.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,19 +10,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "common/script_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 std::vector<std::string> ReadLines(const fs::path& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
+    return zentest::Lines(zentest::ReadFile(path));
 }
 
 // A row of the form's box as a snapshot shows it: the 30 columns inside the
@@ -42,10 +34,9 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 class ConfigScriptTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        char pattern[] = "/tmp/config_script_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        fs::copy(ZEN_DATA_DIR, folder / "data", fs::copy_options::recursive);
+        folder = zentest::MakeTempDir("config_script_test");
+        ASSERT_FALSE(folder.empty());
+        ASSERT_TRUE(zentest::CopyDataFiles(folder / "data"));
         if (!fs::exists(folder / "data" / "TITLE.DAT")) {
             GTEST_SKIP() << "the data folder has no TITLE.DAT yet: the program cannot start";
         }
@@ -58,30 +49,10 @@ class ConfigScriptTest : public ::testing::Test {
 
     // Runs one script of tests/e2e/scripts; false when the driver failed.
     bool RunScript(const std::string& name, const std::string& arg = "") {
-        const std::string driver = ZEN_BINARY_DIR "/zenthora-script";
-        const std::string script = ZEN_SOURCE_DIR "/tests/e2e/scripts/" + name;
-        std::vector<std::string> args = {driver, "--data", (folder / "data").string(), "--seed",
-                                         "1"};
-        if (!arg.empty()) {
-            args.push_back("--arg");
-            args.push_back(arg);
-        }
-        args.push_back(script);
-        args.push_back((folder / "out").string());
-        std::vector<char*> argv;
-        for (std::string& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, driver.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-            ADD_FAILURE() << "cannot start " << driver;
-            return false;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const zentest::ProgramResult run = zentest::RunScript(
+            {(folder / "data").string(), name, (folder / "out").string(), 1, arg});
+        EXPECT_TRUE(run.exitCode == 0) << name << "\n" << run.out << run.err;
+        return run.exitCode == 0;
     }
     std::vector<std::string> Events() {
         return ReadLines(folder / "out" / "events.log");

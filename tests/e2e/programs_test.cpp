@@ -45,7 +45,7 @@ void ExpectSnapshot(const ScriptRun& run, const std::string& name) {
     for (char index : image.indices) {
         ASSERT_LT(static_cast<uint8_t>(index), 16) << name;
     }
-    const std::vector<std::string> lines = e2e::Lines(e2e::ReadWholeFile(run.Out(name + ".txt")));
+    const std::vector<std::string> lines = e2e::Lines(e2e::ReadFile(run.Out(name + ".txt")));
     if (image.width == 720) {
         EXPECT_EQ(image.height, 400);
         ASSERT_EQ(lines.size(), 52u) << name;
@@ -98,9 +98,9 @@ TEST(ZenthoraScript, WritesSnapshotsAndTheEventLog) {
     machine::IndexedImage menu;
     ASSERT_TRUE(machine::ReadIndexedPng(run.Out("menu.png"), &menu));
     EXPECT_EQ(menu.width, 720);
-    EXPECT_NE(e2e::ReadWholeFile(run.Out("menu.txt")).find("MAIN MENU"), std::string::npos);
+    EXPECT_NE(e2e::ReadFile(run.Out("menu.txt")).find("MAIN MENU"), std::string::npos);
 
-    const std::vector<std::string> events = e2e::Lines(e2e::ReadWholeFile(run.Out("events.log")));
+    const std::vector<std::string> events = e2e::Lines(e2e::ReadFile(run.Out("events.log")));
     ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(events[0], "mode graphics");
     EXPECT_EQ(events[1], "mode text");
@@ -119,7 +119,7 @@ TEST(ZenthoraScript, EndProgramEndsTheRunWithItsExitCode) {
     // last screen.
     const ScriptRun run = RunScript("key Esc\nkey 6\nsnap end\n", {"--seed", "1"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
-    const std::vector<std::string> events = e2e::Lines(e2e::ReadWholeFile(run.Out("events.log")));
+    const std::vector<std::string> events = e2e::Lines(e2e::ReadFile(run.Out("events.log")));
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), "exit 0");
     ExpectSnapshot(run, "end");
@@ -135,8 +135,7 @@ TEST(ZenthoraScript, TheSameSeedGivesTheSameRun) {
     ASSERT_EQ(second.result.exitCode, 0) << second.result.err;
     for (const char* file : {"a.png", "a.txt", "b.png", "b.txt", "c.png", "c.txt", "events.log"}) {
         ASSERT_TRUE(std::filesystem::exists(first.Out(file))) << file;
-        EXPECT_EQ(e2e::ReadWholeFile(first.Out(file)), e2e::ReadWholeFile(second.Out(file)))
-            << file;
+        EXPECT_EQ(e2e::ReadFile(first.Out(file)), e2e::ReadFile(second.Out(file))) << file;
     }
     for (const char* name : {"a", "b", "c"}) {
         ExpectSnapshot(first, name);

@@ -1,15 +1,12 @@
 #include "run_program.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace e2e {
 
@@ -30,57 +27,7 @@ TempDirs& Made() {
     return dirs;
 }
 
-int Spawn(const std::vector<std::string>& argv, const std::string& dir,
-          const std::vector<std::string>& env, const std::string& outPath,
-          const std::string& errPath) {
-    const pid_t pid = fork();
-    if (pid != 0) {
-        return pid;
-    }
-    if (!dir.empty() && chdir(dir.c_str()) != 0) {
-        _exit(126);
-    }
-    for (const std::string& setting : env) {
-        const size_t eq = setting.find('=');
-        setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
-    }
-    const int devNull = open("/dev/null", O_RDONLY);
-    dup2(devNull, 0);
-    if (!outPath.empty()) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(err, 2);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-}
-
 }  // namespace
-
-ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& dir,
-                         const std::vector<std::string>& env) {
-    const std::string tmp = MakeTempDir("run");
-    ProgramResult result;
-    const int pid = Spawn(argv, dir, env, tmp + "/out", tmp + "/err");
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-        result.exitCode = WEXITSTATUS(status);
-    }
-    result.out = ReadWholeFile(tmp + "/out");
-    result.err = ReadWholeFile(tmp + "/err");
-    return result;
-}
-
-int StartProgram(const std::vector<std::string>& argv, const std::string& dir,
-                 const std::vector<std::string>& env) {
-    return Spawn(argv, dir, env, "", "");
-}
 
 bool WaitForEnd(int pid, double limitSeconds, int* exitCode) {
     const int steps = static_cast<int>(limitSeconds * 20);
@@ -104,23 +51,17 @@ void KillProgram(int pid) {
 }
 
 std::string MakeTempDir(const std::string& tag) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / ("zenthora-e2e-" + tag + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) {
-        return "";
+    const std::string dir = zentest::MakeTempDir("zenthora-e2e-" + tag);
+    if (!dir.empty()) {
+        Made().paths.push_back(dir);
     }
-    Made().paths.push_back(pattern);
-    return pattern;
+    return dir;
 }
 
 std::string CopyOfData(const std::string& tag) {
     const std::string dir = MakeTempDir(tag);
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(ZEN_DATA_DIR, ec)) {
-        if (entry.is_regular_file()) {
-            std::filesystem::copy_file(entry.path(),
-                                       std::filesystem::path(dir) / entry.path().filename(), ec);
-        }
+    if (!dir.empty()) {
+        zentest::CopyDataFiles(dir);
     }
     return dir;
 }
@@ -172,22 +113,6 @@ void WriteBandTitle(const std::string& dir) {
     for (int row = 0; row < 480; ++row) {
         out << line;
     }
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 }  // namespace e2e

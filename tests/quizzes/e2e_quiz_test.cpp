@@ -6,39 +6,21 @@
 // the absence of file writes) through events.log. The targets named in the
 // scripts are the ones seed 7 draws.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "common/script_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kScriptBin = std::string(ZEN_BINARY_DIR) + "/zenthora-script";
-const std::string kScripts = std::string(ZEN_SOURCE_DIR) + "/tests/e2e/scripts";
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::stringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using zentest::Lines;
+using zentest::ReadFile;
+using zentest::TextSnap;
 
 // One text of a graphics snapshot: "x y colour horiz vert text".
 struct GText {
@@ -48,7 +30,7 @@ struct GText {
 
 std::vector<GText> ReadTexts(const std::string& path) {
     std::vector<GText> texts;
-    for (const std::string& line : Lines(ReadAll(path))) {
+    for (const std::string& line : Lines(ReadFile(path))) {
         std::istringstream in(line);
         GText t;
         in >> t.x >> t.y >> t.colour >> t.horiz >> t.vert;
@@ -96,51 +78,6 @@ std::vector<std::string> ChartTexts(const std::vector<GText>& texts) {
     return lines;
 }
 
-// A text snapshot: 25 rows of characters, each split into its cells (UTF-8
-// sequences), then 25 rows of attributes in hex.
-struct TextSnap {
-    std::vector<std::vector<std::string>> cells;
-    std::vector<std::string> attrs;
-
-    // Columns col1-col2 (1-based) of row (1-based).
-    std::string Cells(int row, int col1, int col2) const {
-        std::string s;
-        for (int c = col1; c <= col2; ++c) {
-            s += cells.at(row - 1).at(c - 1);
-        }
-        return s;
-    }
-    std::string Attr(int row, int col) const {
-        return attrs.at(row - 1).substr(2 * (col - 1), 2);
-    }
-};
-
-TextSnap ReadSnap(const std::string& path) {
-    const std::vector<std::string> lines = Lines(ReadAll(path));
-    TextSnap snap;
-    if (lines.size() < 51 || lines[25] != "--") {
-        ADD_FAILURE() << path << " is no text screen snapshot";
-        snap.cells.assign(25, std::vector<std::string>(80, "?"));
-        snap.attrs.assign(25, std::string(160, '?'));
-        return snap;
-    }
-    for (int r = 0; r < 25; ++r) {
-        std::vector<std::string> row;
-        const std::string& line = lines[r];
-        for (size_t i = 0; i < line.size();) {
-            size_t n = 1;
-            const unsigned char b = static_cast<unsigned char>(line[i]);
-            n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-            row.push_back(line.substr(i, n));
-            i += n;
-        }
-        row.resize(80, "?");
-        snap.cells.push_back(row);
-    }
-    snap.attrs.assign(lines.begin() + 26, lines.begin() + 51);
-    return snap;
-}
-
 std::string Repeat(const std::string& s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) {
@@ -166,18 +103,12 @@ std::vector<std::string> ExpectedEvents(int beeps) {
 class QuizScript : public ::testing::Test {
    protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(kScriptBin)) << kScriptBin << " is not built";
-        root = fs::temp_directory_path() /
-               ("zen-quiz-e2e-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "data");
-        for (const fs::directory_entry& e : fs::directory_iterator(ZEN_DATA_DIR)) {
-            if (e.is_regular_file()) {
-                fs::copy_file(e.path(), root / "data" / e.path().filename());
-            }
-        }
-        config = ReadAll(root / "data" / "CONFIG.DAT");
+        ASSERT_TRUE(fs::exists(zentest::kScriptDriver))
+            << zentest::kScriptDriver << " is not built";
+        root = zentest::MakeTempDir("zen-quiz-e2e");
+        ASSERT_FALSE(root.empty());
+        ASSERT_TRUE(zentest::CopyDataFiles(root / "data"));
+        config = ReadFile(root / "data" / "CONFIG.DAT");
     }
     void TearDown() override {
         fs::remove_all(root);
@@ -185,15 +116,12 @@ class QuizScript : public ::testing::Test {
 
     // Runs a script; true when the driver wrote its output.
     bool Run(const std::string& script) {
-        const std::string command = "'" + kScriptBin + "' --seed 7 --data '" +
-                                    (root / "data").string() + "' '" + kScripts + "/" + script +
-                                    "' '" + (root / "out").string() + "' > '" +
-                                    (root / "stdout.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(root / "stdout.txt");
+        const zentest::ProgramResult run =
+            zentest::RunScript({(root / "data").string(), script, (root / "out").string(), 7, ""});
+        EXPECT_TRUE(run.exitCode == 0) << run.out << run.err;
         // Nothing was written: the events show no write and the options stay.
-        EXPECT_EQ(ReadAll(root / "data" / "CONFIG.DAT"), config);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        EXPECT_EQ(ReadFile(root / "data" / "CONFIG.DAT"), config);
+        return run.exitCode == 0;
     }
 
     std::vector<GText> Texts(const std::string& snap) {
@@ -203,10 +131,10 @@ class QuizScript : public ::testing::Test {
         return AnswerLines(Texts(snap));
     }
     TextSnap Screen(const std::string& snap) {
-        return ReadSnap((root / "out" / (snap + ".txt")).string());
+        return zentest::ReadTextSnap((root / "out" / (snap + ".txt")).string());
     }
     std::vector<std::string> Events() {
-        return Lines(ReadAll(root / "out" / "events.log"));
+        return Lines(ReadFile(root / "out" / "events.log"));
     }
 
     // The score window of line 1 and line 2, from column col1 to col2.
@@ -222,7 +150,7 @@ class QuizScript : public ::testing::Test {
             EXPECT_EQ(s.Cells(9 + i, col, col + static_cast<int>(lines[i].size()) - 1), lines[i]);
             EXPECT_EQ(s.Cells(9 + i, col1, col1), "║");
             EXPECT_EQ(s.Cells(9 + i, col2, col2), "║");
-            EXPECT_EQ(s.Attr(9 + i, col), "4E");  // yellow on red
+            EXPECT_EQ(s.Attrs(9 + i, col, col), "4E");  // yellow on red
         }
         EXPECT_EQ(s.Cells(8, col1 - 1, col1 - 1), " ");
         EXPECT_EQ(s.Cells(8, col2 + 1, col2 + 1), " ");
@@ -265,7 +193,7 @@ TEST_F(QuizScript, StarQuizFromTheMenuToTheScore) {
     const TextSnap limit = Screen("limit");
     EXPECT_EQ(limit.Cells(9, 30, 51), "╔" + Repeat("═", 20) + "╗");
     EXPECT_EQ(limit.Cells(10, 30, 51), "║Magnitude limit: 5.0║");
-    EXPECT_EQ(limit.Attr(10, 48), "4E");
+    EXPECT_EQ(limit.Attrs(10, 48, 48), "4E");
     const std::string prompt = "Enter star name (F1=list): ";
     const std::string more = "Press any key for another star or escape to quit.";
     EXPECT_EQ(Answer("refused"), (std::vector<std::string>{"5 451 top " + prompt}));
@@ -287,8 +215,8 @@ TEST_F(QuizScript, MessierQuizOnBothEndsAfterANumber) {
     const TextSnap choice = Screen("choice");
     EXPECT_EQ(choice.Cells(5, 4, 63),
               "║Quiz on Messier numbers, types or both? Numbers Types Both║");
-    EXPECT_EQ(choice.Attr(5, 59), "4E");  // Both is current
-    EXPECT_EQ(choice.Attr(5, 45), "1E");
+    EXPECT_EQ(choice.Attrs(5, 59, 59), "4E");  // Both is current
+    EXPECT_EQ(choice.Attrs(5, 45, 45), "1E");
     const std::string number = "Enter Messier number: ";
     const std::string type = "Enter object type (F1=list): ";
     const std::string nextQuestion = "Press any key for next question or escape to quit.";
