@@ -6,22 +6,13 @@
 
 #include <string>
 
-#include "gfx/gfx.h"
-#include "machine/headless.h"
-#include "machine/machine.h"
-#include "shell/fileerror.h"
-#include "shell/graphics.h"
-#include "shell/keys.h"
+#include "common/headless.h"
 
 class BaseTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        machine::ResetMachine();
-        machine::Install(&backend);
-        gfx::ResetGfx();
-        shell::ResetGraphicsState();
-        shell::ResetKeys();
-        shell::ResetFileError();
+        zentest::StartHeadless(backend);
+        zentest::ResetBaseModules();
     }
 
     // Row (0-based) of the text screen without its trailing blanks.

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "base/base_fixture.h"
+#include "common/scratch.h"
 #include "gfx/screen_compare.h"
 
 namespace {
@@ -100,16 +101,11 @@ class TitleTest : public BaseTest {
     void SetUp() override {
         BaseTest::SetUp();
         shell::ResetTitle();
-        char pattern[] = "/tmp/zen_title_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        ASSERT_TRUE(scratch_.Enter("zen_title"));
     }
     void TearDown() override {
         shell::ResetTitle();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        scratch_.Leave();
     }
 
     static void Write(const std::vector<uint8_t>& bytes) {
@@ -129,8 +125,7 @@ class TitleTest : public BaseTest {
         return end;
     }
 
-    std::filesystem::path folder_;
-    std::filesystem::path previous_;
+    zentest::ScratchFolder scratch_;
 };
 
 TEST_F(TitleTest, WidthsAreCopiedMaskedOrCutAsTheyFit) {

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/headless.h"
+#include "common/scratch.h"
 #include "config/options.h"
 #include "machine/headless.h"
 #include "machine/machine.h"
@@ -110,23 +112,17 @@ bool SameScreen(const std::vector<machine::TextCell>& a, const std::vector<machi
 class ConfigMenuTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        machine::ResetMachine();
-        machine::Install(&backend);
+        zentest::StartHeadless(backend);
         backend.ClearEvents();
         tk::ResetScreen();
         tk::ResetForms();
         shell::ResetKeys();
         config::ResetOptions();
-        home = fs::current_path();
-        char pattern[] = "/tmp/configmenu_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        fs::current_path(folder);
+        ASSERT_TRUE(scratch.Enter("configmenu_test"));
         WriteConfig(kRecords);
     }
     void TearDown() override {
-        fs::current_path(home);
-        fs::remove_all(folder);
+        scratch.Leave();
         tk::ResetForms();
     }
     static void WriteConfig(const std::vector<uint8_t>& bytes) {
@@ -172,7 +168,7 @@ class ConfigMenuTest : public ::testing::Test {
     }
 
     machine::HeadlessBackend backend;
-    fs::path home, folder;
+    zentest::ScratchFolder scratch;
 };
 
 TEST_F(ConfigMenuTest, TheMenuIsACentredDoubleBoxOverABlankScreen) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "common/headless.h"
+#include "common/scratch.h"
 #include "machine/headless.h"
 #include "machine/machine.h"
 
@@ -51,23 +53,17 @@ Bytes FourRecords() {
 class OptionsTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        machine::ResetMachine();
-        machine::Install(&backend_);
+        zentest::StartHeadless(backend_);
         ResetOptions();
-        home_ = fs::current_path();
-        char pattern[] = "/tmp/zen-options-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        fs::current_path(dir_);
+        ASSERT_TRUE(scratch_.Enter("zen-options"));
     }
     void TearDown() override {
         if (geteuid() != 0 && asNobody_) {
             ASSERT_EQ(seteuid(0), 0);
         }
-        fs::current_path(home_);
-        fs::permissions(dir_ / kConfigFileName, fs::perms::owner_all, fs::perm_options::add,
-                        errorCode_);
-        fs::remove_all(dir_);
+        fs::permissions(scratch_.Path() / kConfigFileName, fs::perms::owner_all,
+                        fs::perm_options::add, errorCode_);
+        scratch_.Leave();
         ResetOptions();
     }
 
@@ -95,9 +91,9 @@ class OptionsTest : public ::testing::Test {
         fs::permissions(kConfigFileName,
                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         if (geteuid() == 0) {
-            fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read |
-                                      fs::perms::group_exec | fs::perms::others_read |
-                                      fs::perms::others_exec);
+            fs::permissions(scratch_.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                                 fs::perms::group_exec | fs::perms::others_read |
+                                                 fs::perms::others_exec);
             if (seteuid(kNobody) != 0) {
                 return false;
             }
@@ -112,7 +108,7 @@ class OptionsTest : public ::testing::Test {
     }
 
     machine::HeadlessBackend backend_;
-    fs::path home_, dir_;
+    zentest::ScratchFolder scratch_;
     bool asNobody_ = false;
     std::error_code errorCode_;
 };

@@ -3,16 +3,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/headless.h"
+#include "common/scratch.h"
 #include "entry/editor.h"
 #include "entry/field.h"
 #include "gfx/gfx.h"
@@ -88,24 +88,16 @@ inline void DrawPattern() {
 class EntryTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        machine::ResetMachine();
-        machine::Install(&backend);
-        gfx::ResetGfx();
-        shell::ResetGraphicsState();
-        shell::ResetKeys();
+        zentest::StartHeadless(backend);
+        zentest::ResetBaseModules();
         entry::ResetCursor();
         entry::ResetEditor();
         ASSERT_TRUE(shell::StartGraphics());
-        char pattern[] = "/tmp/zen-entry-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        ASSERT_TRUE(scratch_.Enter("zen-entry"));
     }
 
     void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        scratch_.Leave();
     }
 
     void Keys(std::initializer_list<uint16_t> keys) {
@@ -130,8 +122,7 @@ class EntryTest : public ::testing::Test {
     }
 
     machine::HeadlessBackend backend;
-    std::filesystem::path folder_;
-    std::filesystem::path previous_;
+    zentest::ScratchFolder scratch_;
 };
 
 }  // namespace entrytest

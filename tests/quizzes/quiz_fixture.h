@@ -6,12 +6,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -20,6 +18,8 @@
 #include "chart/catalogue.h"
 #include "chart/frame.h"
 #include "chart/layers.h"
+#include "common/headless.h"
+#include "common/scratch.h"
 #include "config/options.h"
 #include "entry/editor.h"
 #include "entry/field.h"
@@ -81,12 +81,8 @@ inline std::vector<uint8_t> ChartPixels() {  // the screen above the answer area
 class QuizTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        machine::ResetMachine();
-        machine::Install(&backend);
-        gfx::ResetGfx();
-        shell::ResetGraphicsState();
-        shell::ResetKeys();
-        shell::ResetFileError();
+        zentest::StartHeadless(backend);
+        zentest::ResetBaseModules();
         shell::Randomize(12345);
         tk::ResetScreen();
         tk::ResetPrompts();
@@ -108,25 +104,14 @@ class QuizTest : public ::testing::Test {
         p.promptFg = 14, p.promptBg = 1;
         p.boxFg = 14, p.boxBg = 1;
 
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zen-quizzes-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        for (const auto& f : std::filesystem::directory_iterator(ZEN_DATA_DIR)) {
-            if (f.is_regular_file() && f.path().extension() == ".DAT") {
-                std::filesystem::copy_file(f.path(), folder_ / f.path().filename());
-            }
-        }
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        ASSERT_TRUE(scratch_.Enter("zen-quizzes"));
+        ASSERT_TRUE(zentest::CopyDataFiles(scratch_.Path()));
         backend.SetStarved([this] { NextStep(); });
     }
 
     void TearDown() override {
         machine::Install(nullptr);
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        scratch_.Leave();
     }
 
     // The next wait of the program runs this step.
@@ -208,8 +193,7 @@ class QuizTest : public ::testing::Test {
     }
 
     std::deque<std::function<void()>> steps_;
-    std::filesystem::path folder_;
-    std::filesystem::path previous_;
+    zentest::ScratchFolder scratch_;
 };
 
 }  // namespace quiztest

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/headless.h"
+#include "common/scratch.h"
 #include "machine/headless.h"
 #include "machine/machine.h"
 #include "shell/startup.h"
@@ -72,22 +72,17 @@ inline std::vector<uint8_t> TitlePicture() {
 class TutorRun : public ::testing::Test {
    protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zen-shell-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        oldFolder = std::filesystem::current_path();
+        ASSERT_TRUE(scratch.Enter("zen-shell"));
+        folder = scratch.Path().string();
         std::filesystem::copy_file(std::string(ZEN_DATA_DIR) + "/CONFIG.DAT",
                                    folder + "/CONFIG.DAT");
         WriteTitle(TitlePicture());
-        std::filesystem::current_path(folder);
-        machine::ResetMachine();
-        machine::Install(&backend);
+        zentest::StartHeadless(backend);
         backend.ClearEvents();
         shell::ResetProgram();
     }
     void TearDown() override {
-        std::filesystem::current_path(oldFolder);
-        std::filesystem::remove_all(folder);
+        scratch.Leave();
         machine::Install(nullptr);
     }
     void WriteTitle(const std::vector<uint8_t>& bytes) {
@@ -125,8 +120,8 @@ class TutorRun : public ::testing::Test {
     }
 
     machine::HeadlessBackend backend;
-    std::string folder;
-    std::filesystem::path oldFolder;
+    zentest::ScratchFolder scratch;
+    std::string folder;  // the scratch folder's path
     int waits = 0;
 };
 
