@@ -10,20 +10,17 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "chart/catalogue.h"
 #include "config/options.h"
 #include "real6.h"
 #include "records.h"
 
 namespace catalogue {
 
-const char* const kAbbreviations[kPolygonCount] = {
-    "And", "Ant", "Aps", "Aqr", "Aql", "Ara", "Ari", "Aur", "Boo", "Cae", "Cam", "Cnc", "CVn",
-    "CMa", "CMi", "Cap", "Car", "Cas", "Cen", "Cep", "Cet", "Cha", "Cir", "Col", "Com", "CrA",
-    "CrB", "Crv", "Crt", "Cru", "Cyg", "Del", "Dor", "Dra", "Equ", "Eri", "For", "Gem", "Gru",
-    "Her", "Hor", "Hya", "Hyi", "Ind", "Lac", "Leo", "LMi", "Lep", "Lib", "Lup", "Lyn", "Lyr",
-    "Men", "Mic", "Mon", "Mus", "Nor", "Oct", "Oph", "Ori", "Pav", "Peg", "Per", "Phe", "Pic",
-    "Psc", "PsA", "Pup", "Pyx", "Ret", "Sge", "Sgr", "Sco", "Scl", "Sct", "Ser", "Sex", "Tau",
-    "Tel", "Tri", "TrA", "Tuc", "UMa", "UMi", "Vel", "Vir", "Vol", "Vul", "Ser"};
+// The polygon codes are the program's constellation indexes, and their
+// abbreviations the program's own table.
+static_assert(chart::kAbbrevCount == kPolygonCount);
+static_assert(chart::kSerpensCaput == kSerpens && chart::kSerpensCauda == kSerpensCauda);
 
 namespace {
 
@@ -42,7 +39,7 @@ struct Star {
 
 int AbbreviationIndex(const std::string& abbreviation) {
     for (int i = 0; i < kConstellationCount; ++i) {
-        if (abbreviation == kAbbreviations[i]) {
+        if (abbreviation == chart::kAbbrevTable[i]) {
             return i;
         }
     }
@@ -59,7 +56,7 @@ std::vector<int> FeatureCodes(const json& features) {
                          : f == kSerpens + 1 ? kSerpensCauda
                                              : static_cast<int>(f) - 1;
         const bool fits = features.size() == kPolygonCount &&
-                          features[f].at("id").get<std::string>() == kAbbreviations[code];
+                          features[f].at("id").get<std::string>() == chart::kAbbrevTable[code];
         codes.push_back(fits ? code : -1);
     }
     return codes;
@@ -243,8 +240,8 @@ bool Builder::NamedStars() {
             if (found == c) {
                 ++placedAgree;
             } else {
-                others.push_back("HIP " + key + " " + kAbbreviations[c] + "/" +
-                                 (found < 0 ? "none" : kAbbreviations[found]));
+                others.push_back("HIP " + key + " " + chart::kAbbrevTable[c] + "/" +
+                                 (found < 0 ? "none" : chart::kAbbrevTable[found]));
             }
         }
     }
@@ -266,7 +263,7 @@ bool Builder::NamedStars() {
     for (const Named& n : named) {
         char line[40];
         std::snprintf(line, sizeof line, "%-15s  %s", n.name.c_str(),
-                      kAbbreviations[n.constellation]);
+                      chart::kAbbrevTable[n.constellation]);
         list.Line(line);
     }
     return Emit("STARLST.DAT", list, kNamedStarCount, 0);
@@ -499,7 +496,7 @@ bool Builder::Constellations() {
         if (codes[f] == kSerpens) {
             name = "Serpens";
         }
-        list.Line(std::string(kAbbreviations[codes[f]]) + "  " + name);
+        list.Line(std::string(chart::kAbbrevTable[codes[f]]) + "  " + name);
     }
     if (!Emit("CONST.DAT", records, kConstellationCount, kConstellationRecordSize)) {
         return false;

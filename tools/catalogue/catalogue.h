@@ -38,9 +38,6 @@ constexpr int kLineRecordSize = 25;
 constexpr int kBoundaryRecordSize = 13;
 constexpr int kConstellationRecordSize = 13;
 
-// The abbreviations by constellation index 0-88 (88 the second part of Serpens).
-extern const char* const kAbbreviations[kPolygonCount];
-
 struct OutputFile {
     std::string name;
     std::vector<uint8_t> bytes;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/catalogue.h"
 #include "config/options.h"
 #include "real6.h"
 #include "sky.h"
@@ -242,7 +243,7 @@ TEST(DataFiles, HaveTheirRecordCountsCodesAndOrders) {
         ++perFigure[lines[at]];
     }
     for (int i = 0; i < 88; ++i) {
-        EXPECT_GT(perFigure[i], 0) << kAbbreviations[i];
+        EXPECT_GT(perFigure[i], 0) << chart::kAbbrevTable[i];
     }
     const std::vector<uint8_t> centres = DataFile("CONST.DAT");
     for (size_t k = 0; k < 88; ++k) {
