@@ -19,6 +19,7 @@
 
 #include "common/headless.h"
 #include "common/scratch.h"
+#include "common/tk_keys.h"
 #include "config/options.h"
 #include "machine/headless.h"
 #include "machine/machine.h"
@@ -39,29 +40,8 @@ const std::vector<uint8_t> kRecords = {
     180, 0, 0xA6, 0xFF, 'N', 'N', 'N', 'N', 'N', 'N', 'Y',  // 180, -90
 };
 
-// Queues toolkit key codes: characters as they are, the six mouse codes as
-// mouse events, every other code as the extended key of its scan code.
-void Press(std::initializer_list<int> codes) {
-    for (int code : codes) {
-        if (code < 128) {
-            machine::PushKey(machine::BiosKey(0, static_cast<uint8_t>(code)));
-        } else if (tk::IsMouseCode(code)) {
-            static constexpr machine::MouseEvent kEvents[] = {
-                machine::MouseEvent::Up,          machine::MouseEvent::Down,
-                machine::MouseEvent::Left,        machine::MouseEvent::Right,
-                machine::MouseEvent::RightButton, machine::MouseEvent::LeftButton};
-            machine::PushMouse(kEvents[code - tk::kMouseUp]);
-        } else {
-            machine::PushKey(machine::BiosKey(static_cast<uint8_t>(code - 128), 0));
-        }
-    }
-}
-
-void Type(const std::string& text) {
-    for (char c : text) {
-        Press({static_cast<unsigned char>(c)});
-    }
-}
+using zentest::Press;
+using zentest::Type;
 
 // A screen row as plain text: the double-line box as '+', '=' and '|', the
 // fill dot as '.', the menu's marker as '>'.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/tk_keys.h"
 #include "machine/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
@@ -21,29 +22,8 @@ namespace {
 constexpr int kStillOpen = -1;
 const std::string kDots(3, static_cast<char>(tk::kFormFillChar));
 
-// Queues toolkit key codes: characters as they are, the six mouse codes as
-// mouse events, every other code as the extended key of its scan code.
-void Press(std::initializer_list<int> codes) {
-    for (int code : codes) {
-        if (code < 128) {
-            machine::PushKey(machine::BiosKey(0, static_cast<uint8_t>(code)));
-        } else if (tk::IsMouseCode(code)) {
-            static constexpr machine::MouseEvent kEvents[] = {
-                machine::MouseEvent::Up,          machine::MouseEvent::Down,
-                machine::MouseEvent::Left,        machine::MouseEvent::Right,
-                machine::MouseEvent::RightButton, machine::MouseEvent::LeftButton};
-            machine::PushMouse(kEvents[code - tk::kMouseUp]);
-        } else {
-            machine::PushKey(machine::BiosKey(static_cast<uint8_t>(code - 128), 0));
-        }
-    }
-}
-
-void Type(const std::string& text) {
-    for (char c : text) {
-        Press({static_cast<unsigned char>(c)});
-    }
-}
+using zentest::Press;
+using zentest::Type;
 
 // Keys the hook saw, with the field it was told; and what it should do.
 struct HookLog {
