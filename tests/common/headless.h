@@ -1,6 +1,9 @@
-// The headless machine under a test: its backend installed at power-on, and
-// the modules of the base layer as a fresh start leaves them.
+// The headless machine under a test: its backend installed at power-on, the
+// modules of the base layer as a fresh start leaves them, and the events the
+// backend recorded counted.
 #pragma once
+
+#include <string>
 
 #include "gfx/gfx.h"
 #include "machine/headless.h"
@@ -24,6 +27,15 @@ inline void ResetBaseModules() {
     shell::ResetGraphicsState();
     shell::ResetKeys();
     shell::ResetFileError();
+}
+
+// How many of the events the backend recorded are event.
+inline int CountEvents(const machine::HeadlessBackend& backend, const std::string& event) {
+    int n = 0;
+    for (const std::string& e : backend.Events()) {
+        n += e == event ? 1 : 0;
+    }
+    return n;
 }
 
 }  // namespace zentest

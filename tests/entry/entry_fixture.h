@@ -114,11 +114,7 @@ class EntryTest : public ::testing::Test {
     }
 
     int Clicks() const {
-        int n = 0;
-        for (const std::string& e : backend.Events()) {
-            n += e == "tone 2000 25" ? 1 : 0;
-        }
-        return n;
+        return zentest::CountEvents(backend, "tone 2000 25");
     }
 
     machine::HeadlessBackend backend;

@@ -33,6 +33,7 @@
 #include "shell/fileerror.h"
 #include "shell/graphics.h"
 #include "shell/keys.h"
+#include "shell/promptsettings.h"
 #include "shell/random.h"
 #include "textkit/prompt.h"
 #include "textkit/screen.h"
@@ -95,14 +96,7 @@ class QuizTest : public ::testing::Test {
         quizzes::ResetMessierQuiz();
         quizzes::ResetChartBrowser();
         // The prompt settings start-up fixes.
-        tk::PromptSettings& p = tk::Prompts();
-        p.escapeLeaves = false;
-        p.firstKeyReplaces = true;
-        p.fieldFg = 14, p.fieldBg = 4;
-        p.highlightFg = 14, p.highlightBg = 4;
-        p.optionFg = 14, p.optionBg = 1;
-        p.promptFg = 14, p.promptBg = 1;
-        p.boxFg = 14, p.boxBg = 1;
+        tk::Prompts() = shell::ProgramPromptSettings();
 
         ASSERT_TRUE(scratch_.Enter("zen-quizzes"));
         ASSERT_TRUE(zentest::CopyDataFiles(scratch_.Path()));
@@ -153,11 +147,7 @@ class QuizTest : public ::testing::Test {
     }
 
     int Count(const std::string& event) const {
-        int n = 0;
-        for (const std::string& e : backend.Events()) {
-            n += e == event ? 1 : 0;
-        }
-        return n;
+        return zentest::CountEvents(backend, event);
     }
     int ErrorBeeps() const {
         EXPECT_EQ(Count(kBeepHigh), Count(kBeepLow));

@@ -112,11 +112,7 @@ class TutorRun : public ::testing::Test {
     }
 
     int Count(const std::string& event) const {
-        int n = 0;
-        for (const std::string& e : backend.Events()) {
-            n += e == event ? 1 : 0;
-        }
-        return n;
+        return zentest::CountEvents(backend, event);
     }
 
     machine::HeadlessBackend backend;
