@@ -91,7 +91,8 @@ bool KeyByName(const std::string& name, uint16_t* key) {
         }
     }
     for (int n = 1; n <= 10; ++n) {
-        if (name == "F" + std::to_string(n)) {
+        if (name.size() > 1 && name[0] == 'F' &&
+            name.compare(1, std::string::npos, std::to_string(n)) == 0) {
             *key = BiosKey(static_cast<uint8_t>(kScanF1 + n - 1), 0);
             return true;
         }

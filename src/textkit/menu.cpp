@@ -33,7 +33,8 @@ std::string Prefix(const MenuRecord& menu, int item) {
         case kPrefixLetters:
             return std::string(1, static_cast<char>('A' + item - 1)) + " ";
         case kPrefixFunctionKeys: {
-            std::string text = "F" + IntToText(item);
+            std::string text = IntToText(item);
+            text.insert(text.begin(), 'F');
             text.resize(static_cast<size_t>(1 + Digits(count)), ' ');
             return text + " ";
         }
@@ -101,7 +102,9 @@ void DrawItem(const MenuRecord& menu, const MenuLayout& layout, int item, bool c
     const int bar = layout.firstBarCol + (index % columns) * (layout.barWidth + 1);
     const int fg = current ? menu.highlightFg : menu.itemFg;
     const int bg = current ? menu.highlightBg : menu.itemBg;
-    std::string text = " " + Prefix(menu, item) + Clip(menu.items[static_cast<size_t>(index)]);
+    std::string text(1, ' ');
+    text += Prefix(menu, item);
+    text += Clip(menu.items[static_cast<size_t>(index)]);
     text.resize(static_cast<size_t>(layout.barWidth), ' ');
     WriteAt(bar, row, text, fg, bg);
     if (menu.itemPrefix == kPrefixHotKey) {
