@@ -393,7 +393,7 @@ TEST_F(ConfigMenuTest, ARefusedFieldOfViewKeepsTheCursorUntilCorrected) {
     };
     const auto corrected = [&] {
         // The box's lower edge is back under the message.
-        EXPECT_EQ(Plain(24, 25, 56), "+" + std::string(30, '=') + "+");
+        EXPECT_EQ(Plain(24, 25, 56), std::string("+").append(30, '=').append("+"));
         EXPECT_EQ(Plain(24, 1, 24), std::string(24, ' '));
         EXPECT_EQ(Plain(7, 33, 35), "181");
         EXPECT_EQ(tk::CursorRow(), 7);

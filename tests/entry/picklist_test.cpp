@@ -26,7 +26,11 @@ std::string NumberedLines(int count) {
 std::string Range(int from, int to) {
     std::string out;
     for (int i = from; i <= to; ++i) {
-        out += (out.empty() ? "" : " ") + std::string(i < 10 ? "L0" : "L") + std::to_string(i);
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += i < 10 ? "L0" : "L";
+        out += std::to_string(i);
     }
     return out;
 }
