@@ -144,6 +144,27 @@ int TakeKey() {
     return ExtendedCode(scan);
 }
 
+// Waits for the next key as a toolkit code; mouse events become codes too
+// when withMouse, else they are taken and dropped. Keys come before the mouse.
+int ReadCode(bool withMouse) {
+    for (;;) {
+        if (machine::KeyPressed()) {
+            const int code = TakeKey();
+            if (code >= 0) {
+                return code;
+            }
+            continue;
+        }
+        while (machine::MouseEventPending()) {
+            const machine::MouseEvent event = machine::ReadMouseEvent();
+            if (withMouse) {
+                return MouseCodeOf(event);
+            }
+        }
+        machine::WaitForInputOrTick();
+    }
+}
+
 }  // namespace
 
 // --- the screen ------------------------------------------------------------------
@@ -419,35 +440,11 @@ int CursorRow() {
 // --- input ---------------------------------------------------------------------------------
 
 int ReadInput() {
-    for (;;) {
-        if (machine::KeyPressed()) {
-            const int code = TakeKey();
-            if (code >= 0) {
-                return code;
-            }
-            continue;
-        }
-        if (machine::MouseEventPending()) {
-            return MouseCodeOf(machine::ReadMouseEvent());
-        }
-        machine::WaitForInputOrTick();
-    }
+    return ReadCode(true);
 }
 
 int ReadKeyCode() {
-    for (;;) {
-        if (machine::KeyPressed()) {
-            const int code = TakeKey();
-            if (code >= 0) {
-                return code;
-            }
-            continue;
-        }
-        while (machine::MouseEventPending()) {
-            machine::ReadMouseEvent();
-        }
-        machine::WaitForInputOrTick();
-    }
+    return ReadCode(false);
 }
 
 bool InputWaiting() {
