@@ -105,6 +105,19 @@ class SdlEvents : public ::testing::Test {
         machine::Install(nullptr);
         SDL_Quit();
     }
+    // Clicks the window's close button; how the run ended (code -1 if it did not).
+    static machine::ProgramEnd CloseTheWindow() {
+        SDL_Event q{};
+        q.type = SDL_QUIT;
+        SDL_PushEvent(&q);
+        try {
+            machine::KeyPressed();
+        } catch (const machine::ProgramEnd& end) {
+            return end;
+        }
+        ADD_FAILURE() << "the close button did not end the program";
+        return machine::ProgramEnd{-1, false};
+    }
     static void Press(SDL_Keycode sym, uint16_t mod, const char* text) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -157,32 +170,16 @@ TEST_F(SdlEvents, MouseTravelBecomesStepsAndButtons) {
 }
 
 TEST_F(SdlEvents, TheCloseButtonEndsTheProgramWithCodeZero) {
-    SDL_Event q{};
-    q.type = SDL_QUIT;
-    SDL_PushEvent(&q);
-    try {
-        machine::KeyPressed();
-        FAIL() << "the close button did not end the program";
-    } catch (const machine::ProgramEnd& end) {
-        EXPECT_EQ(end.code, 0);
-        EXPECT_FALSE(end.unplugged);
-    }
+    const machine::ProgramEnd end = CloseTheWindow();
+    EXPECT_EQ(end.code, 0);
+    EXPECT_FALSE(end.unplugged);
 }
 
 TEST_F(SdlEvents, TheCloseButtonKeepsAFailureAFailure) {
     // A failure report waiting to be read: closing the window must not end
     // the run as success.
     machine::SetCloseExitCode(1);
-    SDL_Event q{};
-    q.type = SDL_QUIT;
-    SDL_PushEvent(&q);
-    try {
-        machine::KeyPressed();
-        FAIL() << "the close button did not end the program";
-    } catch (const machine::ProgramEnd& end) {
-        EXPECT_EQ(end.code, 1);
-    }
-    machine::SetCloseExitCode(0);
+    EXPECT_EQ(CloseTheWindow().code, 1);
 }
 
 TEST_F(SdlEvents, TheClockCountsTicksSinceMidnight) {
