@@ -103,7 +103,7 @@ bool KeyByName(const std::string& name, uint16_t* key) {
         return true;
     }
     if (name.size() == 5 && name.compare(0, 4, "Alt-") == 0 && name[4] >= 'A' && name[4] <= 'Z') {
-        *key = BiosKey(AltLetterScan(name[4]), 0);
+        *key = BiosKey(LetterScan(name[4]), 0);
         return true;
     }
     std::string code;

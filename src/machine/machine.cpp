@@ -98,10 +98,6 @@ void Install(Backend* backend) {
     S().backend = backend;
 }
 
-Backend* InstalledBackend() {
-    return S().backend;
-}
-
 void ResetMachine() {
     State& s = S();
     s.keys.clear();
@@ -280,10 +276,6 @@ Rgb DefaultColour(int colourNumber) {
     return Rgb{widen(c.r), widen(c.g), widen(c.b)};
 }
 
-void MarkChanged() {
-    S().changed = true;
-}
-
 bool TakeChanged() {
     const bool was = S().changed;
     S().changed = false;
@@ -376,10 +368,6 @@ uint8_t LetterScan(char letter) {
         return 0;
     }
     return kScans[letter - 'A'];
-}
-
-uint8_t AltLetterScan(char letter) {
-    return LetterScan(letter);  // Alt+letter reports the letter key's own scan code
 }
 
 // --- speaker and clock ----------------------------------------------------------
@@ -476,10 +464,6 @@ long FileSize(DosFile* file) {
     const long size = std::ftell(file->handle);
     std::fseek(file->handle, here, SEEK_SET);
     return size;
-}
-
-long FilePosition(DosFile* file) {
-    return file ? std::ftell(file->handle) : -1;
 }
 
 bool CloseFile(DosFile* file) {

@@ -61,8 +61,7 @@ constexpr uint8_t kKeyCtrlBackspace = 127;
 constexpr uint16_t BiosKey(uint8_t scan, uint8_t ch) {
     return static_cast<uint16_t>((scan << 8) | ch);
 }
-uint8_t AltLetterScan(char letter);  // scan code of Alt+letter (A-Z), 0 if not a letter
-uint8_t LetterScan(char letter);     // scan code of the letter's key, 0 if not a letter
+uint8_t LetterScan(char letter);  // scan code of the letter's key (also with Alt), 0 if none
 
 enum class MouseEvent : uint8_t { Up, Down, Left, Right, LeftButton, RightButton };
 enum class CursorShape : uint8_t { Hidden, Underline, Half, Block };
@@ -111,8 +110,7 @@ struct ProgramEnd {
 
 // --- set-up -----------------------------------------------------------------
 void Install(Backend* backend);  // the backend in use (not owned)
-Backend* InstalledBackend();
-void ResetMachine();  // power-on state: text mode 3, empty queues, default palette
+void ResetMachine();             // power-on state: text mode 3, empty queues, default palette
 
 // --- display ----------------------------------------------------------------
 // Sets a video mode as the BIOS does: clears the screen, loads the default
@@ -146,7 +144,6 @@ void SetDacBlock(int first, int count, const Rgb* colours);  // 6-bit components
 Rgb DacEntry(int index);
 Rgb ShownColour(int colourNumber);    // colour number 0-15 as shown, 8-bit components
 Rgb DefaultColour(int colourNumber);  // the standard 16-colour palette, 8-bit components
-void MarkChanged();                   // the screen changed and must be presented
 bool TakeChanged();                   // true once after each change
 
 // --- keyboard and mouse -------------------------------------------------------
@@ -177,7 +174,6 @@ long ReadFile(DosFile* file, void* buffer, long count);         // bytes read
 long WriteFile(DosFile* file, const void* buffer, long count);  // bytes written
 bool SeekFile(DosFile* file, long offset);
 long FileSize(DosFile* file);
-long FilePosition(DosFile* file);
 bool CloseFile(DosFile* file);
 
 // --- the heap and the end ---------------------------------------------------------

@@ -150,7 +150,7 @@ bool TranslateKey(SDL_Keycode sym, uint16_t mod, uint16_t* key) {
     if (sym >= SDLK_a && sym <= SDLK_z) {
         const char letter = static_cast<char>('A' + (sym - SDLK_a));
         if (alt) {
-            *key = BiosKey(AltLetterScan(letter), 0);
+            *key = BiosKey(LetterScan(letter), 0);
             return true;
         }
         if (ctrl) {
