@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "machine/machine.h"
-#include "shell/fileerror.h"
+#include "runtime/fileerror.h"
 
 namespace chart {
 
@@ -20,11 +20,11 @@ State& S() {
 }
 
 [[noreturn]] void StopCantOpen(const char* fileName) {
-    shell::StopOnFileError(shell::kFileOpen, fileName);
+    runtime::StopOnFileError(runtime::kFileOpen, fileName);
 }
 
 [[noreturn]] void StopReadError(const char* fileName) {
-    shell::StopOnFileError(shell::kFileRead, fileName);
+    runtime::StopOnFileError(runtime::kFileRead, fileName);
 }
 
 double RealAt(const CatalogueBlock& block, long offset) {

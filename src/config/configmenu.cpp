@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "config/options.h"
-#include "shell/keys.h"
+#include "runtime/keys.h"
 #include "textkit/form.h"
 #include "textkit/menu.h"
 #include "textkit/screen.h"
@@ -171,7 +171,7 @@ void OptionKeyFilter(int& key, int& field, int& refresh) {
         refused = !IsFormPassKey(key) && upper != '1' && upper != 'A' && upper != 'N';
     }
     if (refused) {
-        shell::SoundErrorBeep();
+        runtime::SoundErrorBeep();
         key = 0;
         refresh = 1;
     }

@@ -11,8 +11,8 @@
 #include "entry/field.h"
 #include "entry/picklist.h"
 #include "machine/machine.h"
-#include "shell/graphics.h"
-#include "shell/keys.h"
+#include "runtime/graphics.h"
+#include "runtime/keys.h"
 
 namespace entry {
 
@@ -216,7 +216,7 @@ bool HandleKey(Edit* e, EditKey key) {
         case kEnter:
             return true;
         case kEscape:
-            shell::SetLastKey(kEscape);
+            runtime::SetLastKey(kEscape);
             return true;
         case kEditF1:
             ShowPickList();
@@ -364,8 +364,8 @@ EditKey EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, boo
     e.startPos = startPos & 0xFF;
     e.editable = editable;
     e.original = *text;
-    MakeFieldRect(&e.rect, x, y, static_cast<int16_t>(x + maxLength * shell::CharWidth()),
-                  static_cast<int16_t>(y + shell::CharHeight()));
+    MakeFieldRect(&e.rect, x, y, static_cast<int16_t>(x + maxLength * runtime::CharWidth()),
+                  static_cast<int16_t>(y + runtime::CharHeight()));
     e.cells =
         UsableCells(LocateCursor(e.rect, static_cast<uint16_t>(maxLength), 1, style), maxLength);
     RestoreStep(&e);

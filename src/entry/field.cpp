@@ -8,7 +8,7 @@
 
 #include "gfx/gfx.h"
 #include "machine/machine.h"
-#include "shell/graphics.h"
+#include "runtime/graphics.h"
 
 namespace entry {
 
@@ -75,7 +75,7 @@ void FillFieldRect(FieldRect rect, FieldStyle style) {
 }
 
 TextStart PlaceFieldText(FieldRect rect, uint8_t placement, uint16_t maxChars) {
-    const int w = shell::CharWidth();
+    const int w = runtime::CharWidth();
     const int width = Cut(rect.x2 - rect.x1);
     const int cells = Cut(width + 1) / w;
     const int n = FittingCells(cells, maxChars);
@@ -100,7 +100,7 @@ TextStart PlaceFieldText(FieldRect rect, uint8_t placement, uint16_t maxChars) {
 }
 
 CellSpot LocateCell(FieldRect rect, uint8_t placement, uint16_t position, uint16_t maxChars) {
-    const int w = shell::CharWidth();
+    const int w = runtime::CharWidth();
     const TextStart start = PlaceFieldText(rect, placement, maxChars);
     int x = start.x;
     if (start.cells > 0) {
@@ -134,7 +134,7 @@ void DrawFieldChar(char ch, FieldRect rect, FieldStyle style, uint16_t position,
     const CellSpot cell = LocateCell(rect, style.placement, position, maxChars);
     gfx::SetTextJustify(gfx::kLeftText, gfx::kVCentreText);
     gfx::SetFillStyle(style.fillPattern, style.fillColour);
-    gfx::Bar(cell.x, rect.y1, cell.x + shell::CharWidth() - 1, rect.y2);
+    gfx::Bar(cell.x, rect.y1, cell.x + runtime::CharWidth() - 1, rect.y2);
     gfx::MoveTo(cell.x, TextRow(rect));
     gfx::SetColor(style.textColour);
     gfx::OutText(std::string(1, ch));
@@ -176,10 +176,10 @@ void ShowCursor() {
     if (s.type == 0 || s.shown) {
         return;
     }
-    const int h = shell::CharHeight();
+    const int h = runtime::CharHeight();
     s.left = s.x;
     s.top = s.y;
-    s.right = s.x + shell::CharWidth() - 1;
+    s.right = s.x + runtime::CharWidth() - 1;
     s.bottom = s.y + h - 1;
     if (s.type == 1) {
         s.top = s.bottom - (h / 4 - 1);
@@ -202,7 +202,7 @@ void HideCursor() {
         return;
     }
     s.shown = false;
-    if (shell::GraphicsActive()) {
+    if (runtime::GraphicsActive()) {
         gfx::PutImage(s.left, s.top, s.saved, gfx::kCopyPut);
     }
     s.saved = gfx::Image{};
@@ -210,7 +210,7 @@ void HideCursor() {
 
 void CursorTick() {
     CursorState& s = S();
-    if (!shell::GraphicsActive() || s.type == 0) {
+    if (!runtime::GraphicsActive() || s.type == 0) {
         return;
     }
     if (s.phase == 1) {

@@ -13,7 +13,7 @@
 
 #include "gfx/gfx.h"
 #include "machine/machine.h"
-#include "shell/keys.h"
+#include "runtime/keys.h"
 
 namespace entry {
 
@@ -149,14 +149,14 @@ void ShowPagedList(const char* fileName, int right, bool newPageEachPass) {
     }
     ListFile f;
     OpenList(&f, fileName);
-    shell::SetLastKey(' ');  // no key read yet
+    runtime::SetLastKey(' ');  // no key read yet
     int row = 0;
     do {
         const std::string line = ReadLine(&f);
         ++row;
         if (row > kPageRows) {
             row = 1;
-            shell::WaitKey();
+            runtime::WaitKey();
             ClearPage(w);
         }
         WriteRow(w, row, line);
@@ -166,7 +166,7 @@ void ShowPagedList(const char* fileName, int right, bool newPageEachPass) {
                 row = 99;
             }
         }
-    } while (shell::LastKey() != machine::kKeyEscape);
+    } while (runtime::LastKey() != machine::kKeyEscape);
     CloseWindow(&w);
     CloseList(&f);
 }
@@ -193,7 +193,7 @@ void ShowTypeList() {
         ++row;
         WriteRow(w, row, ReadLine(&f));
     } while (!AtEnd(&f));
-    shell::WaitKey();
+    runtime::WaitKey();
     CloseWindow(&w);
     CloseList(&f);
 }

@@ -10,8 +10,8 @@
 #include "entry/field.h"
 #include "gfx/gfx.h"
 #include "quizzes/quizframe.h"
-#include "shell/graphics.h"
-#include "shell/keys.h"
+#include "runtime/graphics.h"
+#include "runtime/keys.h"
 
 namespace quizzes {
 
@@ -101,14 +101,14 @@ void ChartBrowser() {
         gfx::SetColor(kTextColour);
         ClearLine(kPauseRight);
         gfx::OutTextXY(kTextX, kLineY, kPause);
-        shell::WaitKey();
+        runtime::WaitKey();
         ClearLine(kPauseRight);
-        if (shell::LastKey() == 27) {
+        if (runtime::LastKey() == 27) {
             break;
         }
     }
     chart::ReleaseCatalogue(&s.objects);
-    shell::StopGraphics();
+    runtime::StopGraphics();
 }
 
 void ResetChartBrowser() {

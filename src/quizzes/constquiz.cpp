@@ -7,7 +7,7 @@
 #include "chart/layers.h"
 #include "config/options.h"
 #include "quizzes/quizframe.h"
-#include "shell/keys.h"
+#include "runtime/keys.h"
 
 namespace quizzes {
 
@@ -50,7 +50,7 @@ void ConstellationQuiz() {
         const std::string abbrev = chart::AbbrevFor(k);
         JudgeAnswer(UpperCase(answer) == UpperCase(abbrev),
                     "Wrong! The correct answer was " + abbrev + ".", kContinuation, offset);
-        if (shell::LastKey() == 27) {
+        if (runtime::LastKey() == 27) {
             break;
         }
     }

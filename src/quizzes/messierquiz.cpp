@@ -6,7 +6,7 @@
 #include "config/options.h"
 #include "gfx/gfx.h"
 #include "quizzes/quizframe.h"
-#include "shell/keys.h"
+#include "runtime/keys.h"
 #include "textkit/prompt.h"
 #include "textkit/screen.h"
 
@@ -127,10 +127,10 @@ void MessierQuiz() {
         if (s.quizKind == kNumbers || s.quizKind == kBoth) {
             AskMessierNumber(n);
         }
-        if (s.quizKind == kTypes || (s.quizKind == kBoth && shell::LastKey() != 27)) {
+        if (s.quizKind == kTypes || (s.quizKind == kBoth && runtime::LastKey() != 27)) {
             AskObjectType(n);
         }
-        if (shell::LastKey() == 27) {
+        if (runtime::LastKey() == 27) {
             break;
         }
     }

@@ -11,9 +11,9 @@
 #include "config/options.h"
 #include "entry/editor.h"
 #include "gfx/gfx.h"
-#include "shell/graphics.h"
-#include "shell/keys.h"
-#include "shell/random.h"
+#include "runtime/graphics.h"
+#include "runtime/keys.h"
+#include "runtime/random.h"
 #include "textkit/screen.h"
 
 namespace quizzes {
@@ -105,7 +105,7 @@ int DrawEligible(const DrawRule& rule, int eligible) {
     // than six the test looks back only far enough to leave one free.
     const int lookBack = eligible > kRecentCount ? kRecentCount : eligible - 1;
     for (;;) {
-        const int pick = shell::Random(rule.range) + rule.first;
+        const int pick = runtime::Random(rule.range) + rule.first;
         if (!rule.passes(pick)) {
             continue;
         }
@@ -131,13 +131,13 @@ void BeginRun(int configMode, char pickListKind) {
 }
 
 void EnterGraphics() {
-    if (!shell::StartGraphics()) {
-        shell::FatalError(2);
+    if (!runtime::StartGraphics()) {
+        runtime::FatalError(2);
     }
 }
 
 void EndRun(chart::CatalogueBlock* block) {
-    shell::StopGraphics();
+    runtime::StopGraphics();
     if (block) {
         chart::ReleaseCatalogue(block);
     }
@@ -152,7 +152,7 @@ void ReportNoTarget(const std::string& message) {
     gfx::SetColor(kTextColour);
     gfx::OutTextXY(kPromptX, kPromptY, message);
     gfx::OutTextXY(kContinuationX, kContinuationY, "Press any key to return.");
-    shell::WaitKey();
+    runtime::WaitKey();
 }
 
 entry::FieldStyle& AnswerStyle() {
@@ -198,7 +198,7 @@ void JudgeAnswer(bool right, const std::string& wrongLine, const char* continuat
         ++score.missed;
     }
     gfx::OutTextXY(kContinuationX, kContinuationY + offset, continuation);
-    shell::WaitKey();
+    runtime::WaitKey();
 }
 
 std::string ScoreLine(int correct, int missed) {
@@ -232,13 +232,13 @@ void ShowScore(int16_t correct, int16_t missed) {
         const int col = 40 - static_cast<int>(lines[i].size()) / 2;  // centred on the screen
         tk::WriteAt(col, kScoreTop + 1 + i, lines[i], 14, 4);
     }
-    shell::WaitKey();
+    runtime::WaitKey();
     tk::CloseWindow();
     tk::ShowNormalCursor();
 }
 
 void ErrorBeep() {
-    shell::SoundErrorBeep();
+    runtime::SoundErrorBeep();
 }
 
 std::string UpperCase(const std::string& text) {

@@ -7,7 +7,7 @@
 #include "chart/layers.h"
 #include "config/options.h"
 #include "quizzes/quizframe.h"
-#include "shell/keys.h"
+#include "runtime/keys.h"
 #include "textkit/prompt.h"
 
 namespace quizzes {
@@ -79,7 +79,7 @@ void StarQuiz() {
         // The star's line alone of the quizzes' wrong-answer lines has no full stop.
         JudgeAnswer(UpperCase(answer) == UpperCase(star.name),
                     "Wrong! The correct answer was " + star.name, kContinuation, offset);
-        if (shell::LastKey() == 27) {
+        if (runtime::LastKey() == 27) {
             break;
         }
     }

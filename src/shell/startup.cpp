@@ -16,12 +16,12 @@
 #include "quizzes/messierquiz.h"
 #include "quizzes/quizframe.h"
 #include "quizzes/starquiz.h"
-#include "shell/fileerror.h"
-#include "shell/graphics.h"
-#include "shell/keys.h"
+#include "runtime/fileerror.h"
+#include "runtime/graphics.h"
+#include "runtime/keys.h"
+#include "runtime/promptsettings.h"
+#include "runtime/random.h"
 #include "shell/mainmenu.h"
-#include "shell/promptsettings.h"
-#include "shell/random.h"
 #include "shell/title.h"
 #include "textkit/form.h"
 #include "textkit/prompt.h"
@@ -42,22 +42,23 @@ void RunTutor(const std::string& firstParameter, const uint32_t* seed) {
     entry::ResetCursorClock();
 
     tk::SetBreakCheck(false);
-    tk::Prompts() = ProgramPromptSettings();
-    SetErrorBeepOn(!QuietSwitch(firstParameter.c_str()));
+    tk::Prompts() = runtime::ProgramPromptSettings();
+    runtime::SetErrorBeepOn(!runtime::QuietSwitch(firstParameter.c_str()));
     if (seed) {
-        Randomize(*seed);
+        runtime::Randomize(*seed);
     } else {
         const machine::TimeOfDay now = machine::Now();
-        Randomize(SeedFromTimeOfDay(now.hours, now.minutes, now.seconds, now.hundredths));
+        runtime::Randomize(
+            runtime::SeedFromTimeOfDay(now.hours, now.minutes, now.seconds, now.hundredths));
     }
 
     ShowTitlePicture(kTitleFile);
-    WaitKey();
+    runtime::WaitKey();
 
     if (!tk::SetTextMode()) {
         // The display was open for the title picture; should it fail now,
         // the run ends as a failed graphics start does.
-        FatalError(2);
+        runtime::FatalError(2);
     }
     config::LoadPlotOptions(config::kConstellationQuizMode);
     MainMenu();
@@ -68,9 +69,9 @@ void RunTutor(const std::string& firstParameter, const uint32_t* seed) {
 }
 
 void ResetProgram() {
-    ResetKeys();
-    ResetGraphicsState();
-    ResetFileError();
+    runtime::ResetKeys();
+    runtime::ResetGraphicsState();
+    runtime::ResetFileError();
     ResetTitle();
     gfx::ResetGfx();
     tk::ResetScreen();

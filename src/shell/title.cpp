@@ -15,8 +15,8 @@
 #include <cstring>
 
 #include "machine/machine.h"
-#include "shell/fileerror.h"
-#include "shell/graphics.h"
+#include "runtime/fileerror.h"
+#include "runtime/graphics.h"
 
 namespace shell {
 
@@ -90,14 +90,14 @@ bool HeaderFits() {
 
 void ShowTitlePicture(const std::string& name) {
     State& s = S();
-    SetCurrentFileName(name);
-    s.file = machine::OpenFile(CurrentFileName().c_str(), machine::FileMode::Read);
-    SetFileResult(s.file ? 0 : kResultFileNotFound);
-    CheckFileError(kFileOpen);
+    runtime::SetCurrentFileName(name);
+    s.file = machine::OpenFile(runtime::CurrentFileName().c_str(), machine::FileMode::Read);
+    runtime::SetFileResult(s.file ? 0 : kResultFileNotFound);
+    runtime::CheckFileError(runtime::kFileOpen);
 
     const long got = machine::ReadFile(s.file, s.header, kHeaderSize);
-    SetFileResult(got == kHeaderSize && HeaderFits() ? 0 : kResultReadError);
-    CheckFileError(kFileRead);
+    runtime::SetFileResult(got == kHeaderSize && HeaderFits() ? 0 : kResultReadError);
+    runtime::CheckFileError(runtime::kFileRead);
 
     s.videoMode = kVideoMode;
     s.rowLimit = kRowLimit;
@@ -107,7 +107,7 @@ void ShowTitlePicture(const std::string& name) {
     // With a window for a screen this is the first moment the display is needed.
     if (!machine::SetVideoMode(s.videoMode)) {
         machine::WriteStandardOutput("Graphics error:" + machine::DisplayError());
-        FatalError(2);
+        runtime::FatalError(2);
     }
     if (s.header[kVersionOffset] == kPaletteVersion) {
         SetPicturePalette();
@@ -122,8 +122,8 @@ void ShowTitlePicture(const std::string& name) {
 
     const bool closed = machine::CloseFile(s.file);
     s.file = nullptr;
-    SetFileResult(closed ? 0 : kResultCloseError);
-    CheckFileError(kFileClose);
+    runtime::SetFileResult(closed ? 0 : kResultCloseError);
+    runtime::CheckFileError(runtime::kFileClose);
 }
 
 uint8_t NextPictureByte() {
@@ -157,8 +157,8 @@ void DecodeLine() {
             ++pos;
         }
     }
-    SetFileResult(0);  // buffer reads report no error: a short file is allowed
-    CheckFileError(kFileRead);
+    runtime::SetFileResult(0);  // buffer reads report no error: a short file is allowed
+    runtime::CheckFileError(runtime::kFileRead);
     s.pendingRun = pos - total;
 }
 

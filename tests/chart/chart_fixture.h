@@ -23,7 +23,7 @@
 #include "gfx/gfx.h"
 #include "machine/headless.h"
 #include "machine/machine.h"
-#include "shell/fileerror.h"
+#include "runtime/fileerror.h"
 
 namespace charttest {
 
@@ -274,7 +274,7 @@ class ChartTest : public ::testing::Test {
         machine::Install(&backend);
         gfx::ResetGfx();
         config::ResetOptions();
-        shell::ResetFileError();
+        runtime::ResetFileError();
         chart::ResetChart();
         ASSERT_EQ(gfx::InitGraph(), gfx::kGrOk);
     }

@@ -1,5 +1,5 @@
 // The headless machine under a test: its backend installed at power-on, the
-// modules of the base layer as a fresh start leaves them, and the events the
+// modules of the run-time layer as a fresh start leaves them, and the events the
 // backend recorded counted.
 #pragma once
 
@@ -8,9 +8,9 @@
 #include "gfx/gfx.h"
 #include "machine/headless.h"
 #include "machine/machine.h"
-#include "shell/fileerror.h"
-#include "shell/graphics.h"
-#include "shell/keys.h"
+#include "runtime/fileerror.h"
+#include "runtime/graphics.h"
+#include "runtime/keys.h"
 
 namespace zentest {
 
@@ -22,11 +22,11 @@ inline void StartHeadless(machine::HeadlessBackend& backend) {
 
 // The graphics layer, the graphics state, the keys and the file-error report
 // as at start.
-inline void ResetBaseModules() {
+inline void ResetRuntimeModules() {
     gfx::ResetGfx();
-    shell::ResetGraphicsState();
-    shell::ResetKeys();
-    shell::ResetFileError();
+    runtime::ResetGraphicsState();
+    runtime::ResetKeys();
+    runtime::ResetFileError();
 }
 
 // How many of the events the backend recorded are event.

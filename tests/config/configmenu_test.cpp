@@ -23,7 +23,7 @@
 #include "config/options.h"
 #include "machine/headless.h"
 #include "machine/machine.h"
-#include "shell/keys.h"
+#include "runtime/keys.h"
 #include "textkit/form.h"
 #include "textkit/screen.h"
 
@@ -96,7 +96,7 @@ class ConfigMenuTest : public ::testing::Test {
         backend.ClearEvents();
         tk::ResetScreen();
         tk::ResetForms();
-        shell::ResetKeys();
+        runtime::ResetKeys();
         config::ResetOptions();
         ASSERT_TRUE(scratch.Enter("configmenu_test"));
         WriteConfig(kRecords);
@@ -362,7 +362,7 @@ TEST_F(ConfigMenuTest, LetterFieldsRefuseOtherKeysWithTheErrorBeep) {
 }
 
 TEST_F(ConfigMenuTest, TheQuietSwitchSilencesTheRefusalButNotTheFormsOwnBeep) {
-    shell::SetErrorBeepOn(false);
+    runtime::SetErrorBeepOn(false);
     Type("1");
     Press({tk::kKeyTab, tk::kKeyTab});
     Type("X");
@@ -373,7 +373,7 @@ TEST_F(ConfigMenuTest, TheQuietSwitchSilencesTheRefusalButNotTheFormsOwnBeep) {
 
     // The range message keeps the toolkit's 750 Hz beep.
     SetUp();
-    shell::SetErrorBeepOn(false);
+    runtime::SetErrorBeepOn(false);
     Type("1");
     Type("181");
     EXPECT_FALSE(RunMenu());

@@ -447,18 +447,18 @@ TEST_F(EntryTest, StartModeAndCursorShapeFollowInsertAtStart) {
 }
 
 TEST_F(EntryTest, EscapeKeepsTheEditsAndSetsLastKeyEnterLeavesIt) {
-    shell::SetLastKey(99);
+    runtime::SetLastKey(99);
     entry::SetInsertAtStart(false);
     std::string text = "xyz";
     Keys({a, b, kEnter});
     EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 13);
     EXPECT_EQ(text, "ab");
-    EXPECT_EQ(shell::LastKey(), 99);
+    EXPECT_EQ(runtime::LastKey(), 99);
 
     Keys({kEnd, kBackspace, c_, kEscape});
     EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 27);
     EXPECT_EQ(text, "ac");
-    EXPECT_EQ(shell::LastKey(), 27);
+    EXPECT_EQ(runtime::LastKey(), 27);
 }
 
 TEST_F(EntryTest, TheCursorBlinksInTheFieldWhileTheEditorWaits) {
@@ -511,7 +511,7 @@ TEST_F(EntryTest, F1ShowsTheChosenListAndChangesNothingInTheField) {
     ASSERT_EQ(waits, 2);
     EXPECT_EQ(text, "ab");
     EXPECT_EQ(CursorCell(), 2);
-    EXPECT_EQ(shell::LastKey(), 'z');
+    EXPECT_EQ(runtime::LastKey(), 'z');
     EXPECT_EQ(withList[0 * 640 + 500], 14);  // the window's frame
     EXPECT_EQ(gfx::TextLog().back().text, "ab");
     // The chart is back as it was, and the field as it was before F1.

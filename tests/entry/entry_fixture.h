@@ -18,8 +18,8 @@
 #include "gfx/gfx.h"
 #include "machine/headless.h"
 #include "machine/machine.h"
-#include "shell/graphics.h"
-#include "shell/keys.h"
+#include "runtime/graphics.h"
+#include "runtime/keys.h"
 
 namespace entrytest {
 
@@ -89,10 +89,10 @@ class EntryTest : public ::testing::Test {
    protected:
     void SetUp() override {
         zentest::StartHeadless(backend);
-        zentest::ResetBaseModules();
+        zentest::ResetRuntimeModules();
         entry::ResetCursor();
         entry::ResetEditor();
-        ASSERT_TRUE(shell::StartGraphics());
+        ASSERT_TRUE(runtime::StartGraphics());
         ASSERT_TRUE(scratch_.Enter("zen-entry"));
     }
 

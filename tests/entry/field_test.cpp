@@ -224,7 +224,7 @@ TEST_F(EntryTest, TheClockIsNotPolledWithoutACursorOrOutsideGraphics) {
     EXPECT_EQ(entry::CursorPhase(), 0);
 
     entry::SetCursorType(3);
-    shell::ResetGraphicsState();  // graphics not started
+    runtime::ResetGraphicsState();  // graphics not started
     for (int i = 0; i < 10; ++i) {
         backend.AdvanceTicks(1);
         entry::CursorTick();
@@ -276,7 +276,7 @@ TEST_F(EntryTest, ReadEditKeyCodesOrdinaryAndExtendedKeys) {
 }
 
 TEST_F(EntryTest, ClickSoundsEvenWhenErrorBeepsAreOff) {
-    shell::SetErrorBeepOn(false);
+    runtime::SetErrorBeepOn(false);
     entry::Click();
     EXPECT_EQ(Clicks(), 1);
 }

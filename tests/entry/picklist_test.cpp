@@ -89,7 +89,7 @@ TEST_F(PickListTest, ConstellationListRunsOnFromItsLastLineToItsFirst) {
     EXPECT_EQ(pages_[0], Range(1, 44));
     EXPECT_EQ(pages_[1], Range(45, 50) + " " + Range(1, 38));
     EXPECT_EQ(LastTexts(), "L39");  // the next page's first line, then the window closes
-    EXPECT_EQ(shell::LastKey(), 27);
+    EXPECT_EQ(runtime::LastKey(), 27);
     EXPECT_EQ(FirstDifference(chart_), "");
 }
 
@@ -137,7 +137,7 @@ TEST_F(PickListTest, StarListStartsEachPassOnANewPage) {
         }
     }
     EXPECT_TRUE(interiors_[2] == interiors_[0]);
-    EXPECT_EQ(shell::LastKey(), 27);
+    EXPECT_EQ(runtime::LastKey(), 27);
     EXPECT_EQ(FirstDifference(chart_), "");
 }
 
@@ -148,7 +148,7 @@ TEST_F(PickListTest, TypeListClosesOnAnyKey) {
     ASSERT_EQ(pages_.size(), 1u);
     EXPECT_EQ(pages_[0], "GC Globular OC Open PN Planetary");
     EXPECT_EQ(interiors_[0][70 * 640 + 600], 14);
-    EXPECT_EQ(shell::LastKey(), 'q');
+    EXPECT_EQ(runtime::LastKey(), 'q');
     EXPECT_EQ(FirstDifference(chart_), "");
 }
 
@@ -209,7 +209,7 @@ TEST_F(PickListTest, AMissingFileShowsEmptyWindowsThatStillClose) {
             }
         }
     }
-    EXPECT_EQ(shell::LastKey(), 27);
+    EXPECT_EQ(runtime::LastKey(), 27);
     EXPECT_EQ(FirstDifference(chart_), "");
 
     pages_.clear();
@@ -217,7 +217,7 @@ TEST_F(PickListTest, AMissingFileShowsEmptyWindowsThatStillClose) {
     FeedKeys({Char(' '), kEscape});
     entry::ShowStarList();
     EXPECT_EQ(pages_.size(), 2u);
-    EXPECT_EQ(shell::LastKey(), 27);
+    EXPECT_EQ(runtime::LastKey(), 27);
     EXPECT_EQ(FirstDifference(chart_), "");
 
     pages_.clear();
@@ -225,7 +225,7 @@ TEST_F(PickListTest, AMissingFileShowsEmptyWindowsThatStillClose) {
     FeedKeys({Char('k')});
     entry::ShowTypeList();
     EXPECT_EQ(pages_.size(), 1u);
-    EXPECT_EQ(shell::LastKey(), 'k');
+    EXPECT_EQ(runtime::LastKey(), 'k');
     EXPECT_EQ(FirstDifference(chart_), "");
 
     // Nothing was left open: a list file written now is read normally.
@@ -284,10 +284,10 @@ TEST_F(PickListTest, TheShippedListsFitTheirWindows) {
 TEST_F(PickListTest, NoWindowWithoutMemoryForTheChartUnderIt) {
     WriteFile("CONSTLST.DAT", NumberedLines(3));
     machine::SetMaxAvail(gfx::ImageSize(410, 0, 630, 450) - 1);
-    shell::SetLastKey(5);
+    runtime::SetLastKey(5);
     entry::ShowConstellationList();
     EXPECT_EQ(FirstDifference(chart_), "");
-    EXPECT_EQ(shell::LastKey(), 5);
+    EXPECT_EQ(runtime::LastKey(), 5);
     EXPECT_EQ(backend.WaitCount(), 0);
 }
 

@@ -67,7 +67,7 @@ TEST_F(ConstellationQuizTest, FirstQuestionOffsetsThenUsualPlaces) {
     EXPECT_EQ(quizzes::ScoreCounters().correct, 1);
     EXPECT_EQ(quizzes::ScoreCounters().missed, 1);
     EXPECT_EQ(ErrorBeeps(), 1);  // the wrong answer only
-    EXPECT_FALSE(shell::GraphicsActive());
+    EXPECT_FALSE(runtime::GraphicsActive());
     EXPECT_EQ(tk::OpenWindowCount(), 0);
 }
 
@@ -102,7 +102,7 @@ TEST_F(ConstellationQuizTest, AnswersMatchWithoutCaseAndRefusalsBeep) {
 }
 
 TEST_F(ConstellationQuizTest, WrongAnswerShowsTheTableSpellingAndBeepsOnlyWhenOn) {
-    shell::SetErrorBeepOn(false);
+    runtime::SetErrorBeepOn(false);
     OnWait([] {
         // A real abbreviation, but another constellation's.
         Type(Target() == "UMa" ? "CVn" : "UMa");

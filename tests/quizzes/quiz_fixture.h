@@ -30,11 +30,11 @@
 #include "quizzes/messierquiz.h"
 #include "quizzes/quizframe.h"
 #include "quizzes/starquiz.h"
-#include "shell/fileerror.h"
-#include "shell/graphics.h"
-#include "shell/keys.h"
-#include "shell/promptsettings.h"
-#include "shell/random.h"
+#include "runtime/fileerror.h"
+#include "runtime/graphics.h"
+#include "runtime/keys.h"
+#include "runtime/promptsettings.h"
+#include "runtime/random.h"
 #include "textkit/prompt.h"
 #include "textkit/screen.h"
 
@@ -83,8 +83,8 @@ class QuizTest : public ::testing::Test {
    protected:
     void SetUp() override {
         zentest::StartHeadless(backend);
-        zentest::ResetBaseModules();
-        shell::Randomize(12345);
+        zentest::ResetRuntimeModules();
+        runtime::Randomize(12345);
         tk::ResetScreen();
         tk::ResetPrompts();
         entry::ResetCursor();
@@ -96,7 +96,7 @@ class QuizTest : public ::testing::Test {
         quizzes::ResetMessierQuiz();
         quizzes::ResetChartBrowser();
         // The prompt settings start-up fixes.
-        tk::Prompts() = shell::ProgramPromptSettings();
+        tk::Prompts() = runtime::ProgramPromptSettings();
 
         ASSERT_TRUE(scratch_.Enter("zen-quizzes"));
         ASSERT_TRUE(zentest::CopyDataFiles(scratch_.Path()));

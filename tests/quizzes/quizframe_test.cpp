@@ -83,7 +83,7 @@ bool BelowLimit(int pick) {
 TEST(DrawEligible, NoPickComesBackWithinFive) {
     drawList = RecentList{};
     passLimit = 88;
-    shell::Randomize(7);
+    runtime::Randomize(7);
     const DrawRule rule{88, 0, BelowLimit, &drawList};
     std::vector<int> picks;
     for (int i = 0; i < 1000; ++i) {
@@ -103,7 +103,7 @@ TEST(DrawEligible, NoPickComesBackWithinFive) {
 TEST(DrawEligible, SixTargetsComeInTurnAndZeroWaitsForFive) {
     drawList = RecentList{};
     passLimit = 6;
-    shell::Randomize(99);
+    runtime::Randomize(99);
     const DrawRule rule{20, 0, BelowLimit, &drawList};
     ASSERT_EQ(quizzes::CountEligible(rule), 6);
     std::vector<int> picks;
@@ -118,7 +118,7 @@ TEST(DrawEligible, SixTargetsComeInTurnAndZeroWaitsForFive) {
 }
 
 TEST(DrawEligible, FewTargetsAreRelaxedNotRepeatedAtOnce) {
-    shell::Randomize(3);
+    runtime::Randomize(3);
     for (int eligible = 1; eligible <= 5; ++eligible) {
         drawList = RecentList{7, 8, 9, 10, 11};  // picks of an earlier, wider run
         passLimit = eligible + 1;                // picks 1 .. eligible pass (0 is below first)

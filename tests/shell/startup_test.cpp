@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "config/options.h"
-#include "shell/keys.h"
-#include "shell/random.h"
+#include "runtime/keys.h"
+#include "runtime/random.h"
 #include "shell_fixture.h"
 #include "textkit/prompt.h"
 
@@ -51,7 +51,7 @@ TEST_F(StartUp, TitleThenKeyThenTextModeOptionsAndMenuThenExitZero) {
     EXPECT_EQ(seen[1].mode, machine::kModeText);
     EXPECT_TRUE(seen[1].optionsLoaded);
     EXPECT_EQ(seen[1].marked, 1);
-    EXPECT_EQ(shell::LastKey(), 'x');
+    EXPECT_EQ(runtime::LastKey(), 'x');
 
     const tk::PromptSettings& p = seen[1].prompts;
     EXPECT_FALSE(p.escapeLeaves);
@@ -94,7 +94,7 @@ TEST_F(StartUp, AKeyPressedDuringTheTitleLeadsToTheMenu) {
     EXPECT_EQ(end.code, 0);
     EXPECT_EQ(waits, 1);  // the first wait was already the menu's
     EXPECT_EQ(marked, 1);
-    EXPECT_EQ(shell::LastKey(), 59);  // an extended key's bare second code
+    EXPECT_EQ(runtime::LastKey(), 59);  // an extended key's bare second code
 }
 
 TEST_F(StartUp, TheSeedComesFromTheTimeOfDayUnlessGiven) {
@@ -105,23 +105,23 @@ TEST_F(StartUp, TheSeedComesFromTheTimeOfDayUnlessGiven) {
                 return {kEnter};
             }
             for (int i = 0; i < 8; ++i) {
-                draws.push_back(shell::Random(1000000));
+                draws.push_back(runtime::Random(1000000));
             }
             return {Key('6')};
         });
         return draws;
     };
     auto reference = [](uint32_t seed) {
-        shell::Randomize(seed);
+        runtime::Randomize(seed);
         std::vector<int> draws;
         for (int i = 0; i < 8; ++i) {
-            draws.push_back(shell::Random(1000000));
+            draws.push_back(runtime::Random(1000000));
         }
         return draws;
     };
     backend.SetTimeOfDay(machine::TimeOfDay{21, 7, 45, 33});
     const std::vector<int> fromClock = drawsAtMenu(nullptr);
-    EXPECT_EQ(fromClock, reference(shell::SeedFromTimeOfDay(21, 7, 45, 33)));
+    EXPECT_EQ(fromClock, reference(runtime::SeedFromTimeOfDay(21, 7, 45, 33)));
 
     SetUp();
     const uint32_t seed = 4242;
@@ -140,7 +140,7 @@ TEST_F(StartUp, QuietSwitchFromTheFirstParameter) {
         SetUp();
         bool beepOn = !c.beepOn;
         Run(c.parameter, nullptr, [&](int wait) -> std::vector<uint16_t> {
-            beepOn = shell::ErrorBeepOn();
+            beepOn = runtime::ErrorBeepOn();
             return {wait == 0 ? kEnter : Key('6')};
         });
         EXPECT_EQ(beepOn, c.beepOn) << '"' << c.parameter << '"';
@@ -224,7 +224,7 @@ TEST_F(StartUp, ResetProgramLetsTheTutorRunAgainFromTheStart) {
         int marked = 0;
         const machine::ProgramEnd end = Run("q", nullptr, [&](int wait) -> std::vector<uint16_t> {
             if (wait == 0) {
-                EXPECT_TRUE(shell::ErrorBeepOn() == false);
+                EXPECT_TRUE(runtime::ErrorBeepOn() == false);
                 return {kEnter};
             }
             marked = MarkedItem();

@@ -12,7 +12,7 @@
 #include "machine/headless.h"
 #include "machine/machine.h"
 #include "pcx.h"
-#include "shell/fileerror.h"
+#include "runtime/fileerror.h"
 #include "title_render.h"
 
 namespace {
@@ -28,7 +28,7 @@ class TitlePictureTest : public ::testing::Test {
         machine::ResetMachine();
         machine::Install(&backend);
         shell::ResetTitle();
-        shell::ResetFileError();
+        runtime::ResetFileError();
         char pattern[] = "/tmp/zen-title-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;

@@ -1,4 +1,4 @@
-// A headless machine with the low shell modules reset, and the text screen's
+// A headless machine with the run-time services reset, and the text screen's
 // rows as strings.
 #pragma once
 
@@ -8,11 +8,11 @@
 
 #include "common/headless.h"
 
-class BaseTest : public ::testing::Test {
+class RuntimeTest : public ::testing::Test {
    protected:
     void SetUp() override {
         zentest::StartHeadless(backend);
-        zentest::ResetBaseModules();
+        zentest::ResetRuntimeModules();
     }
 
     // Row (0-based) of the text screen without its trailing blanks.

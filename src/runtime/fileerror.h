@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace shell {
+namespace runtime {
 
 constexpr int kFileOpen = 1;
 constexpr int kFileClose = 2;
@@ -21,4 +21,4 @@ std::string FileErrorMessage(int kind);
 [[noreturn]] void StopWithMessage(const std::string& message);
 void ResetFileError();
 
-}  // namespace shell
+}  // namespace runtime

@@ -1,11 +1,11 @@
-#include "shell/graphics.h"
+#include "runtime/graphics.h"
 
 #include <string>
 
 #include "gfx/gfx.h"
 #include "machine/machine.h"
 
-namespace shell {
+namespace runtime {
 
 namespace {
 
@@ -64,4 +64,4 @@ void ResetGraphicsState() {
     S() = State{};
 }
 
-}  // namespace shell
+}  // namespace runtime

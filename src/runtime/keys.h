@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace runtime {
 
 bool ErrorBeepOn();            // true unless the first parameter held a Q
 void SetErrorBeepOn(bool on);  // start-up only
@@ -17,4 +17,4 @@ void SoundErrorBeep();  // the toolkit's two-tone beep, when ErrorBeepOn
 bool QuietSwitch(const char* firstParameter);  // true when the parameter holds a Q or q
 void ResetKeys();                              // tests: ErrorBeepOn true, LastKey 0
 
-}  // namespace shell
+}  // namespace runtime

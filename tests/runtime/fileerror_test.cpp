@@ -1,43 +1,43 @@
 // The file-error report: its messages, the cut to 80 characters, where the
 // lines go, the wait for a key and the exit code.
-#include "base/base_fixture.h"
+#include "common/runtime_fixture.h"
 
 namespace {
 
-using FileErrorTest = BaseTest;
+using FileErrorTest = RuntimeTest;
 
 TEST_F(FileErrorTest, MessagesNameTheFile) {
-    shell::SetCurrentFileName("TITLE.DAT");
-    EXPECT_EQ(shell::FileErrorMessage(shell::kFileOpen), "Can't open file - TITLE.DAT");
-    EXPECT_EQ(shell::FileErrorMessage(shell::kFileClose),
+    runtime::SetCurrentFileName("TITLE.DAT");
+    EXPECT_EQ(runtime::FileErrorMessage(runtime::kFileOpen), "Can't open file - TITLE.DAT");
+    EXPECT_EQ(runtime::FileErrorMessage(runtime::kFileClose),
               "Error closing file - TITLE.DAT - disk may be full");
-    EXPECT_EQ(shell::FileErrorMessage(shell::kFileRead), "Error reading file - TITLE.DAT");
-    EXPECT_EQ(shell::FileErrorMessage(0), "Error doing file I/O - TITLE.DAT");
-    EXPECT_EQ(shell::FileErrorMessage(9), "Error doing file I/O - TITLE.DAT");
+    EXPECT_EQ(runtime::FileErrorMessage(runtime::kFileRead), "Error reading file - TITLE.DAT");
+    EXPECT_EQ(runtime::FileErrorMessage(0), "Error doing file I/O - TITLE.DAT");
+    EXPECT_EQ(runtime::FileErrorMessage(9), "Error doing file I/O - TITLE.DAT");
 }
 
 TEST_F(FileErrorTest, CheckFileErrorReturnsOnSuccessAndTakesTheResult) {
-    shell::SetCurrentFileName("TITLE.DAT");
-    shell::SetFileResult(0);
-    shell::CheckFileError(shell::kFileRead);  // returns
-    shell::SetFileResult(100);
+    runtime::SetCurrentFileName("TITLE.DAT");
+    runtime::SetFileResult(0);
+    runtime::CheckFileError(runtime::kFileRead);  // returns
+    runtime::SetFileResult(100);
     machine::PushKey(machine::BiosKey(57, ' '));
     testing::internal::CaptureStderr();
-    const machine::ProgramEnd end = RunToEnd([] { shell::CheckFileError(shell::kFileRead); });
+    const machine::ProgramEnd end = RunToEnd([] { runtime::CheckFileError(runtime::kFileRead); });
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(end.code, 1);
-    shell::SetFileResult(0);
-    shell::CheckFileError(shell::kFileRead);  // the failed result was taken: returns again
+    runtime::SetFileResult(0);
+    runtime::CheckFileError(runtime::kFileRead);  // the failed result was taken: returns again
 }
 
 TEST_F(FileErrorTest, TheReportShowsOnTheScreenAndStandardErrorUntilAKey) {
-    shell::SetCurrentFileName("TITLE.DAT");
-    shell::SetFileResult(2);
+    runtime::SetCurrentFileName("TITLE.DAT");
+    runtime::SetFileResult(2);
     ASSERT_TRUE(machine::SetVideoMode(machine::kModeGraphics));  // as after the title's mode set
     machine::PushKey(machine::BiosKey(28, 13));
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    const machine::ProgramEnd end = RunToEnd([] { shell::CheckFileError(shell::kFileRead); });
+    const machine::ProgramEnd end = RunToEnd([] { runtime::CheckFileError(runtime::kFileRead); });
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(end.code, 1) << "a file error is not reported as success";
@@ -50,21 +50,22 @@ TEST_F(FileErrorTest, TheReportShowsOnTheScreenAndStandardErrorUntilAKey) {
     EXPECT_FALSE(machine::KeyPressed());
 
     // Without a key the report stays up: the run ends only as unplugged.
-    shell::SetFileResult(2);
+    runtime::SetFileResult(2);
     testing::internal::CaptureStderr();
-    const machine::ProgramEnd waiting = RunToEnd([] { shell::CheckFileError(shell::kFileOpen); });
+    const machine::ProgramEnd waiting =
+        RunToEnd([] { runtime::CheckFileError(runtime::kFileOpen); });
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(waiting.unplugged);
 }
 
 TEST_F(FileErrorTest, LongMessagesAreCutToEightyCharacters) {
     const std::string name(100, 'N');
-    shell::SetCurrentFileName(name);
-    EXPECT_EQ(shell::CurrentFileName(), std::string(80, 'N'));
+    runtime::SetCurrentFileName(name);
+    EXPECT_EQ(runtime::CurrentFileName(), std::string(80, 'N'));
     const std::string message = "Can't open file - " + std::string(80, 'N');
     machine::PushKey(machine::BiosKey(28, 13));
     testing::internal::CaptureStderr();
-    const machine::ProgramEnd end = RunToEnd([&] { shell::StopWithMessage(message); });
+    const machine::ProgramEnd end = RunToEnd([&] { runtime::StopWithMessage(message); });
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(end.code, 1);
     const std::string cut = message.substr(0, 80);
@@ -78,7 +79,7 @@ TEST_F(FileErrorTest, CatalogueStopNamesItsFile) {
     machine::PushKey(machine::BiosKey(28, 13));
     testing::internal::CaptureStderr();
     const machine::ProgramEnd end =
-        RunToEnd([] { shell::StopOnFileError(shell::kFileOpen, "STARS.DAT"); });
+        RunToEnd([] { runtime::StopOnFileError(runtime::kFileOpen, "STARS.DAT"); });
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(end.code, 1);
     EXPECT_EQ(err, "ERROR\nCan't open file - STARS.DAT\n");

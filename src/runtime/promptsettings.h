@@ -7,7 +7,7 @@
 
 #include "textkit/prompt.h"
 
-namespace shell {
+namespace runtime {
 
 inline tk::PromptSettings ProgramPromptSettings() {
     tk::PromptSettings s = tk::DefaultPromptSettings();
@@ -26,4 +26,4 @@ inline tk::PromptSettings ProgramPromptSettings() {
     return s;
 }
 
-}  // namespace shell
+}  // namespace runtime

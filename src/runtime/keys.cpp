@@ -1,9 +1,9 @@
-#include "shell/keys.h"
+#include "runtime/keys.h"
 
 #include "machine/machine.h"
 #include "textkit/sound.h"
 
-namespace shell {
+namespace runtime {
 
 namespace {
 
@@ -62,4 +62,4 @@ void ResetKeys() {
     S() = State{};
 }
 
-}  // namespace shell
+}  // namespace runtime

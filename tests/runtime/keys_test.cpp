@@ -1,9 +1,9 @@
 // The pause for a key, the last key, the quiet switch and the error beep.
-#include "base/base_fixture.h"
+#include "common/runtime_fixture.h"
 
 namespace {
 
-using KeysTest = BaseTest;
+using KeysTest = RuntimeTest;
 
 TEST_F(KeysTest, WaitKeyStoresTheCodeOrTheSecondCodeOfAnExtendedKey) {
     struct Case {
@@ -22,17 +22,17 @@ TEST_F(KeysTest, WaitKeyStoresTheCodeOrTheSecondCodeOfAnExtendedKey) {
         machine::PushKey(c.key);
     }
     for (const Case& c : cases) {
-        shell::WaitKey();
-        EXPECT_EQ(shell::LastKey(), c.stored) << "key word " << c.key;
+        runtime::WaitKey();
+        EXPECT_EQ(runtime::LastKey(), c.stored) << "key word " << c.key;
     }
     EXPECT_FALSE(machine::KeyPressed()) << "each wait takes exactly one key";
 }
 
 TEST_F(KeysTest, WaitKeyWaitsForAKey) {
     // Nothing queued: the headless machine ends the run while the program waits.
-    const machine::ProgramEnd end = RunToEnd([] { shell::WaitKey(); });
+    const machine::ProgramEnd end = RunToEnd([] { runtime::WaitKey(); });
     EXPECT_TRUE(end.unplugged);
-    EXPECT_EQ(shell::LastKey(), 0);
+    EXPECT_EQ(runtime::LastKey(), 0);
 }
 
 TEST_F(KeysTest, AnyQInTheFirstParameterTurnsTheBeepOff) {
@@ -44,19 +44,19 @@ TEST_F(KeysTest, AnyQInTheFirstParameterTurnsTheBeepOff) {
                           {"q", true},   {"/q", true},    {"xQx", true},
                           {"/s", false}, {"beep", false}, {nullptr, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(shell::QuietSwitch(c.parameter), c.quiet)
+        EXPECT_EQ(runtime::QuietSwitch(c.parameter), c.quiet)
             << (c.parameter ? c.parameter : "(none)");
     }
 }
 
 TEST_F(KeysTest, TheErrorBeepSoundsOnlyWhenOn) {
-    EXPECT_TRUE(shell::ErrorBeepOn()) << "on until start-up decides";
-    shell::SoundErrorBeep();
+    EXPECT_TRUE(runtime::ErrorBeepOn()) << "on until start-up decides";
+    runtime::SoundErrorBeep();
     const std::vector<std::string> tones = {"tone 800 150", "tone 600 100"};
     EXPECT_EQ(backend.Events(), tones);
     backend.ClearEvents();
-    shell::SetErrorBeepOn(false);
-    shell::SoundErrorBeep();
+    runtime::SetErrorBeepOn(false);
+    runtime::SoundErrorBeep();
     EXPECT_TRUE(backend.Events().empty());
 }
 

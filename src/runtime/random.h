@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace runtime {
 
 void Randomize(uint32_t seed);
 uint32_t SeedFromTimeOfDay(int hours, int minutes, int seconds, int hundredths);
 int Random(int n);  // 0 when n <= 0
 
-}  // namespace shell
+}  // namespace runtime

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <functional>
 
-#include "base/base_fixture.h"
+#include "common/runtime_fixture.h"
 #include "common/scratch.h"
 #include "gfx/screen_compare.h"
 
@@ -96,10 +96,10 @@ int PatternColour(int x, int y) {
     return (x * 5 + y * 3 + x / 7) % 16;
 }
 
-class TitleTest : public BaseTest {
+class TitleTest : public RuntimeTest {
    protected:
     void SetUp() override {
-        BaseTest::SetUp();
+        RuntimeTest::SetUp();
         shell::ResetTitle();
         ASSERT_TRUE(scratch_.Enter("zen_title"));
     }
@@ -304,7 +304,7 @@ TEST_F(TitleTest, ShortOrOverrunningHeadersAreReadErrors) {
     shortHeader.resize(100);
     for (const std::vector<uint8_t>& file : {planes5.Bytes(), tooLong.Bytes(), shortHeader}) {
         shell::ResetTitle();
-        shell::ResetFileError();
+        runtime::ResetFileError();
         machine::ResetMachine();
         Write(file);
         std::string err;

@@ -1,8 +1,8 @@
 // A 64-bit linear congruential generator whose top 32 bits are scaled onto
 // 0..n-1 by a multiply: the same sequence on every machine for a given seed.
-#include "shell/random.h"
+#include "runtime/random.h"
 
-namespace shell {
+namespace runtime {
 
 namespace {
 
@@ -35,4 +35,4 @@ int Random(int n) {
     return static_cast<int>((static_cast<uint64_t>(Next()) * static_cast<uint64_t>(n)) >> 32);
 }
 
-}  // namespace shell
+}  // namespace runtime

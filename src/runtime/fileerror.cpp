@@ -1,12 +1,12 @@
 // The report goes to the text screen, where a person sees it, and to standard
 // error, where a caller sees it. A failure ends with exit code 1: the program
 // never reports a missing or damaged file as success.
-#include "shell/fileerror.h"
+#include "runtime/fileerror.h"
 
 #include "gfx/gfx.h"
 #include "machine/machine.h"
 
-namespace shell {
+namespace runtime {
 
 namespace {
 
@@ -93,4 +93,4 @@ void ResetFileError() {
     S() = State{};
 }
 
-}  // namespace shell
+}  // namespace runtime

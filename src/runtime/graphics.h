@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace runtime {
 
 bool StartGraphics();  // true on success; else writes "Graphics error:" and the reason
 void StopGraphics();   // back to the text screen
@@ -14,4 +14,4 @@ int16_t CharWidth();        // 8
 int16_t CharHeight();       // 12 once graphics has started, 8 before
 void ResetGraphicsState();  // tests: the values at program start
 
-}  // namespace shell
+}  // namespace runtime

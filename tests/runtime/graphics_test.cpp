@@ -1,34 +1,34 @@
 // Entering and leaving graphics for a run, and the fatal stop with its lines
 // and exit code.
-#include "base/base_fixture.h"
+#include "common/runtime_fixture.h"
 
 namespace {
 
-using GraphicsStartStopTest = BaseTest;
+using GraphicsStartStopTest = RuntimeTest;
 
 TEST_F(GraphicsStartStopTest, CellSizeAndFlagFollowStartAndStop) {
-    EXPECT_EQ(shell::CharWidth(), 8);
-    EXPECT_EQ(shell::CharHeight(), 8) << "before graphics has ever started";
-    EXPECT_FALSE(shell::GraphicsActive());
-    ASSERT_TRUE(shell::StartGraphics());
-    EXPECT_TRUE(shell::GraphicsActive());
+    EXPECT_EQ(runtime::CharWidth(), 8);
+    EXPECT_EQ(runtime::CharHeight(), 8) << "before graphics has ever started";
+    EXPECT_FALSE(runtime::GraphicsActive());
+    ASSERT_TRUE(runtime::StartGraphics());
+    EXPECT_TRUE(runtime::GraphicsActive());
     EXPECT_EQ(machine::VideoMode(), machine::kModeGraphics);
-    EXPECT_EQ(shell::CharHeight(), 12);
-    EXPECT_EQ(shell::CharWidth(), 8);
-    shell::StopGraphics();
-    EXPECT_FALSE(shell::GraphicsActive());
+    EXPECT_EQ(runtime::CharHeight(), 12);
+    EXPECT_EQ(runtime::CharWidth(), 8);
+    runtime::StopGraphics();
+    EXPECT_FALSE(runtime::GraphicsActive());
     EXPECT_EQ(machine::VideoMode(), machine::kModeText);
-    EXPECT_EQ(shell::CharHeight(), 12) << "the graphics cell stays after graphics ends";
+    EXPECT_EQ(runtime::CharHeight(), 12) << "the graphics cell stays after graphics ends";
 }
 
 TEST_F(GraphicsStartStopTest, AFailedStartWritesThreeLinesAndEndsWithCodeTwo) {
     backend.FailDisplay("No available video device");
     testing::internal::CaptureStdout();
     const machine::ProgramEnd end = RunToEnd([] {
-        if (!shell::StartGraphics()) {
-            EXPECT_FALSE(shell::GraphicsActive());
-            EXPECT_EQ(shell::CharHeight(), 12);
-            shell::FatalError(2);
+        if (!runtime::StartGraphics()) {
+            EXPECT_FALSE(runtime::GraphicsActive());
+            EXPECT_EQ(runtime::CharHeight(), 12);
+            runtime::FatalError(2);
         }
     });
     const std::string out = testing::internal::GetCapturedStdout();
@@ -45,12 +45,12 @@ TEST_F(GraphicsStartStopTest, AFailedStartWritesThreeLinesAndEndsWithCodeTwo) {
 }
 
 TEST_F(GraphicsStartStopTest, FatalErrorLeavesGraphicsFirst) {
-    ASSERT_TRUE(shell::StartGraphics());
+    ASSERT_TRUE(runtime::StartGraphics());
     testing::internal::CaptureStdout();
-    const machine::ProgramEnd end = RunToEnd([] { shell::FatalError(2); });
+    const machine::ProgramEnd end = RunToEnd([] { runtime::FatalError(2); });
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(end.code, 2);
-    EXPECT_FALSE(shell::GraphicsActive());
+    EXPECT_FALSE(runtime::GraphicsActive());
     EXPECT_EQ(machine::VideoMode(), machine::kModeText);
     EXPECT_EQ(out, "    System error: 2\n - Unable to continue, program aborted -\n");
     EXPECT_EQ(TextRow(0), "    System error: 2");
@@ -61,7 +61,7 @@ TEST_F(GraphicsStartStopTest, FatalErrorWithGraphicsOffWritesTheSameTwoLines) {
     ASSERT_TRUE(machine::SetVideoMode(machine::kModeText));
     backend.ClearEvents();
     testing::internal::CaptureStdout();
-    const machine::ProgramEnd end = RunToEnd([] { shell::FatalError(7); });
+    const machine::ProgramEnd end = RunToEnd([] { runtime::FatalError(7); });
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(end.code, 7);
     EXPECT_EQ(out, "    System error: 7\n - Unable to continue, program aborted -\n");
