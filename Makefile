@@ -3,7 +3,7 @@
 #   make test   installs what is missing, builds everything, runs every test
 #   make data   makes data/ from the pinned sky catalogue (needs the network)
 BUILD ?= build
-JOBS ?= 2
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: run test data setup configure build bench bench87
