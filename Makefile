@@ -6,13 +6,16 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test data setup configure build bench bench87
+.PHONY: run test data setup setup-test configure build bench bench87
 
 setup:
 	@./scripts/setup-debian.sh
 
+setup-test:
+	@./scripts/setup-debian.sh test
+
 configure: setup
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(TEST_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -28,7 +31,9 @@ run: configure
 	done
 	cd play && ../$(BUILD)/zenthora $(ARGS)
 
-test: build
+# The tests are built whenever GoogleTest is there; make test asks for them.
+test: TEST_FLAGS = -DZEN_TESTS=ON
+test: setup-test build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 bench: build

@@ -38,8 +38,9 @@ foreach(program zenthora zenthora87)
     endif()
 endforeach()
 
-enable_testing()
-add_subdirectory(${CMAKE_SOURCE_DIR}/tests/e2e87 ${CMAKE_BINARY_DIR}/tests/e2e87)
+if(ZEN_TESTS)
+    add_subdirectory(${CMAKE_SOURCE_DIR}/tests/e2e87 ${CMAKE_BINARY_DIR}/tests/e2e87)
+endif()
 
 # The full-chart benchmark built for v3 as well, and a target that runs both
 # builds of it and prints their figures side by side (make bench87).
