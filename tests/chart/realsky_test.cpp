@@ -57,7 +57,7 @@ TEST_F(RealSky, Orion) {
     chart::CentreOnConstellation();
     chart::DrawChart();
 
-    // The chart is centred on Orion's label point.
+    // The chart is centred on Orion's CONST.DAT point, where its label stands.
     const gfx::TextRecord* ori = FindText("Ori");
     ASSERT_NE(ori, nullptr);
     EXPECT_EQ(ori->x, 320);
@@ -103,8 +103,8 @@ TEST_F(RealSky, Orion) {
     for (int colour : {1, 2, 3, 4, 5, 7, 11, 12, 15}) {
         EXPECT_GT(CountColour(colour), 0) << colour;
     }
-    // The hour labels follow the parallel of +10 degrees (Orion's label
-    // point lies at +13).
+    // The hour labels follow the parallel of +10 degrees (Orion's point lies
+    // at +5.7, and a centre degree of 5 rounds up).
     const gfx::TextRecord* fiveH = FindText("5h");
     ASSERT_NE(fiveH, nullptr);
     const ScreenPoint l = chart::ProjectToScreen(5.5, 10);

@@ -188,8 +188,8 @@ TEST_F(ConstellationQuizTest, NoConstellationNorthOfTheLimitEndsWithAMessage) {
 }
 
 TEST_F(ConstellationQuizTest, FewConstellationsComeInTurn) {
-    // Four constellations are centred north of +60.
-    WriteConfig(config::kConstellationQuizMode, [](config::PlotOptions* o) { o->southLimit = 60; });
+    // Four constellations are centred north of +63: Cam, Cep, Dra and UMi.
+    WriteConfig(config::kConstellationQuizMode, [](config::PlotOptions* o) { o->southLimit = 63; });
     std::vector<int> asked;
     for (int q = 0; q < 9; ++q) {
         OnWait([&asked] {

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "chart/catalogue.h"
+#include "circle.h"
 #include "config/options.h"
 #include "real6.h"
 #include "records.h"
@@ -84,6 +85,17 @@ std::string MessierType(const std::string& id, const std::string& type) {
         return "DFN";
     }
     return "";
+}
+
+// "median M deg, largest L deg (Abc)" of values by constellation index.
+std::string MedianAndLargest(std::vector<double> values) {
+    const size_t largest = std::max_element(values.begin(), values.end()) - values.begin();
+    const std::string text =
+        "largest " + Fixed(values[largest], 2) + " deg (" + chart::kAbbrevTable[largest] + ")";
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+    return "median " + Fixed(median, 2) + " deg, " + text;
 }
 
 struct Source {
@@ -475,6 +487,18 @@ bool Builder::Constellations() {
            Fixed(densify.longestBefore, 2) + " deg, longest piece now " +
            Fixed(densify.longestAfter, 2) + " deg");
 
+    // Each chart is centred, and its label written, on the centre of the
+    // smallest circle holding the figure as LINES.DAT gives it; the source's
+    // label points lie beside the figures, to keep the labels clear of them.
+    const OutputFile* lines = nullptr;
+    for (const OutputFile& file : out->files) {
+        lines = file.name == "LINES.DAT" ? &file : lines;
+    }
+    if (!lines) {
+        return Fail("CONST.DAT needs LINES.DAT, which was not made");
+    }
+    const std::vector<std::vector<SkyPoint>> figures = FigureEndsFromLinesFile(lines->bytes);
+    std::vector<double> radii, moves;  // by constellation index
     const json& features = src.constellations.at("features");
     const std::vector<int> codes = FeatureCodes(features);
     Bytes records, list;
@@ -483,12 +507,18 @@ bool Builder::Constellations() {
             return Fail("constellations.json is not in index order");
         }
         if (codes[f] == kSerpensCauda) {
-            continue;  // Serpens is labelled at Serpens Caput's point
+            continue;  // the figure of both parts of Serpens is under Serpens Caput
         }
-        const SkyPoint pos = FromLonLat(features[f].at("geometry").at("coordinates"));
+        if (figures[codes[f]].empty()) {
+            return Fail(std::string("LINES.DAT has no figure of ") + chart::kAbbrevTable[codes[f]]);
+        }
+        const SkyCircle circle = SmallestEnclosingCircle(figures[codes[f]]);
+        radii.push_back(circle.radius);
+        moves.push_back(AngularDistance(circle.centre,
+                                        FromLonLat(features[f].at("geometry").at("coordinates"))));
         records.Byte(codes[f]);
-        records.Real(pos.ra);
-        records.Real(pos.dec);
+        records.Real(circle.centre.ra);
+        records.Real(circle.centre.dec);
         std::string name;
         if (!Cp437(features[f].at("properties").at("name").get<std::string>(), &name)) {
             return Fail("a constellation name has a letter outside code page 437");
@@ -501,6 +531,8 @@ bool Builder::Constellations() {
     if (!Emit("CONST.DAT", records, kConstellationCount, kConstellationRecordSize)) {
         return false;
     }
+    Report("  figure circles: radius " + MedianAndLargest(radii) +
+           "; centres from the source's label points: " + MedianAndLargest(moves));
     return Emit("CONSTLST.DAT", list, kConstellationCount, 0);
 }
 
@@ -546,6 +578,18 @@ bool WriteCatalogue(const Catalogue& catalogue, const std::string& folder, std::
         }
     }
     return true;
+}
+
+std::vector<std::vector<SkyPoint>> FigureEndsFromLinesFile(const std::vector<uint8_t>& bytes) {
+    std::vector<std::vector<SkyPoint>> ends(kConstellationCount);
+    for (size_t at = 0; at + kLineRecordSize <= bytes.size(); at += kLineRecordSize) {
+        if (bytes[at] < kConstellationCount) {
+            std::vector<SkyPoint>& figure = ends[bytes[at]];
+            figure.push_back(SkyPoint{DecodeReal6(&bytes[at + 1]), DecodeReal6(&bytes[at + 7])});
+            figure.push_back(SkyPoint{DecodeReal6(&bytes[at + 13]), DecodeReal6(&bytes[at + 19])});
+        }
+    }
+    return ends;
 }
 
 std::vector<BoundaryPolygon> PolygonsFromBoundsFile(const std::vector<uint8_t>& bytes) {

@@ -13,7 +13,8 @@
 // - LINES.DAT: the figure segments in the source's order, less those whose
 //   fainter end is faintest (never a constellation's last segment).
 // - BOUNDS.DAT: the boundary polygons by code 0-88, densified on the B1875.0 grid.
-// - CONST.DAT: one record per constellation at its label point.
+// - CONST.DAT: one record per constellation at the centre of the smallest
+//   circle holding the ends of its figure lines (both parts for Serpens).
 // - CONSTLST.DAT, STARLST.DAT, MTYPELST.DAT: the reference lists, CR LF lines.
 // - CONFIG.DAT: the four records of config::kDefaultRecords.
 #pragma once
@@ -53,6 +54,9 @@ struct Catalogue {
 bool BuildCatalogue(const std::string& sourceFolder, Catalogue* out, std::string* error);
 bool WriteCatalogue(const Catalogue& catalogue, const std::string& folder, std::string* error);
 
+// The ends of the figure lines of LINES.DAT by constellation index 0-87, two
+// a segment in file order (an end shared by segments comes more than once).
+std::vector<std::vector<SkyPoint>> FigureEndsFromLinesFile(const std::vector<uint8_t>& bytes);
 // BOUNDS.DAT read back into polygons (J2000.0), for checks of written data.
 std::vector<BoundaryPolygon> PolygonsFromBoundsFile(const std::vector<uint8_t>& bytes);
 

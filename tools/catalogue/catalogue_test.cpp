@@ -1,6 +1,7 @@
 // Tests of the data tool: the six-byte real encoding, the boundary test and
-// the densified boundaries, the committed data/ files, and a full rebuild of
-// data/ from the pinned package compared byte for byte.
+// the densified boundaries, the smallest circles of the figures, the
+// committed data/ files, and a full rebuild of data/ from the pinned package
+// compared byte for byte.
 #include "catalogue.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "chart/catalogue.h"
+#include "circle.h"
 #include "config/options.h"
 #include "real6.h"
 #include "sky.h"
@@ -206,6 +208,146 @@ TEST(Densify, GivesTheNextVertexToTheEdgeWithTheLongestPieces) {
         const SkyPoint got = PrecessJ2000ToB1875(dense[0].vertices[i]);
         EXPECT_NEAR(got.ra > 23.0 ? got.ra - 24.0 : got.ra, expectedRa[i], 1e-9) << i;
     }
+}
+
+// --- the smallest circle of a figure --------------------------------------------------
+
+constexpr double kPi = 3.14159265358979323846;
+
+TEST(SmallestCircle, IsFixedByTheFiguresOutermostEnds) {
+    constexpr double kHalfArc = -1;
+    const double polewardOfTen =
+        std::atan(std::tan(10 * kPi / 180) / std::cos(kPi / 6)) * 180 / kPi;
+    const struct {
+        const char* figure;
+        std::vector<SkyPoint> ends;
+        SkyPoint centre;
+        double radius;  // degrees; kHalfArc: half the arc of the first two ends
+    } cases[] = {
+        {"one segment on the equator", {{1, 0}, {3, 0}}, {2, 0}, 15},
+        // The middle of a great circle arc lies poleward of its ends' parallel.
+        {"one segment across 0 h", {{22, 10}, {2, 10}}, {0, polewardOfTen}, kHalfArc},
+        {"ends on both sides of 0 h", {{23, 0}, {0, 10}, {1, 0}, {0, -10}, {0, 4}}, {0, 0}, 15},
+        {"an end inside the circle of two", {{0, 0}, {1, 2}, {2, 0}}, {1, 0}, 15},
+        {"three ends round the north pole", {{0, 80}, {8, 80}, {16, 80}, {8, 80}}, {0, 90}, 10},
+        {"four ends round the south pole",
+         {{3, -85}, {0, -89}, {9, -85}, {15, -85}, {21, -85}, {3, -85}},
+         {0, -90},
+         5},
+        {"one end", {{5.5, -5}}, {5.5, -5}, 0},
+    };
+    for (const auto& c : cases) {
+        const SkyCircle circle = SmallestEnclosingCircle(c.ends);
+        const double radius =
+            c.radius == kHalfArc ? AngularDistance(c.ends[0], c.ends[1]) / 2 : c.radius;
+        EXPECT_LT(AngularDistance(circle.centre, c.centre), 1e-9) << c.figure;
+        EXPECT_NEAR(circle.radius, radius, 1e-9) << c.figure;
+        EXPECT_GE(circle.centre.ra, 0.0) << c.figure;
+        EXPECT_LT(circle.centre.ra, 24.0) << c.figure;
+    }
+}
+
+// The real figures of LINES.DAT against the points written in CONST.DAT.
+class FigureCircles : public ::testing::Test {
+   protected:
+    struct Unit {
+        double x, y, z;
+    };
+    static Unit ToUnit(SkyPoint p) {
+        const double ra = p.ra * kPi / 12, dec = p.dec * kPi / 180;
+        return Unit{std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
+    }
+    static double Degrees(Unit a, Unit b) {  // haversine, exact for near points
+        const double chord = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                                       (a.z - b.z) * (a.z - b.z));
+        return 2 * std::asin(std::min(1.0, chord / 2)) * 180 / kPi;
+    }
+    static Unit Scaled(Unit v) {
+        const double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        return Unit{v.x / n, v.y / n, v.z / n};
+    }
+    static double Reach(Unit centre, const std::vector<Unit>& ends) {
+        double reach = 0;
+        for (const Unit& e : ends) {
+            reach = std::max(reach, Degrees(centre, e));
+        }
+        return reach;
+    }
+    // The smallest reach by trying every circle with two ends on a diameter
+    // or three on the rim (the smallest circle is one of them).
+    static double SmallestReach(const std::vector<Unit>& ends) {
+        double best = Reach(ends[0], ends);
+        for (size_t i = 0; i < ends.size(); ++i) {
+            const Unit a = ends[i];
+            for (size_t j = i + 1; j < ends.size(); ++j) {
+                const Unit b = ends[j];
+                best = std::min(best, Reach(Scaled({a.x + b.x, a.y + b.y, a.z + b.z}), ends));
+                for (size_t k = j + 1; k < ends.size(); ++k) {
+                    const Unit c = ends[k];
+                    const Unit u{b.x - a.x, b.y - a.y, b.z - a.z},
+                        v{c.x - a.x, c.y - a.y, c.z - a.z};
+                    Unit n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+                    if (n.x * n.x + n.y * n.y + n.z * n.z < 1e-24) {
+                        continue;  // on one great circle
+                    }
+                    n = Scaled(n);
+                    const double side = n.x * a.x + n.y * a.y + n.z * a.z < 0 ? -1 : 1;
+                    best = std::min(best, Reach(Unit{side * n.x, side * n.y, side * n.z}, ends));
+                }
+            }
+        }
+        return best;
+    }
+    void SetUp() override {
+        const std::vector<std::vector<SkyPoint>> figures =
+            FigureEndsFromLinesFile(DataFile("LINES.DAT"));
+        const std::vector<uint8_t> points = DataFile("CONST.DAT");
+        ASSERT_EQ(points.size(), 88u * kConstellationRecordSize);
+        for (int k = 0; k < 88; ++k) {
+            const uint8_t* record = &points[k * kConstellationRecordSize];
+            centres.push_back(ToUnit({DecodeReal6(record + 1), DecodeReal6(record + 7)}));
+            ends.emplace_back();
+            for (const SkyPoint& p : figures[k]) {
+                ends.back().push_back(ToUnit(p));
+            }
+        }
+    }
+    std::vector<Unit> centres;            // by constellation index
+    std::vector<std::vector<Unit>> ends;  // two a segment
+};
+
+TEST_F(FigureCircles, EachPointIsTheCentreOfTheSmallestCircleOfItsFigure) {
+    for (int k = 0; k < 88; ++k) {
+        ASSERT_FALSE(ends[k].empty()) << chart::kAbbrevTable[k];
+        const double smallest = SmallestReach(ends[k]);
+        const double reach = Reach(centres[k], ends[k]);
+        EXPECT_LE(reach, smallest + 0.01) << chart::kAbbrevTable[k];
+        EXPECT_GE(reach, smallest - 1e-6) << chart::kAbbrevTable[k] << ": the search missed one";
+    }
+}
+
+TEST_F(FigureCircles, PolarAndOneSegmentFiguresAreHeldWhole) {
+    // Ursa Minor and Octans wrap round their poles, which lie inside their circles.
+    const struct {
+        int constellation;
+        double poleZ;
+    } polar[] = {{83, 1.0}, {57, -1.0}};
+    for (const auto& p : polar) {
+        const double toPole = Degrees(centres[p.constellation], Unit{0, 0, p.poleZ});
+        EXPECT_LT(toPole, Reach(centres[p.constellation], ends[p.constellation]))
+            << chart::kAbbrevTable[p.constellation];
+    }
+    // A figure of one segment is centred on the segment's middle.
+    int single = 0;
+    for (int k = 0; k < 88; ++k) {
+        if (ends[k].size() == 2) {
+            ++single;
+            const double half = Degrees(ends[k][0], ends[k][1]) / 2;
+            EXPECT_NEAR(Degrees(centres[k], ends[k][0]), half, 1e-6) << chart::kAbbrevTable[k];
+            EXPECT_NEAR(Degrees(centres[k], ends[k][1]), half, 1e-6) << chart::kAbbrevTable[k];
+        }
+    }
+    EXPECT_GT(single, 0);
 }
 
 // --- the committed files -----------------------------------------------------------

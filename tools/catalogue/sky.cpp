@@ -49,26 +49,16 @@ const Precession& ThePrecession() {
 // Rotates a position by the matrix, or by its transpose (the inverse rotation).
 SkyPoint Rotate(SkyPoint p, bool inverse) {
     const Matrix& m = ThePrecession().toB1875;
-    const double ra = p.ra * 15.0 * kDegToRad;
-    const double dec = p.dec * kDegToRad;
-    const double v[3] = {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
+    const Vector3 v = UnitVector(p);
+    const double in[3] = {v.x, v.y, v.z};
     double w[3];
     for (int i = 0; i < 3; ++i) {
         w[i] = 0.0;
         for (int j = 0; j < 3; ++j) {
-            w[i] += (inverse ? m[j][i] : m[i][j]) * v[j];
+            w[i] += (inverse ? m[j][i] : m[i][j]) * in[j];
         }
     }
-    double raDeg = std::atan2(w[1], w[0]) / kDegToRad;
-    if (raDeg < 0.0) {
-        raDeg += 360.0;
-    }
-    double raHours = raDeg / 15.0;
-    if (raHours >= 24.0) {
-        raHours -= 24.0;
-    }
-    const double z = std::fmax(-1.0, std::fmin(1.0, w[2]));
-    return SkyPoint{raHours, std::asin(z) / kDegToRad};
+    return FromUnitVector(Vector3{w[0], w[1], w[2]});
 }
 
 // An angle difference taken into (-180, 180].
@@ -112,6 +102,25 @@ bool Contains(const BoundaryTable::Polygon& polygon, double raDeg, double decDeg
 }
 
 }  // namespace
+
+Vector3 UnitVector(SkyPoint p) {
+    const double ra = p.ra * 15.0 * kDegToRad;
+    const double dec = p.dec * kDegToRad;
+    return Vector3{std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
+}
+
+SkyPoint FromUnitVector(Vector3 v) {
+    double raDeg = std::atan2(v.y, v.x) / kDegToRad;
+    if (raDeg < 0.0) {
+        raDeg += 360.0;
+    }
+    double raHours = raDeg / 15.0;
+    if (raHours >= 24.0) {
+        raHours -= 24.0;
+    }
+    const double z = std::fmax(-1.0, std::fmin(1.0, v.z));
+    return SkyPoint{raHours, std::asin(z) / kDegToRad};
+}
 
 SkyPoint PrecessJ2000ToB1875(SkyPoint p) {
     return Rotate(p, false);

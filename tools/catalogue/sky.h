@@ -22,6 +22,15 @@ struct SkyPoint {
     double dec;  // degrees
 };
 
+// A position as a point of the unit sphere: x towards 0 h on the equator,
+// y towards 6 h, z towards the north pole.
+struct Vector3 {
+    double x, y, z;
+};
+Vector3 UnitVector(SkyPoint p);
+// The position a vector points to (its length should be 1); 0 <= ra < 24.
+SkyPoint FromUnitVector(Vector3 v);
+
 SkyPoint PrecessJ2000ToB1875(SkyPoint p);
 SkyPoint PrecessB1875ToJ2000(SkyPoint p);
 
