@@ -30,6 +30,11 @@ esac
 
 missing=""
 for p in $packages; do
+    # A Node.js installed from elsewhere brings its own npm, which Debian's npm
+    # package would conflict with: any npm on PATH will do.
+    if [ "$p" = npm ] && command -v npm >/dev/null 2>&1; then
+        continue
+    fi
     if ! dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing="$missing $p"
     fi
