@@ -93,32 +93,52 @@ void DrawStars() {
 }
 
 void DrawStarGlyph(int x, int y, double m) {
+    const int grade = StarGrade(m);
+    if (gfx::DrawingObserver* observer = gfx::CurrentDrawingObserver()) {
+        observer->StarGlyph(x, y, grade);
+    }
     gfx::PutPixel(x, y, kFaintColour);
-    if (m >= 4.0) {
+    if (grade == 0) {
         return;
     }
     gfx::PutPixel(x + 1, y, kStarColour);
-    if (m >= 3.0) {
+    if (grade == 1) {
         return;
     }
     gfx::PutPixel(x, y, kStarColour);
     gfx::PutPixel(x - 1, y, kStarColour);
-    if (m >= kPlusThreshold) {
+    if (grade == 2) {
         return;
     }
     gfx::PutPixel(x, y + 1, kStarColour);
     gfx::PutPixel(x, y - 1, kStarColour);
-    if (m >= 1.5) {
+    if (grade == 3) {
         return;
     }
     gfx::PutPixel(x + 1, y + 1, kStarColour);
     gfx::PutPixel(x - 1, y - 1, kStarColour);
     gfx::PutPixel(x - 1, y + 1, kStarColour);
     gfx::PutPixel(x + 1, y - 1, kStarColour);
-    if (m < 0.5) {
+    if (grade == 5) {
         gfx::PutPixel(x - 2, y, kStarColour);
         gfx::PutPixel(x + 2, y, kStarColour);
     }
+}
+
+int StarGrade(double m) {
+    if (m >= 4.0) {
+        return 0;
+    }
+    if (m >= 3.0) {
+        return 1;
+    }
+    if (m >= kPlusThreshold) {
+        return 2;
+    }
+    if (m >= 1.5) {
+        return 3;
+    }
+    return m < 0.5 ? 5 : 4;
 }
 
 void DrawMessierObjects() {

@@ -16,6 +16,9 @@ constexpr double kPlusThreshold = 2.0 * (1.0 + 0x1333333333 / 549755813888.0);
 void DrawChart();
 void DrawStars();
 void DrawStarGlyph(int x, int y, double magnitude);
+// The glyph's grade: 0 one grey pixel (m >= 4), 1 two pixels, 2 the bar,
+// 3 the plus, 4 the square, 5 the square with two more (m < 0.5).
+int StarGrade(double magnitude);
 void DrawMessierObjects();
 void DrawStarNames();
 

@@ -60,6 +60,7 @@ struct State {
     int x = 0;
     int y = 0;
     std::vector<TextRecord> textLog;
+    DrawingObserver* observer = nullptr;
 };
 
 State& S() {
@@ -473,6 +474,9 @@ void ResetGfx() {
 // --- settings ---------------------------------------------------------------
 
 void ClearDevice() {
+    if (S().observer) {
+        S().observer->Cleared();
+    }
     uint8_t* pixels = machine::Pixels();
     std::fill(pixels, pixels + kWidth * kHeight, uint8_t{0});
     S().x = 0;
@@ -538,6 +542,9 @@ int GetPixel(int x, int y) {
 }
 
 void Line(int x1, int y1, int x2, int y2) {
+    if (S().observer) {
+        S().observer->Line(x1, y1, x2, y2, S().colour, S().lineStyle);
+    }
     DrawLine(x1, y1, x2, y2, S().colour, S().lineStyle == kDottedLine);
 }
 
@@ -547,6 +554,9 @@ void LineTo(int x, int y) {
 }
 
 void Circle(int x, int y, int radius) {
+    if (S().observer) {
+        S().observer->Circle(x, y, radius, S().colour);
+    }
     DrawCircle(x, y, radius, S().colour);
 }
 
@@ -560,6 +570,9 @@ void Rectangle(int x1, int y1, int x2, int y2) {
 void Bar(int x1, int y1, int x2, int y2) {
     const State& s = S();
     const int colour = s.fillPattern == kEmptyFill ? 0 : s.fillColour;
+    if (s.observer) {
+        s.observer->Bar(x1, y1, x2, y2, colour);
+    }
     const int left = std::max(std::min(x1, x2), 0);
     const int right = std::min(std::max(x1, x2), kMaxX);
     const int top = std::max(std::min(y1, y2), 0);
@@ -577,6 +590,9 @@ void Bar(int x1, int y1, int x2, int y2) {
 void OutTextXY(int x, int y, const std::string& text) {
     State& s = S();
     s.textLog.push_back(TextRecord{x, y, s.colour, s.justify.horiz, s.justify.vert, text});
+    if (s.observer) {
+        s.observer->Text(x, y, text, s.colour, s.justify);
+    }
     DrawText(x, y, text);
 }
 
@@ -658,6 +674,16 @@ void PutImage(int x, int y, const Image& image, int mode) {
 
 const std::vector<TextRecord>& TextLog() {
     return S().textLog;
+}
+
+// --- observing the drawing --------------------------------------------------
+
+void SetDrawingObserver(DrawingObserver* observer) {
+    S().observer = observer;
+}
+
+DrawingObserver* CurrentDrawingObserver() {
+    return S().observer;
 }
 
 }  // namespace gfx

@@ -19,22 +19,49 @@ double RaGiving(double x) {
 
 using StarGlyph = ChartTest;
 
+// Reports each glyph with its grade to a drawing observer.
+class GradeRecorder : public gfx::DrawingObserver {
+   public:
+    std::vector<int> grades;
+    void Cleared() override {}
+    void Line(int, int, int, int, int, int) override {}
+    void Circle(int, int, int, int) override {}
+    void Bar(int, int, int, int, int) override {}
+    void Text(int, int, const std::string&, int, gfx::TextJustify) override {}
+    void StarGlyph(int x, int y, int grade) override {
+        EXPECT_EQ(x, 100);
+        EXPECT_EQ(y, 50);
+        grades.push_back(grade);
+    }
+};
+
 TEST_F(StarGlyph, OnePatternPerGrade) {
     struct Case {
         double magnitude;
+        int grade;
         const char* rows[3];  // columns x-2..x+2, rows y-1..y+1; '.' 0, 'g' 7, 'W' 15
     };
     const Case cases[] = {
-        {4.0, {".....", "..g..", "....."}},    {6.5, {".....", "..g..", "....."}},
-        {3.99, {".....", "..gW.", "....."}},   {3.0, {".....", "..gW.", "....."}},
-        {2.99, {".....", ".WWW.", "....."}},   {chart::kPlusThreshold, {".....", ".WWW.", "....."}},
-        {2.3, {".....", ".WWW.", "....."}},  // the double 2.3 lies above the threshold
-        {2.2999, {"..W..", ".WWW.", "..W.."}}, {1.5, {"..W..", ".WWW.", "..W.."}},
-        {1.49, {".WWW.", ".WWW.", ".WWW."}},   {0.5, {".WWW.", ".WWW.", ".WWW."}},
-        {0.49, {".WWW.", "WWWWW", ".WWW."}},   {-1.5, {".WWW.", "WWWWW", ".WWW."}},
+        {4.0, 0, {".....", "..g..", "....."}},
+        {6.5, 0, {".....", "..g..", "....."}},
+        {3.99, 1, {".....", "..gW.", "....."}},
+        {3.0, 1, {".....", "..gW.", "....."}},
+        {2.99, 2, {".....", ".WWW.", "....."}},
+        {chart::kPlusThreshold, 2, {".....", ".WWW.", "....."}},
+        {2.3, 2, {".....", ".WWW.", "....."}},  // the double 2.3 lies above the threshold
+        {2.2999, 3, {"..W..", ".WWW.", "..W.."}},
+        {1.5, 3, {"..W..", ".WWW.", "..W.."}},
+        {1.49, 4, {".WWW.", ".WWW.", ".WWW."}},
+        {0.5, 4, {".WWW.", ".WWW.", ".WWW."}},
+        {std::nan(""), 4, {".WWW.", ".WWW.", ".WWW."}},
+        {0.49, 5, {".WWW.", "WWWWW", ".WWW."}},
+        {-1.5, 5, {".WWW.", "WWWWW", ".WWW."}},
     };
+    GradeRecorder recorder;
+    gfx::SetDrawingObserver(&recorder);
     for (const Case& c : cases) {
         gfx::ClearDevice();
+        recorder.grades.clear();
         chart::DrawStarGlyph(100, 50, c.magnitude);
         testpix::Picture expected;
         for (int row = 0; row < 3; ++row) {
@@ -44,7 +71,10 @@ TEST_F(StarGlyph, OnePatternPerGrade) {
             }
         }
         EXPECT_EQ(testpix::FirstDifference(expected), "") << "magnitude " << c.magnitude;
+        EXPECT_EQ(chart::StarGrade(c.magnitude), c.grade) << "magnitude " << c.magnitude;
+        EXPECT_EQ(recorder.grades, std::vector<int>{c.grade}) << "magnitude " << c.magnitude;
     }
+    gfx::SetDrawingObserver(nullptr);
 }
 
 TEST_F(StarGlyph, StarsAloneWhenEveryLayerIsOff) {
