@@ -32,11 +32,15 @@ bool IsAbbreviation(std::string* answer) {
 
 }  // namespace
 
+DrawRule ConstellationTargets() {
+    return DrawRule{chart::kConstellationCount, 0, NorthOfSouthLimit,
+                    &RecentPicks().recentConstellations};
+}
+
 void ConstellationQuiz() {
     BeginRun(config::kConstellationQuizMode, 'C');
     EnterGraphics();
-    const DrawRule rule{chart::kConstellationCount, 0, NorthOfSouthLimit,
-                        &RecentPicks().recentConstellations};
+    const DrawRule rule = ConstellationTargets();
     const int eligible = CountEligible(rule);
     if (eligible == 0) {
         ReportNoTarget("No constellation lies north of the south limit.");

@@ -97,7 +97,7 @@ void AskMessierNumber(int n) {
 }
 
 void AskObjectType(int n) {
-    const std::string type = chart::MessierRecordAt(S().objects, n).type;
+    const std::string type = HeldObject(n).type;
     std::string answer;
     const int offset = AskQuestion(kTypeQuestion, IsValidTypeAnswer, &answer);
     JudgeAnswer(answer == type, "Wrong! The correct answer was " + type + ".", kTypeContinuation,
@@ -109,21 +109,12 @@ void MessierQuiz() {
     BeginRun(config::kMessierQuizMode, 'M');
     ChooseQuizKind();
     EnterGraphics();
-    s.objects = chart::LoadCatalogue(chart::kMessierFile, chart::kMessierBytes);
-    const DrawRule rule{chart::kMessierCount, 1, NotM102, &RecentPicks().recentMessier};
+    HoldMessierTargets();
+    const DrawRule rule = MessierTargets();
     const int eligible = CountEligible(rule);
     for (;;) {
         const int n = DrawEligible(rule, eligible);
-        const chart::MessierRecord object = chart::MessierRecordAt(s.objects, n);
-        chart::CurrentConstellation() = object.constellation;
-        chart::SetChartCentre(object.ra, object.dec);
-        chart::DrawChart();
-        chart::MarkTarget(object.ra, object.dec);
-        if (s.quizKind == kTypes) {
-            const chart::ScreenPoint p = chart::ProjectToScreen(object.ra, object.dec);
-            gfx::SetColor(kLabelColour);
-            gfx::OutTextXY(p.x + kLabelGap, p.y, std::to_string(n));
-        }
+        ChartMessierObject(n, s.quizKind);
         if (s.quizKind == kNumbers || s.quizKind == kBoth) {
             AskMessierNumber(n);
         }
@@ -135,6 +126,35 @@ void MessierQuiz() {
         }
     }
     EndRun(&s.objects);
+}
+
+void HoldMessierTargets() {
+    S().objects = chart::LoadCatalogue(chart::kMessierFile, chart::kMessierBytes);
+}
+
+DrawRule MessierTargets() {
+    return DrawRule{chart::kMessierCount, 1, NotM102, &RecentPicks().recentMessier};
+}
+
+chart::MessierRecord HeldObject(int n) {
+    return chart::MessierRecordAt(S().objects, n);
+}
+
+void ChartMessierObject(int n, uint8_t kind) {
+    const chart::MessierRecord object = HeldObject(n);
+    chart::CurrentConstellation() = object.constellation;
+    chart::SetChartCentre(object.ra, object.dec);
+    chart::DrawChart();
+    chart::MarkTarget(object.ra, object.dec);
+    if (kind == kTypes) {
+        const chart::ScreenPoint p = chart::ProjectToScreen(object.ra, object.dec);
+        gfx::SetColor(kLabelColour);
+        gfx::OutTextXY(p.x + kLabelGap, p.y, std::to_string(n));
+    }
+}
+
+void ReleaseMessierTargets() {
+    chart::ReleaseCatalogue(&S().objects);
 }
 
 uint8_t QuizKind() {

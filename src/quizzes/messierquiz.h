@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "chart/catalogue.h"
+#include "quizzes/quizframe.h"
+
 namespace quizzes {
 
 constexpr uint8_t kNumbers = 1;  // QuizKind
@@ -29,5 +32,18 @@ bool IsValidNumberAnswer(std::string* answer, int* number);
 bool IsValidTypeAnswer(std::string* answer);
 
 void ResetMessierQuiz();  // the state at program start
+
+// --- the targets, for the run and for a caller that charts them without
+// asking (a printed worksheet) ---------------------------------------------------
+void HoldMessierTargets();  // loads MESSIER.DAT for the draws, as a run does
+// The quiz's draw: Random(110) + 1 until a number other than 102 is not among
+// the recent ones.
+DrawRule MessierTargets();
+chart::MessierRecord HeldObject(int n);  // object Mn of the held catalogue
+// The quiz's chart of object n for a kind of question: its constellation
+// current, the frame centred on it, the chart drawn, the object circled and,
+// when only its type is asked, its number beside the circle.
+void ChartMessierObject(int n, uint8_t kind);
+void ReleaseMessierTargets();
 
 }  // namespace quizzes

@@ -61,19 +61,16 @@ void StarQuiz() {
                      s.magnitudeLimit);
     BeginRun(config::kStarQuizMode, 'S');
     EnterGraphics();
-    s.stars = chart::LoadCatalogue(chart::kStarNameFile, chart::kStarNameBytes);
-    const DrawRule rule{chart::kNamedStarCount, 1, MayBeAsked, &RecentPicks().recentStars};
+    HoldStarTargets(s.magnitudeLimit);
+    const DrawRule rule = StarTargets();
     const int eligible = CountEligible(rule);
     if (eligible == 0) {
         ReportNoTarget("No named star lies within the south and magnitude limits.");
     }
     while (eligible > 0) {
         const int i = DrawEligible(rule, eligible);
-        const chart::NamedStarRecord star = chart::NamedStarRecordAt(s.stars, i);
-        chart::CurrentConstellation() = star.constellation;
-        chart::SetChartCentre(star.ra, star.dec);
-        chart::DrawChart();
-        chart::MarkTarget(star.ra, star.dec);
+        const chart::NamedStarRecord star = HeldStar(i);
+        ChartStar(i);
         std::string answer;
         const int offset = AskQuestion(kQuestion, IsStarName, &answer);
         // The star's line alone of the quizzes' wrong-answer lines has no full stop.
@@ -88,6 +85,31 @@ void StarQuiz() {
 
 double MagnitudeLimit() {
     return S().magnitudeLimit;
+}
+
+void HoldStarTargets(double magnitudeLimit) {
+    S().magnitudeLimit = magnitudeLimit;
+    S().stars = chart::LoadCatalogue(chart::kStarNameFile, chart::kStarNameBytes);
+}
+
+DrawRule StarTargets() {
+    return DrawRule{chart::kNamedStarCount, 1, MayBeAsked, &RecentPicks().recentStars};
+}
+
+chart::NamedStarRecord HeldStar(int i) {
+    return chart::NamedStarRecordAt(S().stars, i);
+}
+
+void ChartStar(int i) {
+    const chart::NamedStarRecord star = HeldStar(i);
+    chart::CurrentConstellation() = star.constellation;
+    chart::SetChartCentre(star.ra, star.dec);
+    chart::DrawChart();
+    chart::MarkTarget(star.ra, star.dec);
+}
+
+void ReleaseStarTargets() {
+    chart::ReleaseCatalogue(&S().stars);
 }
 
 void ResetStarQuiz() {
