@@ -1,17 +1,30 @@
 // zenthora-chart: draws one chart of the tutor on the headless machine, with
-// the tutor's own readers, frame and layers, and writes it as an indexed PNG.
+// the tutor's own readers, frame and layers, and writes it as an indexed PNG,
+// or as a vector drawing of the same figures (SVG or PDF); or makes a
+// printable worksheet of one quiz's questions with an answer key (PDF).
 //
 //   zenthora-chart [--data DIR] [--mode N] [--fov DEG] [--layers LLLLLLL]
-//                  [--current ABBR] [--centred-labels] [--scale K]
+//                  [--current ABBR] [--centred-labels] [--scale K] [--print]
 //                  (--constellation ABBR | --messier N | --star NAME | --at RA_HOURS DEC_DEG)
-//                  --out FILE.png
+//                  --out FILE.png|FILE.svg|FILE.pdf
+//   zenthora-chart [--data DIR] --worksheet constellation|star|messier --count N
+//                  [--seed S] [--mode N] [--faintest M] [--paper a4|letter] --out FILE.pdf
+//
+// The format follows the extension of --out. A PNG without --print is the
+// screen's pixels, as ever; every other output is drawn by the vector
+// renderer from the figures the chart layers draw on the screen.
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "app/vector_chart.h"
+#include "app/worksheet.h"
 #include "chart/catalogue.h"
 #include "chart/frame.h"
 #include "chart/layers.h"
@@ -20,10 +33,40 @@
 #include "machine/headless.h"
 #include "machine/machine.h"
 #include "machine/png.h"
+#include "runtime/random.h"
 
 namespace {
 
 constexpr int kMaxScale = 16;
+
+constexpr const char* kHelp =
+    "usage: zenthora-chart [--data DIR] [--mode N] [--fov DEG] [--layers LLLLLLL]\n"
+    "                      [--current ABBR] [--centred-labels] [--scale K] [--print]\n"
+    "                      (--constellation ABBR | --messier N | --star NAME |\n"
+    "                       --at RA_HOURS DEC_DEG) --out FILE.png|FILE.svg|FILE.pdf\n"
+    "       zenthora-chart [--data DIR] --worksheet constellation|star|messier --count N\n"
+    "                      [--seed S] [--mode N] [--faintest M] [--paper a4|letter]\n"
+    "                      --out FILE.pdf\n"
+    "\n"
+    "Draws one chart of the tutor, or a printable quiz worksheet.\n"
+    "\n"
+    "  --data DIR          the folder of the data files (default: the current one)\n"
+    "  --mode N            the plotting options of mode N (1-4) in CONFIG.DAT\n"
+    "  --fov DEG           field of view, 15-180 degrees\n"
+    "  --layers LLLLLLL    grid, bounds, lines, labels, star names, Messier, numbers\n"
+    "  --current ABBR      the current constellation of an --at chart\n"
+    "  --centred-labels    labels centred vertically, as after a quiz's first answer\n"
+    "  --scale K           K times the size (1-16)\n"
+    "  --print             black and grey on white, for printing\n"
+    "  --out FILE          .png: the screen's pixels (with --print: the vector\n"
+    "                      drawing); .svg or .pdf: a vector drawing\n"
+    "  --worksheet KIND    N questions of the constellation, star or Messier quiz,\n"
+    "                      two a page, and an answer key on the last page\n"
+    "  --count N           the number of questions, 1-200\n"
+    "  --seed S            the seed of zenthora-script --seed S: the same targets in\n"
+    "                      the same order (default: the time of day)\n"
+    "  --faintest M        the star worksheet's magnitude limit, 1.0-5.0 (default 5.0)\n"
+    "  --paper a4|letter   the worksheet's paper (default a4)\n";
 
 enum class Target { None, Constellation, Messier, Star, Position };
 
@@ -41,6 +84,13 @@ struct Request {
     double ra = 0;
     double dec = 0;
     std::string out;
+    bool print = false;
+    bool worksheet = false;
+    paper::WorksheetRequest sheet;
+    bool haveSeed = false;
+    bool help = false;
+    std::string chartOnly;  // the first option given that a worksheet does not take
+    std::string sheetOnly;  // the first option given that only a worksheet takes
 };
 
 bool ParseInt(const std::string& text, int low, int high, int* value) {
@@ -74,11 +124,48 @@ bool ParseReal(const std::string& text, double* value) {
     return true;
 }
 
+bool ParseSeed(const std::string& text, uint32_t* seed) {
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || text.empty() || *end != '\0' || text[0] == '-' || n > 0xFFFFFFFFull) {
+        return false;
+    }
+    *seed = static_cast<uint32_t>(n);
+    return true;
+}
+
+// The tutor's seed when it is given none: the time of day.
+uint32_t SeedNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    return runtime::SeedFromTimeOfDay(local.tm_hour, local.tm_min, local.tm_sec,
+                                      static_cast<int>(ms % 1000 / 10));
+}
+
 std::string Lower(std::string s) {
     for (char& c : s) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return s;
+}
+
+// The rest of a worksheet's command line.
+bool CheckWorksheet(Request& r, std::string* error) {
+    if (!r.chartOnly.empty()) {
+        *error = r.chartOnly + " is not for a worksheet, which draws its quiz's own charts";
+    } else if (r.sheet.count == 0) {
+        *error = "give --count N";
+    } else if (r.out.empty() || paper::FormatOf(r.out) != paper::Format::Pdf) {
+        *error = "a worksheet is a PDF: give --out FILE.pdf";
+    } else if (r.sheet.faintest != 5 && r.sheet.kind != paper::WorksheetKind::Star) {
+        *error = "--faintest belongs to the star worksheet";
+    }
+    return error->empty();
 }
 
 // Fills r from the command line; false with *error set for a bad argument.
@@ -99,14 +186,36 @@ bool ParseArguments(int argc, char** argv, Request* request, std::string* error)
         }
         r.target = t;
     };
+    auto chartOnly = [&](const std::string& a) {
+        if (r.chartOnly.empty()) {
+            r.chartOnly = a;
+        }
+    };
+    auto sheetOnly = [&](const std::string& a) {
+        if (r.sheetOnly.empty()) {
+            r.sheetOnly = a;
+        }
+    };
     for (; i < argc && error->empty(); ++i) {
         const std::string a = argv[i];
+        if (a == "--help") {
+            r.help = true;
+            return true;
+        }
+        if (a == "--fov" || a == "--layers" || a == "--current" || a == "--centred-labels" ||
+            a == "--scale" || a == "--constellation" || a == "--messier" || a == "--star" ||
+            a == "--at") {
+            chartOnly(a);
+        } else if (a == "--count" || a == "--seed" || a == "--faintest" || a == "--paper") {
+            sheetOnly(a);
+        }
         if (a == "--data") {
             r.dataDir = next();
         } else if (a == "--mode") {
             if (!ParseInt(next(), 1, 4, &r.mode)) {
                 *error = "--mode takes 1 to 4";
             }
+            r.sheet.mode = r.mode;
         } else if (a == "--fov") {
             if (!ParseInt(next(), 15, 180, &r.fov)) {
                 *error = "--fov takes whole degrees from 15 to 180";
@@ -145,6 +254,35 @@ bool ParseArguments(int argc, char** argv, Request* request, std::string* error)
             }
         } else if (a == "--out") {
             r.out = next();
+        } else if (a == "--print") {
+            r.print = true;
+        } else if (a == "--worksheet") {
+            r.worksheet = true;
+            const std::string kind = next();
+            if (!missing && !paper::WorksheetKindNamed(kind, &r.sheet.kind)) {
+                *error = "unknown worksheet kind " + kind + ": give constellation, star or messier";
+            }
+        } else if (a == "--count") {
+            if (!ParseInt(next(), 1, paper::kMostQuestions, &r.sheet.count)) {
+                *error = "--count takes a number of questions from 1 to 200";
+            }
+        } else if (a == "--seed") {
+            r.haveSeed = true;
+            if (!ParseSeed(next(), &r.sheet.seed)) {
+                *error = "--seed takes a whole number from 0 to 4294967295";
+            }
+        } else if (a == "--faintest") {
+            if (!ParseReal(next(), &r.sheet.faintest) || r.sheet.faintest < 1 ||
+                r.sheet.faintest > 5) {
+                *error = "--faintest takes a magnitude from 1.0 to 5.0";
+            }
+        } else if (a == "--paper") {
+            const std::string size = Lower(next());
+            if (size == "letter" || size == "a4") {
+                r.sheet.letter = size == "letter";
+            } else if (!missing) {
+                *error = "--paper takes a4 or letter";
+            }
         } else {
             *error = "unknown argument " + a;
         }
@@ -155,10 +293,17 @@ bool ParseArguments(int argc, char** argv, Request* request, std::string* error)
     if (!error->empty()) {
         return false;
     }
-    if (r.target == Target::None) {
+    if (r.worksheet) {
+        return CheckWorksheet(r, error);
+    }
+    if (!r.sheetOnly.empty()) {
+        *error = r.sheetOnly + " belongs to --worksheet";
+    } else if (r.target == Target::None) {
         *error = "give one of --constellation, --messier, --star, --at";
     } else if (r.out.empty()) {
         *error = "give --out FILE.png";
+    } else if (paper::FormatOf(r.out) == paper::Format::Unknown) {
+        *error = "--out takes a file name ending in .png, .svg or .pdf";
     } else if (!r.current.empty() && chart::ConstellationIndexOf(r.current) < 0) {
         *error = "unknown constellation " + r.current;
     }
@@ -242,8 +387,58 @@ bool CentreOnTarget(const Request& r, bool* marked, double* ra, double* dec, std
     return true;
 }
 
-// Draws and writes the chart; false with *error set when it cannot.
-bool Run(const Request& r, std::string* error) {
+// Draws the chart in the form its file asks for and writes the file; false
+// with *error set when it cannot.
+bool DrawAndWrite(const Request& r, const std::string& out, bool marked, double ra, double dec,
+                  std::string* error) {
+    const paper::Format format = paper::FormatOf(r.out);
+    if (format == paper::Format::Png && !r.print) {
+        chart::DrawChart();
+        if (marked) {
+            chart::MarkTarget(ra, dec);
+        }
+        machine::Rgb palette[16];
+        for (int c = 0; c < 16; ++c) {
+            palette[c] = machine::DefaultColour(c);
+        }
+        if (!machine::WriteIndexedPng(out, machine::kScreenWidth, machine::kScreenHeight,
+                                      machine::Pixels(), palette, r.scale)) {
+            *error = "cannot write " + r.out;
+            return false;
+        }
+        return true;
+    }
+    paper::Document document;
+    if (!paper::OpenDocument(format, machine::kScreenWidth * r.scale,
+                             machine::kScreenHeight * r.scale, &document)) {
+        *error = "cairo could not start the drawing";
+        return false;
+    }
+    {
+        paper::VectorChart vector(&document, paper::ChartPlace{0, 0, static_cast<double>(r.scale)},
+                                  r.print ? paper::Palette::Print : paper::Palette::Screen);
+        gfx::SetDrawingObserver(&vector);
+        chart::DrawChart();
+        if (marked) {
+            chart::MarkTarget(ra, dec);
+        }
+        gfx::SetDrawingObserver(nullptr);
+    }
+    std::string bytes;
+    if (!paper::CloseDocument(&document, &bytes)) {
+        *error = "cairo could not finish the drawing";
+        return false;
+    }
+    if (!paper::WriteWholeFile(out, bytes)) {
+        *error = "cannot write " + r.out;
+        return false;
+    }
+    return true;
+}
+
+// Draws and writes the chart or the worksheet; false with *error set when it
+// cannot.
+bool Run(Request r, std::string* error) {
     const std::filesystem::path out = std::filesystem::absolute(r.out);
     std::error_code failure;
     std::filesystem::current_path(r.dataDir, failure);
@@ -251,10 +446,26 @@ bool Run(const Request& r, std::string* error) {
         *error = "cannot use the data folder " + r.dataDir;
         return false;
     }
-    SetOptions(r);
+    if (!r.worksheet) {
+        SetOptions(r);
+    }
     if (gfx::InitGraph() != gfx::kGrOk) {
         *error = "the headless screen could not be started";
         return false;
+    }
+    if (r.worksheet) {
+        if (!r.haveSeed) {
+            r.sheet.seed = SeedNow();
+        }
+        std::string pdf;
+        if (!paper::MakeWorksheet(r.sheet, &pdf, error)) {
+            return false;
+        }
+        if (!paper::WriteWholeFile(out.string(), pdf)) {
+            *error = "cannot write " + r.out;
+            return false;
+        }
+        return true;
     }
     if (r.centredLabels) {
         gfx::SetTextJustify(gfx::kLeftText, gfx::kVCentreText);
@@ -265,20 +476,7 @@ bool Run(const Request& r, std::string* error) {
     if (!CentreOnTarget(r, &marked, &ra, &dec, error)) {
         return false;
     }
-    chart::DrawChart();
-    if (marked) {
-        chart::MarkTarget(ra, dec);
-    }
-    machine::Rgb palette[16];
-    for (int c = 0; c < 16; ++c) {
-        palette[c] = machine::DefaultColour(c);
-    }
-    if (!machine::WriteIndexedPng(out.string(), machine::kScreenWidth, machine::kScreenHeight,
-                                  machine::Pixels(), palette, r.scale)) {
-        *error = "cannot write " + r.out;
-        return false;
-    }
-    return true;
+    return DrawAndWrite(r, out.string(), marked, ra, dec, error);
 }
 
 }  // namespace
@@ -289,6 +487,10 @@ int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv, &request, &error)) {
         std::cerr << "zenthora-chart: " << error << '\n';
         return 1;
+    }
+    if (request.help) {
+        std::cout << kHelp;
+        return 0;
     }
     machine::HeadlessBackend backend;
     // A file-error report waits for a key that nobody here will press.
