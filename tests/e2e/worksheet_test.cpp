@@ -1,0 +1,2 @@
+// Worksheets from outside.
+#include "paper_tools.h"
