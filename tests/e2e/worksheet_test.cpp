@@ -1,2 +1,300 @@
-// Worksheets from outside.
+// zenthora-chart's worksheets from outside: their pages and paper, their
+// answer keys against the answers zenthora-script's runs of the same quizzes
+// give with the same seed and CONFIG.DAT, the answers kept off the question
+// charts, and refusals that leave no file behind.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "paper_tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using paper_test::RunChart;
+
+// Writes the layer letters and the south limit of one mode's CONFIG.DAT record.
+void SetRecord(const std::string& data, int mode, int southLimit, const char* letters) {
+    std::fstream file(data + "/CONFIG.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(11 * (mode - 1) + 2);
+    const char limit[2] = {static_cast<char>(southLimit & 0xFF),
+                           static_cast<char>((southLimit >> 8) & 0xFF)};
+    file.write(limit, 2);
+    file.write(letters, 7);
+}
+
+class Worksheet : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        data_ = e2e::CopyOfData("sheet-data");
+        dir_ = e2e::MakeTempDir("sheet");
+        ASSERT_FALSE(data_.empty());
+        ASSERT_FALSE(dir_.empty());
+    }
+
+    // The worksheet made in dir_ with the copy of the data.
+    e2e::ProgramResult Make(std::vector<std::string> args, const std::string& out = "sheet.pdf") {
+        std::vector<std::string> all = {"--data", data_};
+        all.insert(all.end(), args.begin(), args.end());
+        all.push_back("--out");
+        all.push_back(out);
+        return RunChart(all, dir_);
+    }
+
+    // The first n answers of a quiz that zenthora-script gives with the seed:
+    // every question answered with nothing, the right answer read from the
+    // wrong-answer line. opening: the keys from the main menu to the first
+    // question.
+    std::vector<std::string> ScriptAnswers(unsigned seed, const std::string& opening, int n) {
+        std::string script = "key Enter\n" + opening;
+        for (int k = 1; k <= n; ++k) {
+            script += "key Enter\nsnap q" + std::to_string(k) + "\nkey Space\n";
+        }
+        const std::string run = e2e::MakeTempDir("sheet-script");
+        std::ofstream(run + "/quiz.zs") << script;
+        const e2e::ProgramResult r = e2e::RunProgram(
+            {ZEN_SCRIPT_BIN, "--seed", std::to_string(seed), "--data", data_, "quiz.zs", "out"},
+            run);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::vector<std::string> answers;
+        const std::regex wrong(".* Wrong! The correct answer was (.*?)\\.?");
+        for (int k = 1; k <= n; ++k) {
+            std::string found;
+            for (const std::string& line :
+                 e2e::Lines(e2e::ReadFile(run + "/out/q" + std::to_string(k) + ".txt"))) {
+                std::smatch m;
+                if (std::regex_match(line, m, wrong)) {
+                    found = m[1];
+                }
+            }
+            EXPECT_FALSE(found.empty()) << "question " << k << " of the script";
+            answers.push_back(found);
+        }
+        return answers;
+    }
+
+    std::string data_;
+    std::string dir_;
+};
+
+// The answers of the key (the last page): what stands between "k." and the
+// dash of each entry, in order.
+std::vector<std::string> KeyAnswers(const std::string& pdf, int lastPage, int* entries) {
+    std::vector<std::string> answers;
+    const std::regex entry("([0-9]+)\\.\\s+(.*?) \u2014 .*");
+    *entries = 0;
+    for (const std::string& line : e2e::Lines(paper_test::PdfText(pdf, lastPage))) {
+        std::smatch m;
+        if (std::regex_match(line, m, entry)) {
+            ++*entries;
+            EXPECT_EQ(std::stoi(m[1]), *entries) << line;
+            answers.push_back(m[2]);
+        }
+    }
+    return answers;
+}
+
+TEST_F(Worksheet, KeyHoldsTheAnswersOfTheQuizRunWithTheSameSeed) {
+    struct Case {
+        const char* kind;
+        unsigned seed;
+        int count;
+        std::vector<std::string> extra;
+        const char* opening;  // in zenthora-script, from the main menu
+        double width, height;
+    };
+    const Case cases[] = {
+        {"constellation", 11, 11, {}, "key 1\n", 595.28, 841.89},
+        {"star", 5, 8, {"--faintest", "3.5"}, "key 2\ntype 3.5\nkey Enter\n", 595.28, 841.89},
+        // Messier numbers: Right from Both is Numbers.
+        {"messier", 7, 9, {"--paper", "letter"}, "key 3\nkey Right\nkey Enter\n", 612, 792},
+    };
+    // The constellation quiz keeps north of +10 here, so the options are read.
+    SetRecord(data_, 1, 10, "YAANNYN");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::vector<std::string> args = {"--worksheet",           c.kind,   "--count",
+                                         std::to_string(c.count), "--seed", std::to_string(c.seed)};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const e2e::ProgramResult r = Make(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::string pdf = dir_ + "/sheet.pdf";
+        const paper_test::PdfInfo info = paper_test::ReadPdfInfo(pdf);
+        const int questionPages = (c.count + 1) / 2;
+        ASSERT_EQ(info.pages, questionPages + 1);
+        EXPECT_NEAR(info.width, c.width, 0.01);
+        EXPECT_NEAR(info.height, c.height, 0.01);
+        for (int page = 1; page <= questionPages; ++page) {
+            const std::string text = paper_test::PdfText(pdf, page);
+            for (int k = 2 * page - 1; k <= std::min(2 * page, c.count); ++k) {
+                EXPECT_NE(
+                    text.find("Question " + std::to_string(k) + " of " + std::to_string(c.count)),
+                    std::string::npos)
+                    << "page " << page;
+            }
+        }
+        int entries = 0;
+        const std::vector<std::string> key = KeyAnswers(pdf, info.pages, &entries);
+        EXPECT_EQ(entries, c.count);
+        EXPECT_EQ(key, ScriptAnswers(c.seed, c.opening, c.count));
+        EXPECT_NE(paper_test::PdfText(pdf, info.pages).find("seed " + std::to_string(c.seed)),
+                  std::string::npos);
+    }
+}
+
+// The words of one question's half of its page, less its heading and the
+// label of its answer line.
+std::vector<std::string> ChartWords(const std::string& pdf, int k, int count, double pageHeight,
+                                    const std::string& label) {
+    const bool top = k % 2 == 1;
+    std::vector<std::string> words;
+    for (const paper_test::Word& w : paper_test::PdfWords(pdf, (k + 1) / 2)) {
+        if ((w.yMin < pageHeight / 2) == top) {
+            words.push_back(w.text);
+        }
+    }
+    std::vector<std::string> own = {"Question", std::to_string(k), "of", std::to_string(count)};
+    std::istringstream labelWords(label);
+    for (std::string w; labelWords >> w;) {
+        own.push_back(w);
+    }
+    for (const std::string& w : own) {
+        const auto at = std::find(words.begin(), words.end(), w);
+        EXPECT_NE(at, words.end()) << "question " << k << " lacks " << w;
+        if (at != words.end()) {
+            words.erase(at);
+        }
+    }
+    return words;
+}
+
+// Whether the words hold the text's words one after the other.
+bool HoldsRun(const std::vector<std::string>& words, const std::string& text) {
+    std::vector<std::string> run;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) {
+        run.push_back(w);
+    }
+    return std::search(words.begin(), words.end(), run.begin(), run.end()) != words.end();
+}
+
+TEST_F(Worksheet, NoQuestionChartShowsItsAnswer) {
+    // Every label layer on, so that each answer would be written on its chart.
+    for (int mode = 1; mode <= 3; ++mode) {
+        SetRecord(data_, mode, -30, "YAAYYYY");
+    }
+    struct Case {
+        const char* kind;
+        const char* label;
+        const char* chartOption;  // zenthora-chart's option for the same target
+        const char* mode;
+        bool number;  // the key says M31, the chart would show 31
+    };
+    const Case cases[] = {
+        {"constellation", "Constellation abbreviation:", "--constellation", "1", false},
+        {"star", "Star name:", "--star", "2", false},
+        {"messier", "Messier number:", "--messier", "3", true},
+    };
+    constexpr int kCount = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const e2e::ProgramResult r =
+            Make({"--worksheet", c.kind, "--count", std::to_string(kCount), "--seed", "3"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string pdf = dir_ + "/sheet.pdf";
+        const paper_test::PdfInfo info = paper_test::ReadPdfInfo(pdf);
+        int entries = 0;
+        const std::vector<std::string> key = KeyAnswers(pdf, info.pages, &entries);
+        ASSERT_EQ(entries, kCount);
+        int shownElsewhere = 0;
+        for (int k = 1; k <= kCount; ++k) {
+            const std::string answer = c.number ? key[k - 1].substr(1) : key[k - 1];
+            const std::vector<std::string> words = ChartWords(pdf, k, kCount, info.height, c.label);
+            EXPECT_GT(words.size(), 2u) << "question " << k << ": the chart's labels are there";
+            EXPECT_FALSE(HoldsRun(words, answer)) << "question " << k << " shows " << answer;
+            // The tutor's chart of the same target with these options shows it.
+            const e2e::ProgramResult shown =
+                Make({"--mode", c.mode, c.chartOption, answer}, "chart.pdf");
+            ASSERT_EQ(shown.exitCode, 0) << shown.err;
+            std::vector<std::string> chartWords;
+            for (const paper_test::Word& w : paper_test::PdfWords(dir_ + "/chart.pdf", 1)) {
+                chartWords.push_back(w.text);
+            }
+            shownElsewhere += HoldsRun(chartWords, answer) ? 1 : 0;
+        }
+        EXPECT_EQ(shownElsewhere, kCount);
+    }
+}
+
+TEST_F(Worksheet, PagesAreHalfTheQuestionsRoundedUpAndTheKey) {
+    const int cases[][2] = {{1, 2}, {2, 2}, {3, 3}, {200, 101}};
+    for (const auto& c : cases) {
+        const e2e::ProgramResult r =
+            Make({"--worksheet", "constellation", "--count", std::to_string(c[0])});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string pdf = dir_ + "/sheet.pdf";
+        const paper_test::PdfInfo info = paper_test::ReadPdfInfo(pdf);
+        EXPECT_EQ(info.pages, c[1]) << c[0] << " questions";
+        int entries = 0;
+        KeyAnswers(pdf, info.pages, &entries);
+        EXPECT_EQ(entries, c[0]) << "the key of " << c[0] << " questions on one page";
+    }
+}
+
+TEST_F(Worksheet, RefusalsSayOneLineAndLeaveNoFile) {
+    std::ofstream(dir_ + "/a-file") << "not a folder";
+    struct Case {
+        std::vector<std::string> args;
+        const char* out;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--constellation", "Ori"},
+         "chart.gif",
+         "--out takes a file name ending in .png, .svg or .pdf"},
+        {{"--constellation", "Ori"}, "missing/chart.svg", "cannot write missing/chart.svg"},
+        {{"--constellation", "Ori"}, "a-file/chart.pdf", "cannot write a-file/chart.pdf"},
+        {{"--worksheet", "star", "--count", "0"},
+         "sheet.pdf",
+         "--count takes a number of questions from 1 to 200"},
+        {{"--worksheet", "star", "--count", "201"},
+         "sheet.pdf",
+         "--count takes a number of questions from 1 to 200"},
+        {{"--worksheet", "planet", "--count", "4"},
+         "sheet.pdf",
+         "unknown worksheet kind planet: give constellation, star or messier"},
+        {{"--worksheet", "messier", "--count", "4"},
+         "missing/sheet.pdf",
+         "cannot write missing/sheet.pdf"},
+        {{"--worksheet", "messier", "--count", "4"},
+         "sheet.svg",
+         "a worksheet is a PDF: give --out FILE.pdf"},
+        {{"--worksheet", "messier", "--count", "4", "--constellation", "Ori"},
+         "sheet.pdf",
+         "--constellation is not for a worksheet, which draws its quiz's own charts"},
+        {{"--worksheet", "constellation", "--count", "4", "--mode", "4"},
+         "sheet.pdf",
+         "no constellation lies north of the south limit"},
+    };
+    // Mode 4 keeps north of +89, where no constellation's centre lies.
+    SetRecord(data_, 4, 89, "YAAYYYY");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        const e2e::ProgramResult r = Make(c.args, c.out);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, std::string("zenthora-chart: ") + c.message + "\n");
+        std::vector<std::string> left;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
+            left.push_back(e.path().filename().string());
+        }
+        EXPECT_EQ(left, std::vector<std::string>{"a-file"});
+    }
+}
+
+}  // namespace
