@@ -47,7 +47,7 @@ constexpr double kPrintGrey[16] = {
     0.0,  0.0,
 };
 
-constexpr double kPrintStarGrowth = 1.5;  // ink on paper needs bigger discs than light
+constexpr double kPrintStarGrowth = 2.0;  // ink on paper needs bigger discs than light
 constexpr int kFaintColour = 7;
 constexpr int kStarColour = 15;
 
