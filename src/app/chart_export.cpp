@@ -88,6 +88,7 @@ struct Request {
     bool worksheet = false;
     paper::WorksheetRequest sheet;
     bool haveSeed = false;
+    bool haveFaintest = false;
     bool help = false;
     std::string chartOnly;  // the first option given that a worksheet does not take
     std::string sheetOnly;  // the first option given that only a worksheet takes
@@ -162,7 +163,7 @@ bool CheckWorksheet(Request& r, std::string* error) {
         *error = "give --count N";
     } else if (r.out.empty() || paper::FormatOf(r.out) != paper::Format::Pdf) {
         *error = "a worksheet is a PDF: give --out FILE.pdf";
-    } else if (r.sheet.faintest != 5 && r.sheet.kind != paper::WorksheetKind::Star) {
+    } else if (r.haveFaintest && r.sheet.kind != paper::WorksheetKind::Star) {
         *error = "--faintest belongs to the star worksheet";
     }
     return error->empty();
@@ -272,6 +273,7 @@ bool ParseArguments(int argc, char** argv, Request* request, std::string* error)
                 *error = "--seed takes a whole number from 0 to 4294967295";
             }
         } else if (a == "--faintest") {
+            r.haveFaintest = true;
             if (!ParseReal(next(), &r.sheet.faintest) || r.sheet.faintest < 1 ||
                 r.sheet.faintest > 5) {
                 *error = "--faintest takes a magnitude from 1.0 to 5.0";

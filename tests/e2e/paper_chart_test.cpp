@@ -326,6 +326,18 @@ TEST_F(PaperChart, PngIsByteForByteAsBefore) {
     }
 }
 
+TEST_F(PaperChart, HelpNamesTheFormatsThePrintPaletteAndWorksheets) {
+    const e2e::ProgramResult r = RunChart({"--help"}, dir_);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* word :
+         {"FILE.png|FILE.svg|FILE.pdf", "--print", "--worksheet", "constellation|star|messier",
+          "--count", "--seed", "--faintest", "--paper a4|letter"}) {
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
 // --- the SVG ---------------------------------------------------------------------
 
 int Count(const std::string& svg, const std::string& path) {
