@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "app/vector_chart.h"
 #include "chart/catalogue.h"
+#include "chart/chart_fixture.h"
 #include "chart/frame.h"
 #include "chart/layers.h"
 #include "common/headless.h"
@@ -274,6 +276,72 @@ std::vector<std::string> SortedTexts(const DrawnChart& d) {
 
 // --- the PNG ---------------------------------------------------------------------
 
+// A sky of the test's own, so that the PNGs below depend on the program
+// alone: every file of a full catalogue, its positions spread evenly over
+// the sphere (points of a golden-angle spiral), stars of every grade, figure
+// segments between neighbouring stars, a boundary ring about each
+// constellation's centre, and CONFIG.DAT as it comes with the program.
+charttest::SkyPos SpiralPoint(int i, int n) {
+    const double dec = std::asin(2.0 * (i + 0.5) / n - 1) * 180 / M_PI;
+    const double ra = std::fmod(i * 0.6180339887 * 24, 24.0);
+    return {ra, dec};
+}
+
+void WriteMadeUpSky(const std::string& dir) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::vector<charttest::Star> stars;
+    for (int i = 0; i < chart::kStarCount; ++i) {
+        const charttest::SkyPos p = SpiralPoint(i, chart::kStarCount);
+        stars.push_back({p.ra, p.dec, -1.5 + (i * 7 % 80) * 0.1});
+    }
+    charttest::WriteStars(stars);
+    std::vector<charttest::Messier> objects;
+    const char* types[] = {"PLN", "DFN", "GAL", "OCL", "GCL", "DBL"};
+    for (int n = 1; n <= chart::kMessierCount; ++n) {
+        const charttest::SkyPos p =
+            SpiralPoint(n * 13 % chart::kMessierCount, chart::kMessierCount);
+        objects.push_back({n, p.ra, p.dec + 1, n % 88, types[n % 6]});
+    }
+    charttest::WriteMessier(objects);
+    std::vector<charttest::Named> named;
+    for (int i = 0; i < chart::kNamedStarCount; ++i) {
+        const charttest::Star& s = stars[static_cast<size_t>(i) * 11];
+        named.push_back({s.ra, s.dec, s.mag, i % 88, "Star" + std::to_string(i + 1)});
+    }
+    charttest::WriteStarNames(named);
+    std::vector<charttest::Segment> segments;
+    for (int k = 0; k < chart::kFigureLineCount; ++k) {
+        const int a = (2 * k + 3) % (chart::kStarCount - 34);
+        segments.push_back(
+            {k % 88, stars[a].ra, stars[a].dec, stars[a + 34].ra, stars[a + 34].dec});
+    }
+    charttest::WriteLines(segments);
+    std::vector<charttest::Vertex> vertices;
+    constexpr int kRing = 25;  // 88 rings of 25 and two vertices of the second Serpens
+    std::vector<charttest::Centre> centres;
+    for (int c = 0; c < chart::kConstellationCount; ++c) {
+        const charttest::SkyPos p = SpiralPoint(c, chart::kConstellationCount);
+        centres.push_back({c, p.ra, p.dec});
+        const double cosDec = std::max(0.2, std::cos(p.dec * M_PI / 180));
+        for (int v = 0; v < kRing; ++v) {
+            const double angle = 2 * M_PI * v / kRing;
+            const double ra = std::fmod(p.ra + 24 + 8 * std::cos(angle) / 15 / cosDec, 24.0);
+            const double dec = std::clamp(p.dec + 8 * std::sin(angle), -89.5, 89.5);
+            vertices.push_back({c, ra, dec});
+        }
+    }
+    vertices.push_back({88, 18.0, -2.0});
+    vertices.push_back({88, 18.5, 2.0});
+    charttest::WriteBounds(vertices);
+    charttest::WriteConst(centres);
+    std::ofstream config("CONFIG.DAT", std::ios::binary);
+    config.write(reinterpret_cast<const char*>(config::kDefaultRecords),
+                 sizeof config::kDefaultRecords);
+    config.close();
+    std::filesystem::current_path(here);
+}
+
 // FNV-1a over the bytes of a file.
 uint64_t Fingerprint(const std::string& bytes) {
     uint64_t h = 0xcbf29ce484222325u;
@@ -284,37 +352,39 @@ uint64_t Fingerprint(const std::string& bytes) {
 }
 
 TEST_F(PaperChart, PngIsByteForByteAsBefore) {
-    // Size and fingerprint of each file as the program wrote it before it
-    // learnt the other formats.
+    const std::string sky = e2e::MakeTempDir("paper-sky");
+    WriteMadeUpSky(sky);
+    // Size and fingerprint of each file as the program wrote it on this sky
+    // before it learnt the other formats (libpng and zlib of Debian 12).
     struct Case {
         std::vector<std::string> args;
         size_t size;
         uint64_t fingerprint;
     };
     const Case cases[] = {
-        {{"--constellation", "Ori"}, 11045, 0x77b98f78c577bf89u},
-        {{"--constellation", "UMi", "--mode", "1", "--fov", "180"}, 23214, 0x53a71fd767b457a9u},
+        {{"--constellation", "Ori"}, 12061, 0x4886efb2bfc8fc01u},
+        {{"--constellation", "UMi", "--mode", "1", "--fov", "180"}, 23941, 0xeb9553343d3336b9u},
         {{"--messier", "42", "--fov", "30", "--layers", "NNNNNYN", "--scale", "2"},
-         1868,
-         0x2075144e0bedb68eu},
+         1774,
+         0x095f97f02ecbc130u},
         {{"--messier", "31", "--mode", "3", "--layers", "YAAYYYY", "--centred-labels"},
-         6919,
-         0x9785764d289f7e6au},
-        {{"--star", "Sirius", "--fov", "40"}, 7826, 0x0b3db7edf8442c3eu},
-        {{"--star", "Polaris", "--mode", "2", "--fov", "15", "--layers", "Y11YYYY"},
-         2803,
-         0xeb7e06028d480c67u},
+         6277,
+         0xd83408f754c8ed0cu},
+        {{"--star", "Star7", "--fov", "40"}, 10605, 0xdf22673a2a6b0cafu},
+        {{"--star", "Star100", "--mode", "2", "--fov", "15", "--layers", "Y11YYYY"},
+         1557,
+         0x7c2e2a3547aab989u},
         {{"--at", "5.6", "-1.2", "--layers", "N11NNNN", "--current", "Ori"},
-         3431,
-         0x05f8a5273032ba3du},
+         1055,
+         0xc273836e17ff3a34u},
         {{"--at", "18.3", "-2", "--fov", "90", "--layers", "YAAYYYY", "--current", "Ser", "--scale",
           "3"},
-         39533,
-         0x8c00cd3d03506845u},
-        {{"--constellation", "Oct", "--mode", "4", "--fov", "120"}, 24388, 0x777f7a15bdb50da3u},
+         41244,
+         0xe794e52d909d3b93u},
+        {{"--at", "0", "89", "--mode", "4", "--fov", "120"}, 22100, 0x3469018ef66b9d8fu},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"--data", ZEN_DATA_DIR};
+        std::vector<std::string> args = {"--data", sky};
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.push_back("--out");
         args.push_back("chart.png");
