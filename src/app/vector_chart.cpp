@@ -3,7 +3,13 @@
 // centres is drawn through (x + 0.5, y + 0.5). Lines are cut to the frame
 // here before cairo sees them (its fixed-point coordinates cannot hold the far
 // ends a chart can give), with the dotted pattern kept in step: two pixels on,
-// two off along the major axis, counted from the first end.
+// two off along the major axis, counted from the first end. Whether a text
+// shows is decided by its 8 x 8 box, as on the screen; the real font then
+// stands about the same reference point.
+//
+// cairo's SVG keeps no text, only glyph outlines, so each text drawn is also
+// remembered and written into the SVG as a transparent text element in its
+// place, where it can be found and selected.
 #include "app/vector_chart.h"
 
 #include <cairo-pdf.h>
@@ -15,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 
 #include "machine/codepage.h"
 #include "machine/machine.h"
@@ -369,7 +376,7 @@ void VectorChart::Circle(int x, int y, int radius, int colour) {
     }
     cairo_set_line_width(cr_, LineWidth(colour));
     cairo_new_sub_path(cr_);
-    cairo_arc(cr_, cx, cy, radius, 0, 2 * M_PI);
+    cairo_arc(cr_, cx, cy, radius, 0, 2 * std::numbers::pi);
     cairo_stroke(cr_);
 }
 
@@ -431,7 +438,7 @@ void VectorChart::StarGlyph(int x, int y, int grade) {
     }
     SetColour(grade == 0 ? kFaintColour : kStarColour);
     cairo_new_sub_path(cr_);
-    cairo_arc(cr_, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc(cr_, cx, cy, r, 0, 2 * std::numbers::pi);
     cairo_fill(cr_);
 }
 

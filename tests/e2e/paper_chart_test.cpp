@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <regex>
 #include <string>
 #include <vector>
@@ -282,7 +283,7 @@ std::vector<std::string> SortedTexts(const DrawnChart& d) {
 // segments between neighbouring stars, a boundary ring about each
 // constellation's centre, and CONFIG.DAT as it comes with the program.
 charttest::SkyPos SpiralPoint(int i, int n) {
-    const double dec = std::asin(2.0 * (i + 0.5) / n - 1) * 180 / M_PI;
+    const double dec = std::asin(2.0 * (i + 0.5) / n - 1) * 180 / std::numbers::pi;
     const double ra = std::fmod(i * 0.6180339887 * 24, 24.0);
     return {ra, dec};
 }
@@ -323,9 +324,9 @@ void WriteMadeUpSky(const std::string& dir) {
     for (int c = 0; c < chart::kConstellationCount; ++c) {
         const charttest::SkyPos p = SpiralPoint(c, chart::kConstellationCount);
         centres.push_back({c, p.ra, p.dec});
-        const double cosDec = std::max(0.2, std::cos(p.dec * M_PI / 180));
+        const double cosDec = std::max(0.2, std::cos(p.dec * std::numbers::pi / 180));
         for (int v = 0; v < kRing; ++v) {
-            const double angle = 2 * M_PI * v / kRing;
+            const double angle = 2 * std::numbers::pi * v / kRing;
             const double ra = std::fmod(p.ra + 24 + 8 * std::cos(angle) / 15 / cosDec, 24.0);
             const double dec = std::clamp(p.dec + 8 * std::sin(angle), -89.5, 89.5);
             vertices.push_back({c, ra, dec});
