@@ -54,6 +54,83 @@ constexpr uint8_t kAsciiScans[95] = {
     25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44, 26, 43, 27, 41,      // p-z {|}~
 };
 
+// Scan codes of a navigation key, plain and with Ctrl and Alt as the BIOS
+// reports them.
+struct NavKey {
+    int key;
+    uint8_t plain, ctrl, alt;
+};
+
+constexpr NavKey kNavKeys[] = {
+    {kPcHome, kScanHome, kScanCtrlHome, 151},
+    {kPcUp, kScanUp, 141, 152},
+    {kPcPgUp, kScanPgUp, kScanCtrlPgUp, 153},
+    {kPcLeft, kScanLeft, kScanCtrlLeft, 155},
+    {kPcRight, kScanRight, kScanCtrlRight, 157},
+    {kPcEnd, kScanEnd, kScanCtrlEnd, 159},
+    {kPcDown, kScanDown, 145, 160},
+    {kPcPgDn, kScanPgDn, kScanCtrlPgDn, 161},
+    {kPcIns, kScanIns, 146, 162},
+    {kPcDel, kScanDel, 147, 163},
+};
+
+// Function keys: F1-F10 plain 59-68, Shift 84-93, Ctrl 94-103, Alt 104-113;
+// F11 and F12 133/134, Shift 135/136, Ctrl 137/138, Alt 139/140.
+uint16_t FunctionKeyWord(int n, bool shift, bool ctrl, bool alt) {
+    int scan = 0;
+    if (n <= 10) {
+        scan = alt ? 104 : ctrl ? 94 : shift ? 84 : 59;
+        scan += n - 1;
+    } else {
+        scan = alt ? 139 : ctrl ? 137 : shift ? 135 : 133;
+        scan += n - 11;
+    }
+    return BiosKey(static_cast<uint8_t>(scan), 0);
+}
+
+// Alt with a digit or - or = gives scan codes 120-131 and no character.
+uint8_t AltTopRowScan(int key) {
+    if (key >= '1' && key <= '9') {
+        return static_cast<uint8_t>(120 + (key - '1'));
+    }
+    switch (key) {
+        case '0':
+            return 129;
+        case '-':
+            return 130;
+        case '=':
+            return 131;
+        default:
+            return 0;
+    }
+}
+
+// Ctrl with punctuation gives the remaining control characters.
+bool CtrlPunctuation(int key, uint16_t* word) {
+    switch (key) {
+        case '[':
+            *word = BiosKey(26, 27);
+            return true;
+        case '\\':
+            *word = BiosKey(43, 28);
+            return true;
+        case ']':
+            *word = BiosKey(27, 29);
+            return true;
+        case '6':
+            *word = BiosKey(7, 30);
+            return true;
+        case '-':
+            *word = BiosKey(12, 31);
+            return true;
+        case '2':
+            *word = BiosKey(3, 0);  // Ctrl+@ is the NUL character, scan code 3
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 uint8_t CharScan(uint8_t ch) {
@@ -111,6 +188,75 @@ bool KeyByName(const std::string& name, uint16_t* key) {
         const uint8_t ch = static_cast<uint8_t>(code[0]);
         if (ch >= 32 && ch != 127) {
             *key = CharKey(ch);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PcKeyWord(int key, bool shift, bool ctrl, bool alt, uint16_t* word) {
+    if (key >= kPcF1 && key < kPcF1 + 12) {
+        *word = FunctionKeyWord(key - kPcF1 + 1, shift, ctrl, alt);
+        return true;
+    }
+    for (const NavKey& k : kNavKeys) {
+        if (key == k.key) {
+            *word = BiosKey(alt ? k.alt : ctrl ? k.ctrl : k.plain, 0);
+            return true;
+        }
+    }
+    switch (key) {
+        case kPcEnter:
+            *word = ctrl ? BiosKey(28, 10) : alt ? BiosKey(28, 0) : BiosKey(28, kKeyEnter);
+            return true;
+        case kPcEscape:
+            *word = BiosKey(1, kKeyEscape);
+            return true;
+        case kPcBackspace:
+            *word = alt ? BiosKey(14, 0) : BiosKey(14, ctrl ? kKeyCtrlBackspace : kKeyBackspace);
+            return true;
+        case kPcTab:
+            *word = ctrl    ? BiosKey(148, 0)
+                    : shift ? BiosKey(kScanShiftTab, 0)
+                            : BiosKey(15, kKeyTab);
+            return true;
+        case kPcPrintScreen:
+            if (ctrl) {
+                *word = BiosKey(kScanCtrlPrtSc, 0);
+                return true;
+            }
+            return false;  // the BIOS prints the screen and buffers nothing
+        case kPcPause:
+            if (ctrl) {
+                *word = 0x0000;  // Ctrl-Break: an empty word, and nothing more
+                return true;
+            }
+            return false;
+        default:
+            break;
+    }
+    if (key >= 'a' && key <= 'z') {
+        const char letter = static_cast<char>('A' + (key - 'a'));
+        if (alt) {
+            *word = BiosKey(LetterScan(letter), 0);
+            return true;
+        }
+        if (ctrl) {
+            *word = BiosKey(LetterScan(letter), static_cast<uint8_t>(letter - 'A' + 1));
+            return true;
+        }
+        return false;
+    }
+    if (alt && AltTopRowScan(key) != 0) {
+        *word = BiosKey(AltTopRowScan(key), 0);
+        return true;
+    }
+    if (ctrl && !alt) {
+        if (CtrlPunctuation(key, word)) {
+            return true;
+        }
+        if (key == ' ') {
+            *word = CharKey(' ');
             return true;
         }
     }

@@ -18,4 +18,31 @@ uint16_t CharKey(uint8_t ch);
 // a single printable character (UTF-8, code page 437). False for other names.
 bool KeyByName(const std::string& name, uint16_t* key);
 
+// A key of the PC keyboard as a backend names a press of it: a key that types
+// an ASCII character is that character unshifted ('a'-'z', '0'-'9', '-', '=',
+// '[', '\\', ']', ' ', ...); the other keys have the numbers below.
+enum PcKey : int {
+    kPcF1 = 256,  // F2-F12 follow
+    kPcHome = kPcF1 + 12,
+    kPcUp,
+    kPcPgUp,
+    kPcLeft,
+    kPcRight,
+    kPcEnd,
+    kPcDown,
+    kPcPgDn,
+    kPcIns,
+    kPcDel,
+    kPcEnter,
+    kPcEscape,
+    kPcBackspace,
+    kPcTab,
+    kPcPrintScreen,
+    kPcPause,
+};
+// The BIOS key word of a press of key with the shift keys held, true when the
+// press makes one by itself; false when it types text (left to the backend's
+// text input) or makes nothing.
+bool PcKeyWord(int key, bool shift, bool ctrl, bool alt, uint16_t* word);
+
 }  // namespace machine
