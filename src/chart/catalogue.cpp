@@ -1,6 +1,5 @@
 #include "chart/catalogue.h"
 
-#include <bit>
 #include <cctype>
 
 #include "machine/machine.h"
@@ -78,7 +77,7 @@ double Real6ToDouble(const uint8_t bytes[6]) {
     // bits are put together directly, sign included.
     const uint64_t sign = static_cast<uint64_t>(bytes[5] & 0x80) << 56;
     const uint64_t biased = static_cast<uint64_t>(exponent - 129 + 1023) << 52;
-    return std::bit_cast<double>(sign | biased | (fraction << 13));
+    return BitCast<double>(sign | biased | (fraction << 13));
 }
 
 CatalogueBlock LoadCatalogue(const char* fileName, long byteCount) {

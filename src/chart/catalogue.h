@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@ namespace chart {
 // --- six-byte reals -----------------------------------------------------------
 // Exact for every input: a double holds every six-byte value.
 double Real6ToDouble(const uint8_t bytes[6]);
+// The bits of a value as another type of the same size, as std::bit_cast
+// does (which the web build's standard library does not have yet).
+template <typename To, typename From>
+To BitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 // --- the files --------------------------------------------------------------------
 constexpr const char* kStarsFile = "STARS.DAT";

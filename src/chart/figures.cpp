@@ -93,8 +93,8 @@ void BeginPass() {
 // The same doubles make the same position and so the same pixel.
 ScreenPoint PixelOf(double ra, double dec) {
     State& s = S();
-    const uint64_t raBits = std::bit_cast<uint64_t>(ra);
-    const uint64_t decBits = std::bit_cast<uint64_t>(dec);
+    const uint64_t raBits = BitCast<uint64_t>(ra);
+    const uint64_t decBits = BitCast<uint64_t>(dec);
     const uint64_t hash = (raBits * 0x9E3779B97F4A7C15u ^ decBits) * 0xC2B2AE3D27D4EB4Fu;
     size_t i = static_cast<size_t>(hash >> (64 - kIndexBits));
     for (;;) {
