@@ -77,4 +77,17 @@ bool Utf8ToCp437(const std::string& text, std::string* out) {
     return true;
 }
 
+std::string Utf8ToCp437Lenient(const std::string& text) {
+    std::string codes;
+    for (size_t i = 0; i < text.size();) {
+        size_t n = 1;
+        while (i + n < text.size() && (static_cast<uint8_t>(text[i + n]) & 0xC0) == 0x80) {
+            ++n;
+        }
+        Utf8ToCp437(text.substr(i, n), &codes);
+        i += n;
+    }
+    return codes;
+}
+
 }  // namespace machine

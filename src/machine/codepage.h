@@ -12,5 +12,8 @@ int UnicodeToCp437(uint32_t codePoint);            // -1 when code page 437 has 
 // Decodes UTF-8 text to code page 437; false (out incomplete) when a sequence
 // is malformed or a character has no code page 437 code.
 bool Utf8ToCp437(const std::string& text, std::string* out);
+// The characters of UTF-8 text in code page 437, one by one: a character that
+// code page 437 does not have, or a malformed sequence, is left out alone.
+std::string Utf8ToCp437Lenient(const std::string& text);
 
 }  // namespace machine

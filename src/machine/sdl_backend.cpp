@@ -26,8 +26,8 @@
 
 #include "machine/codepage.h"
 #include "machine/keyboard.h"
+#include "machine/picture.h"
 #include "machine/sdl_keys.h"
-#include "machine/textscreen.h"
 
 namespace machine {
 
@@ -36,8 +36,6 @@ namespace {
 constexpr const char* kTitle = "The Kelvane Zenthora";
 constexpr int kAudioRate = 44100;
 constexpr int kAmplitude = 6000;
-// The VGA text cursor changes every 16 frames of its 70 Hz display.
-constexpr uint32_t kBlinkMs = 16 * 1000 / 70;
 // Window pixels of mouse travel for one mouse step.
 constexpr int kMouseStep = 16;
 
@@ -65,11 +63,10 @@ class Sdl : public Backend {
    private:
     void HandleEvent(const SDL_Event& e);
     void Present();
-    void Compose(int* width, int* height);
     void DrawRegion(SDL_Surface* surface, int x0, int y0, int x1, int y1);
     void ToggleFullScreen();
     static bool CursorPhase() {
-        return (SDL_GetTicks() / kBlinkMs) % 2 == 0;
+        return (SDL_GetTicks() / kCursorBlinkMs) % 2 == 0;
     }  // true: shown
     void OpenAudio();
     static void AudioCallback(void* self, Uint8* stream, int len);
@@ -172,19 +169,7 @@ void Sdl::HandleEvent(const SDL_Event& e) {
             if (suppressText_) {
                 break;
             }
-            std::string codes;
-            const std::string text = e.text.text;
-            // Character by character, so that one a code page cannot hold
-            // drops alone.
-            for (size_t i = 0; i < text.size();) {
-                size_t n = 1;
-                while (i + n < text.size() && (static_cast<uint8_t>(text[i + n]) & 0xC0) == 0x80) {
-                    ++n;
-                }
-                Utf8ToCp437(text.substr(i, n), &codes);
-                i += n;
-            }
-            for (char c : codes) {
+            for (char c : Utf8ToCp437Lenient(e.text.text)) {
                 const uint8_t ch = static_cast<uint8_t>(c);
                 if (ch >= 32) {
                     PushKey(CharKey(ch));
@@ -243,9 +228,10 @@ void Sdl::WaitForEvent() {
         const double ticks = SecondsSinceMidnight() * kTicksPerSecond;
         const double untilTick = (std::floor(ticks) + 1 - ticks) / kTicksPerSecond;
         int timeout = static_cast<int>(std::ceil(untilTick * 1000));
-        if (VideoMode() == kModeText && GetCursorShape() != CursorShape::Hidden) {
+        if (CursorBlinks()) {
             const uint32_t now = SDL_GetTicks();
-            timeout = std::min<int>(timeout, static_cast<int>(kBlinkMs - now % kBlinkMs));
+            timeout =
+                std::min<int>(timeout, static_cast<int>(kCursorBlinkMs - now % kCursorBlinkMs));
         }
         if (!videoUp_) {
             // No window yet, so no events: sleep to the tick.
@@ -291,19 +277,6 @@ void Sdl::Delay(int ms) {
 
 // --- the picture ------------------------------------------------------------
 
-void Sdl::Compose(int* width, int* height) {
-    if (VideoMode() == kModeText) {
-        *width = kTextPixelWidth;
-        *height = kTextPixelHeight;
-        next_.resize(static_cast<size_t>(*width) * *height);
-        RenderTextScreen(next_.data(), CursorPhase());
-    } else {
-        *width = kScreenWidth;
-        *height = kScreenHeight;
-        next_.assign(ReadPixels(), ReadPixels() + kScreenWidth * kScreenHeight);
-    }
-}
-
 // Draws the source pixels that fall into target columns x0..x1-1 and rows
 // y0..y1-1 (window coordinates inside target_).
 void Sdl::DrawRegion(SDL_Surface* surface, int x0, int y0, int x1, int y1) {
@@ -340,7 +313,7 @@ void Sdl::Present() {
         return;
     }
     const bool changed = TakeChanged();
-    const bool blinking = VideoMode() == kModeText && GetCursorShape() != CursorShape::Hidden;
+    const bool blinking = CursorBlinks();
     const bool phase = CursorPhase();
     if (!changed && !fullRedraw_ && (!blinking || phase == shownPhase_)) {
         return;
@@ -348,7 +321,7 @@ void Sdl::Present() {
     shownPhase_ = phase;
     int width = 0;
     int height = 0;
-    Compose(&width, &height);
+    ComposeScreen(&next_, &width, &height, phase);
     Rgb palette[16];
     for (int i = 0; i < 16; ++i) {
         palette[i] = ShownColour(i);
@@ -356,30 +329,9 @@ void Sdl::Present() {
     bool full = fullRedraw_ || width != shownWidth_ || height != shownHeight_ ||
                 std::memcmp(palette, shownPalette_, sizeof palette) != 0;
     // The rectangle of source pixels that differ from what is shown.
-    int sx0 = width, sy0 = height, sx1 = 0, sy1 = 0;
-    if (!full) {
-        for (int y = 0; y < height; ++y) {
-            const uint8_t* a = next_.data() + static_cast<size_t>(y) * width;
-            const uint8_t* b = shown_.data() + static_cast<size_t>(y) * width;
-            if (std::memcmp(a, b, static_cast<size_t>(width)) == 0) {
-                continue;
-            }
-            int first = 0;
-            while (a[first] == b[first]) {
-                ++first;
-            }
-            int last = width - 1;
-            while (a[last] == b[last]) {
-                --last;
-            }
-            sx0 = std::min(sx0, first);
-            sx1 = std::max(sx1, last + 1);
-            sy0 = std::min(sy0, y);
-            sy1 = y + 1;
-        }
-        if (sx1 == 0) {
-            return;  // the same picture
-        }
+    PictureRect rect{0, 0, width, height};
+    if (!full && !ChangedRect(next_.data(), shown_.data(), width, height, &rect)) {
+        return;  // the same picture
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) {
@@ -420,10 +372,10 @@ void Sdl::Present() {
     } else {
         // The window pixels whose source pixel lies in the changed rectangle.
         auto first = [](int s, int size, int src) { return (s * size + src - 1) / src; };
-        const int x0 = target_.x + first(sx0, target_.w, width);
-        const int x1 = target_.x + first(sx1, target_.w, width);
-        const int y0 = target_.y + first(sy0, target_.h, height);
-        const int y1 = target_.y + first(sy1, target_.h, height);
+        const int x0 = target_.x + first(rect.x0, target_.w, width);
+        const int x1 = target_.x + first(rect.x1, target_.w, width);
+        const int y0 = target_.y + first(rect.y0, target_.h, height);
+        const int y1 = target_.y + first(rect.y1, target_.h, height);
         DrawRegion(surface, x0, y0, x1, y1);
         update = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     }
