@@ -447,6 +447,7 @@ long WriteFile(DosFile* file, const void* buffer, long count) {
     if (written > 0 && S().backend) {
         S().backend->RecordEvent("write " + file->name + " " + std::to_string(offset) + " " +
                                  std::to_string(written));
+        S().backend->FileWritten(file->name);
     }
     return written;
 }

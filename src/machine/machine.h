@@ -97,6 +97,9 @@ class Backend {
     virtual void Delay(int ms) = 0;
     // One line of the event record (tones, modes, file writes, the exit).
     virtual void RecordEvent(const std::string& line) = 0;
+    // A write to the file of that name has reached it; a backend that keeps
+    // a copy of the file elsewhere (the web page's stored settings) updates it.
+    virtual void FileWritten(const std::string& /*name*/) {}
     // The program ends; the backend closes its window and sound.
     virtual void Shutdown() = 0;
 };

@@ -1,0 +1,151 @@
+#include "machine/web_keys.h"
+
+#include <cstdlib>
+
+#include "machine/codepage.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
+
+namespace machine {
+
+namespace {
+
+struct NamedBrowserKey {
+    const char* name;  // KeyboardEvent.key
+    int key;
+};
+
+// The keypad's keys with Num Lock off report these names too.
+constexpr NamedBrowserKey kNamedKeys[] = {
+    {"Home", kPcHome},           {"ArrowUp", kPcUp},       {"PageUp", kPcPgUp},
+    {"ArrowLeft", kPcLeft},      {"ArrowRight", kPcRight}, {"End", kPcEnd},
+    {"ArrowDown", kPcDown},      {"PageDown", kPcPgDn},    {"Insert", kPcIns},
+    {"Delete", kPcDel},          {"Enter", kPcEnter},      {"Escape", kPcEscape},
+    {"Backspace", kPcBackspace}, {"Tab", kPcTab},          {"PrintScreen", kPcPrintScreen},
+    {"Pause", kPcPause},         {"Cancel", kPcPause},  // Ctrl+Pause, as some systems name it
+};
+
+// The keys whose Ctrl and Alt combinations the BIOS knows by their place on
+// the keyboard, named by the character they type unshifted.
+struct PlacedKey {
+    const char* code;  // KeyboardEvent.code
+    char ch;
+};
+
+constexpr PlacedKey kPlacedKeys[] = {
+    {"Minus", '-'},      {"Equal", '='},        {"BracketLeft", '['},
+    {"Backslash", '\\'}, {"BracketRight", ']'}, {"Space", ' '},
+};
+
+// True when a key name is one typed character (a single UTF-8 sequence)
+// rather than the name of a key such as "Enter" or "Dead".
+bool IsOneCharacter(const std::string& s) {
+    if (s.empty() || (static_cast<uint8_t>(s[0]) & 0xC0) == 0x80) {
+        return false;
+    }
+    if (static_cast<uint8_t>(s[0]) < 0x80) {
+        return s.size() == 1;
+    }
+    for (size_t i = 1; i < s.size(); ++i) {
+        if ((static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) {
+            return false;
+        }
+    }
+    return s.size() > 1;
+}
+
+// The PC key of a press, or 0 when it is none of the named or placed keys.
+int PcKeyOf(const BrowserKeyPress& press) {
+    const std::string& key = press.key;
+    if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
+        const int n = std::atoi(key.c_str() + 1);
+        if (n >= 1 && n <= 12 && key == "F" + std::to_string(n)) {
+            return kPcF1 + n - 1;
+        }
+    }
+    for (const NamedBrowserKey& k : kNamedKeys) {
+        if (key == k.name) {
+            return k.key;
+        }
+    }
+    // A letter is the letter the layout types, as the window's keys are; a
+    // layout that types no Latin letter there still has the key's place.
+    if (key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'))) {
+        return key[0] | 0x20;
+    }
+    const std::string& code = press.code;
+    if (code.size() == 4 && code.compare(0, 3, "Key") == 0 && code[3] >= 'A' && code[3] <= 'Z') {
+        return code[3] | 0x20;
+    }
+    if (code.size() == 6 && code.compare(0, 5, "Digit") == 0 && code[5] >= '0' && code[5] <= '9') {
+        return code[5];
+    }
+    for (const PlacedKey& k : kPlacedKeys) {
+        if (code == k.code) {
+            return k.ch;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+BrowserKeyUse TranslateBrowserKey(const BrowserKeyPress& press) {
+    BrowserKeyUse use;
+    if (press.meta) {
+        return use;  // the system's and the browser's own shortcuts
+    }
+    // AltGr types characters; only a plain Alt (and Ctrl) make combinations.
+    const bool ctrl = press.ctrl && !press.altGraph;
+    const bool alt = press.alt && !press.altGraph;
+    const int pcKey = PcKeyOf(press);
+    if (pcKey == kPcEnter && alt && !ctrl && !press.shift) {
+        use.fullScreen = true;
+        use.taken = true;
+        return use;
+    }
+    if (ctrl && !alt && pcKey == 'v') {
+        return use;  // Ctrl+V pastes; the pasted text arrives as keys
+    }
+    if (pcKey != 0 && PcKeyWord(pcKey, press.shift, ctrl, alt, &use.word)) {
+        use.makesWord = true;
+        use.taken = true;
+        return use;
+    }
+    if (!IsOneCharacter(press.key) || ctrl || alt) {
+        return use;  // modifiers, dead keys, and combinations the PC lacks
+    }
+    // A typed character is the page's even when code page 437 lacks it.
+    use.taken = true;
+    std::string code;
+    if (Utf8ToCp437(press.key, &code) && code.size() == 1) {
+        const uint8_t ch = static_cast<uint8_t>(code[0]);
+        if (ch >= 0x20 && ch != 0x7F) {
+            use.makesWord = true;
+            use.word = CharKey(ch);
+        }
+    }
+    return use;
+}
+
+std::vector<uint16_t> PastedKeys(const std::string& utf8) {
+    std::vector<uint16_t> keys;
+    uint8_t previous = 0;
+    for (char c : Utf8ToCp437Lenient(utf8)) {
+        const uint8_t ch = static_cast<uint8_t>(c);
+        uint16_t word = 0;
+        if (ch == '\r' || (ch == '\n' && previous != '\r')) {
+            PcKeyWord(kPcEnter, false, false, false, &word);
+            keys.push_back(word);
+        } else if (ch == '\t') {
+            PcKeyWord(kPcTab, false, false, false, &word);
+            keys.push_back(word);
+        } else if (ch >= 0x20 && ch != 0x7F) {
+            keys.push_back(CharKey(ch));
+        }
+        previous = ch;
+    }
+    return keys;
+}
+
+}  // namespace machine

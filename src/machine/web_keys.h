@@ -1,0 +1,39 @@
+// From a browser's key presses and pasted text to the BIOS key words a PC
+// keyboard puts in its buffer: the same words as the window's keys give. The
+// page asks for each press whether it is the program's, so that a key the
+// program uses never also acts in the browser (F1 help, Backspace going back,
+// Tab moving the focus). Plain C++, so that the native tests check it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace machine {
+
+// A keydown as the browser reports it.
+struct BrowserKeyPress {
+    std::string key;   // KeyboardEvent.key: "a", "A", "Enter", "F1", "é", "Dead", ...
+    std::string code;  // KeyboardEvent.code, the key's place: "KeyA", "Digit1", "Numpad7", ...
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool meta = false;
+    bool altGraph = false;  // getModifierState("AltGraph"): the press types a character
+};
+
+// What a press means to the program.
+struct BrowserKeyUse {
+    bool makesWord = false;  // word goes into the BIOS buffer
+    uint16_t word = 0;
+    bool taken = false;       // the browser must not act on the press
+    bool fullScreen = false;  // Alt+Enter: the page switches full screen, as the window does
+};
+
+BrowserKeyUse TranslateBrowserKey(const BrowserKeyPress& press);
+
+// The key words of pasted text, typed key by key: line ends are Enter, tabs
+// Tab; other control characters and characters code page 437 lacks are left out.
+std::vector<uint16_t> PastedKeys(const std::string& utf8);
+
+}  // namespace machine
