@@ -1,0 +1,34 @@
+// The tutor in a web page: the web machine under the program, which starts as
+// in its window (the same start-up, shell::RunTutor). The page's address
+// gives the first parameter (?arg=) and may give the random seed (?seed=),
+// as zenthora-script's --arg and --seed do; CONFIG.DAT lives on in the
+// browser's storage.
+#include <cstdint>
+
+#include "config/options.h"
+#include "machine/machine.h"
+#include "machine/web_backend.h"
+#include "shell/startup.h"
+
+namespace {
+
+// CONFIG.DAT holds one record for each mode, the chart browser's the last.
+constexpr long kConfigFileSize = static_cast<long>(config::kRecordSize) * config::kChartMode;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    machine::ResetMachine();
+    machine::Install(machine::WebBackend());
+    machine::KeepFileInBrowser(config::kConfigFileName, kConfigFileSize);
+    uint32_t seed = 0;
+    const bool haveSeed = machine::PageSeed(&seed);
+    int code = 0;
+    try {
+        shell::RunTutor(argc > 1 ? argv[1] : "", haveSeed ? &seed : nullptr);
+    } catch (const machine::ProgramEnd& end) {
+        code = end.code;
+    }
+    machine::ShowProgramEnd(code);
+    return code;
+}

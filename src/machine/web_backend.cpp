@@ -1,0 +1,301 @@
+// The web backend. The canvas's backing store is exactly the picture of the
+// screen (640x480 in graphics mode, 720x400 in text mode with 9-pixel cells
+// and the blinking cursor); the page scales it to 4:3 with crisp pixels. Each
+// present compares the picture with the one last shown and puts only the
+// rectangle that differs on the canvas, so an unchanged screen costs nothing.
+//
+// Waiting is an Asyncify sleep in web_backend.js: the program's stack is put
+// aside, the browser runs its events, and the sleep ends at the next clock
+// tick (or cursor blink) or as soon as a key or mouse event has been queued.
+// The page's event handlers call the functions at the end of this file while
+// the program sleeps; they only queue input and never sleep themselves.
+#include "machine/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "machine/picture.h"
+#include "machine/web_keys.h"
+
+// The JavaScript side (web_backend.js).
+extern "C" {
+int zen_web_open();
+void zen_web_present(const uint32_t* rgba, int width, int height, int x, int y, int w, int h);
+double zen_web_seconds_since_midnight();
+void zen_web_sleep(int ms);
+void zen_web_tone(int hz);
+int zen_web_restore(const char* name, int size);
+void zen_web_store(const char* name);
+int zen_web_seed(uint32_t* seed);
+void zen_web_ended(int code);
+}
+
+namespace machine {
+
+namespace {
+
+// Pixels of mouse travel for one mouse step, as in the window.
+constexpr int kMouseStep = 16;
+
+class Web : public Backend {
+   public:
+    bool OpenDisplay(std::string* error) override;
+    void PollEvents() override {}  // the page's handlers queue input as it comes
+    void WaitForEvent() override;
+    uint32_t Ticks() override;
+    TimeOfDay Now() override;
+    void SetTone(int hz) override {
+        zen_web_tone(hz);
+    }
+    void Delay(int ms) override;
+    void RecordEvent(const std::string&) override {}
+    void FileWritten(const std::string& name) override;
+    void Shutdown() override;
+
+    void Keep(const char* name) {
+        keptFile_ = name;
+    }
+    void Key(const BrowserKeyPress& press, BrowserKeyUse* use);
+    void Paste(const std::string& text);
+    void MouseMoved(int dx, int dy);
+    void MouseButton(int button);
+
+   private:
+    void Present();
+    void Queued() {
+        inputQueued_ = true;
+    }
+    // True while the blinking cursor shows; after the end it stays shown, as
+    // the system's prompt would show it.
+    bool CursorPhase() const {
+        return ended_ || static_cast<uint64_t>(emscripten_get_now() / kCursorBlinkMs) % 2 == 0;
+    }
+
+    bool open_ = false;
+    bool ended_ = false;
+    bool inputQueued_ = false;
+    std::string keptFile_;
+    int mouseX_ = 0;  // travel not yet turned into steps
+    int mouseY_ = 0;
+
+    // What the canvas shows: the picture, its size and colours.
+    std::vector<uint8_t> shown_;
+    std::vector<uint8_t> next_;
+    std::vector<uint32_t> rgba_;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    Rgb shownPalette_[16] = {};
+    bool shownPhase_ = true;
+};
+
+Web& TheBackend() {
+    static Web backend;
+    return backend;
+}
+
+bool Web::OpenDisplay(std::string* error) {
+    if (!open_ && !zen_web_open()) {
+        *error = "the page has no canvas with the id \"screen\"";
+        return false;
+    }
+    open_ = true;
+    shownWidth_ = 0;  // the first present draws everything
+    return true;
+}
+
+void Web::WaitForEvent() {
+    const uint32_t startTick = Ticks();
+    inputQueued_ = false;
+    for (;;) {
+        Present();
+        if (inputQueued_ || Ticks() != startTick) {
+            return;
+        }
+        const double ticks = zen_web_seconds_since_midnight() * kTicksPerSecond;
+        const double untilTick = (std::floor(ticks) + 1 - ticks) / kTicksPerSecond;
+        int timeout = static_cast<int>(std::ceil(untilTick * 1000));
+        if (CursorBlinks()) {
+            const auto now = static_cast<uint64_t>(emscripten_get_now());
+            timeout = std::min(timeout, static_cast<int>(kCursorBlinkMs - now % kCursorBlinkMs));
+        }
+        zen_web_sleep(std::max(timeout, 1));
+    }
+}
+
+uint32_t Web::Ticks() {
+    return static_cast<uint32_t>(zen_web_seconds_since_midnight() * kTicksPerSecond);
+}
+
+TimeOfDay Web::Now() {
+    const double seconds = zen_web_seconds_since_midnight();
+    const auto centiseconds = static_cast<long>(seconds * 100);
+    return TimeOfDay{
+        static_cast<int>(centiseconds / 360000), static_cast<int>(centiseconds / 6000 % 60),
+        static_cast<int>(centiseconds / 100 % 60), static_cast<int>(centiseconds % 100)};
+}
+
+void Web::Delay(int ms) {
+    // The canvas shows what the program drew; keys pressed meanwhile go to
+    // the keyboard buffer.
+    Present();
+    const double end = emscripten_get_now() + ms;
+    for (double now = emscripten_get_now(); now < end; now = emscripten_get_now()) {
+        zen_web_sleep(std::max(1, static_cast<int>(std::ceil(end - now))));
+    }
+}
+
+void Web::FileWritten(const std::string& name) {
+    if (!keptFile_.empty() && name == keptFile_) {
+        zen_web_store(name.c_str());
+    }
+}
+
+void Web::Shutdown() {
+    zen_web_tone(0);
+    ended_ = true;
+    Present();  // the screen the program ended with
+}
+
+void Web::Present() {
+    if (!open_) {
+        return;
+    }
+    const bool changed = TakeChanged();
+    const bool phase = CursorPhase();
+    if (!changed && shownWidth_ != 0 && (!CursorBlinks() || phase == shownPhase_)) {
+        return;
+    }
+    shownPhase_ = phase;
+    int width = 0;
+    int height = 0;
+    ComposeScreen(&next_, &width, &height, phase);
+    Rgb palette[16];
+    for (int i = 0; i < 16; ++i) {
+        palette[i] = ShownColour(i);
+    }
+    const bool full = width != shownWidth_ || height != shownHeight_ ||
+                      std::memcmp(palette, shownPalette_, sizeof palette) != 0;
+    PictureRect rect{0, 0, width, height};
+    if (!full && !ChangedRect(next_.data(), shown_.data(), width, height, &rect)) {
+        return;  // the same picture
+    }
+    shown_.swap(next_);
+    shownWidth_ = width;
+    shownHeight_ = height;
+    std::memcpy(shownPalette_, palette, sizeof palette);
+    // Canvas pixels are bytes R, G, B, A in memory order.
+    uint32_t rgba[16];
+    for (int i = 0; i < 16; ++i) {
+        rgba[i] = palette[i].r | (palette[i].g << 8) | (palette[i].b << 16) | 0xFF000000u;
+    }
+    rgba_.resize(static_cast<size_t>(width) * height);
+    for (int y = rect.y0; y < rect.y1; ++y) {
+        const size_t row = static_cast<size_t>(y) * width;
+        for (int x = rect.x0; x < rect.x1; ++x) {
+            rgba_[row + x] = rgba[shown_[row + x] & 15];
+        }
+    }
+    zen_web_present(rgba_.data(), width, height, rect.x0, rect.y0, rect.x1 - rect.x0,
+                    rect.y1 - rect.y0);
+}
+
+// --- input, from the page's handlers -----------------------------------------
+
+void Web::Key(const BrowserKeyPress& press, BrowserKeyUse* use) {
+    *use = TranslateBrowserKey(press);
+    if (use->makesWord) {
+        PushKey(use->word);
+        Queued();
+    }
+}
+
+void Web::Paste(const std::string& text) {
+    for (uint16_t key : PastedKeys(text)) {
+        PushKey(key);
+        Queued();
+    }
+}
+
+void Web::MouseMoved(int dx, int dy) {
+    // Travel in one direction becomes steps; what is left waits for more.
+    auto steps = [this](int* travel, MouseEvent forward, MouseEvent back) {
+        for (; *travel >= kMouseStep; *travel -= kMouseStep) {
+            PushMouse(forward);
+            Queued();
+        }
+        for (; *travel <= -kMouseStep; *travel += kMouseStep) {
+            PushMouse(back);
+            Queued();
+        }
+    };
+    mouseX_ += dx;
+    mouseY_ += dy;
+    steps(&mouseX_, MouseEvent::Right, MouseEvent::Left);
+    steps(&mouseY_, MouseEvent::Down, MouseEvent::Up);
+}
+
+void Web::MouseButton(int button) {
+    // The DOM's buttons: 0 the main (left) one, 2 the secondary (right) one.
+    if (button == 0 || button == 2) {
+        PushMouse(button == 0 ? MouseEvent::LeftButton : MouseEvent::RightButton);
+        Queued();
+    }
+}
+
+}  // namespace
+
+Backend* WebBackend() {
+    return &TheBackend();
+}
+
+void KeepFileInBrowser(const char* name, long size) {
+    zen_web_restore(name, static_cast<int>(size));
+    TheBackend().Keep(name);
+}
+
+bool PageSeed(uint32_t* seed) {
+    return zen_web_seed(seed) != 0;
+}
+
+void ShowProgramEnd(int code) {
+    zen_web_ended(code);
+}
+
+}  // namespace machine
+
+// --- called by web_backend.js --------------------------------------------------
+
+// Modifier bits of a key press, as web_backend.js packs them.
+enum : int { kWebShift = 1, kWebCtrl = 2, kWebAlt = 4, kWebMeta = 8, kWebAltGraph = 16 };
+// The answer: bit 0 the page keeps the press from the browser, bit 1 it
+// switches full screen.
+extern "C" EMSCRIPTEN_KEEPALIVE int zen_web_key(const char* key, const char* code, int mods) {
+    machine::BrowserKeyPress press;
+    press.key = key;
+    press.code = code;
+    press.shift = mods & kWebShift;
+    press.ctrl = mods & kWebCtrl;
+    press.alt = mods & kWebAlt;
+    press.meta = mods & kWebMeta;
+    press.altGraph = mods & kWebAltGraph;
+    machine::BrowserKeyUse use;
+    machine::TheBackend().Key(press, &use);
+    return (use.taken ? 1 : 0) | (use.fullScreen ? 2 : 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_paste(const char* text) {
+    machine::TheBackend().Paste(text);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_mouse_move(int dx, int dy) {
+    machine::TheBackend().MouseMoved(dx, dy);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_mouse_button(int button) {
+    machine::TheBackend().MouseButton(button);
+}

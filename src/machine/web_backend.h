@@ -1,0 +1,31 @@
+// The machine in a web page: the canvas of the page is the screen, the
+// page's keyboard and mouse events the keyboard and mouse, Web Audio the
+// speaker, the browser's clock the BIOS clock. Waits yield to the browser
+// (Asyncify) and wake on the first key or mouse event. Nothing above the
+// machine sees a browser type; only the web build compiles this file.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/machine.h"
+
+namespace machine {
+
+// The program's one web backend (not owned by the caller).
+Backend* WebBackend();
+
+// Keeps the file name (of exactly size bytes) in the browser's storage: a
+// stored copy of that size replaces the packed file now, before the program
+// starts, and every write the program makes to the file is stored before the
+// program goes on. A stored copy of another size is ignored. Where the
+// browser stores nothing, the page says that settings will not be kept.
+void KeepFileInBrowser(const char* name, long size);
+
+// The seed the page's address gives (?seed=N, N a whole number
+// 0-4294967295); false when it gives none.
+bool PageSeed(uint32_t* seed);
+
+// The program has ended with that exit code: the page says so.
+void ShowProgramEnd(int code);
+
+}  // namespace machine

@@ -1,0 +1,247 @@
+// The browser's half of the web backend (web_backend.cpp): the canvas, the
+// keyboard, paste and mouse handlers, the speaker's square wave, the clock,
+// the sleeps that end early on input, and the copy of the settings file kept
+// in the browser's local storage.
+//
+// The page (index.html) may give Module these hooks: showNote(text) for a
+// line about the settings or the address, toggleFullScreen(), and
+// onProgramEnd(code).
+mergeInto(LibraryManager.library, {
+  $ZenWeb: {
+    canvas: null,
+    context: null,
+    wake: null,  // ends the sleep in progress, when there is one
+    listeners: [],
+    audio: null,
+    gain: null,
+    oscillator: null,
+    // The amplitude of the window's square wave, 6000 of 32767.
+    level: 6000 / 32767,
+    storagePrefix: 'zenthora/',
+
+    note: function(text) {
+      if (Module['showNote']) Module['showNote'](text);
+    },
+
+    // The program sleeps in zen_web_sleep: let it run again once the event
+    // handler that queued input has returned.
+    wakeProgram: function() {
+      var wake = ZenWeb.wake;
+      if (wake) Promise.resolve().then(wake);
+    },
+
+    listen: function(target, type, handler, options) {
+      target.addEventListener(type, handler, options);
+      ZenWeb.listeners.push([target, type, handler, options]);
+    },
+
+    withString: function(text, use) {
+      var ptr = allocateUTF8(text);
+      try {
+        return use(ptr);
+      } finally {
+        _free(ptr);
+      }
+    },
+
+    // Browsers let a page make sound only after a key or a click on it.
+    startAudio: function() {
+      if (ZenWeb.audio) return;
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      try {
+        var audio = new Context();
+        var gain = audio.createGain();
+        gain.gain.value = ZenWeb.level;
+        gain.connect(audio.destination);
+        ZenWeb.audio = audio;
+        ZenWeb.gain = gain;
+        // A context at rest is suspended, so that silence costs nothing.
+        audio.suspend();
+      } catch (e) {
+        ZenWeb.audio = null;  // no sound: the program runs silent
+      }
+    },
+
+    onKeyDown: function(e) {
+      if (e.isComposing) return;
+      ZenWeb.startAudio();
+      var mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+          (e.metaKey ? 8 : 0) |
+          (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
+      var use = ZenWeb.withString(e.key || '', function(key) {
+        return ZenWeb.withString(e.code || '', function(code) {
+          return _zen_web_key(key, code, mods);
+        });
+      });
+      if (use & 1) e.preventDefault();
+      if ((use & 2) && Module['toggleFullScreen']) Module['toggleFullScreen']();
+      ZenWeb.wakeProgram();
+    },
+
+    onPaste: function(e) {
+      var text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
+      e.preventDefault();
+      if (!text) return;
+      ZenWeb.withString(text, function(ptr) {
+        _zen_web_paste(ptr);
+      });
+      ZenWeb.wakeProgram();
+    },
+
+    onMouseMove: function(e) {
+      _zen_web_mouse_move(Math.round(e.movementX || 0), Math.round(e.movementY || 0));
+      ZenWeb.wakeProgram();
+    },
+
+    onMouseDown: function(e) {
+      ZenWeb.startAudio();
+      _zen_web_mouse_button(e.button);
+      e.preventDefault();
+      ZenWeb.wakeProgram();
+    },
+  },
+
+  zen_web_open__deps: ['$ZenWeb'],
+  zen_web_open: function() {
+    var canvas = document.getElementById('screen');
+    var context = canvas && canvas.getContext ? canvas.getContext('2d') : null;
+    if (!context) return 0;
+    ZenWeb.canvas = canvas;
+    ZenWeb.context = context;
+    ZenWeb.listen(window, 'keydown', ZenWeb.onKeyDown, true);
+    ZenWeb.listen(window, 'paste', ZenWeb.onPaste, true);
+    ZenWeb.listen(canvas, 'mousemove', ZenWeb.onMouseMove, false);
+    ZenWeb.listen(canvas, 'mousedown', ZenWeb.onMouseDown, false);
+    ZenWeb.listen(canvas, 'contextmenu', function(e) {
+      e.preventDefault();
+    }, false);
+    window.focus();
+    return 1;
+  },
+
+  // The rectangle x, y, w, h of the picture (width x height pixels of four
+  // bytes R, G, B, A at rgba) onto the canvas, whose backing store is the
+  // picture's size.
+  zen_web_present__deps: ['$ZenWeb'],
+  zen_web_present: function(rgba, width, height, x, y, w, h) {
+    var canvas = ZenWeb.canvas;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    ZenWeb.context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+  },
+
+  zen_web_seconds_since_midnight: function() {
+    var now = performance.timeOrigin + performance.now();
+    var midnight = new Date(now);
+    midnight.setHours(0, 0, 0, 0);
+    return (now - midnight.getTime()) / 1000;
+  },
+
+  // Sleeps ms milliseconds, or less when input arrives meanwhile.
+  zen_web_sleep__deps: ['$ZenWeb', '$callUserCallback'],
+  zen_web_sleep: function(ms) {
+    Asyncify.handleSleep(function(wakeUp) {
+      var timer = 0;
+      var wake = function() {
+        if (ZenWeb.wake !== wake) return;
+        ZenWeb.wake = null;
+        clearTimeout(timer);
+        callUserCallback(wakeUp);
+      };
+      ZenWeb.wake = wake;
+      timer = setTimeout(wake, ms);
+    });
+  },
+
+  zen_web_tone__deps: ['$ZenWeb'],
+  zen_web_tone: function(hz) {
+    var audio = ZenWeb.audio;
+    if (!audio) return;
+    if (ZenWeb.oscillator) {
+      ZenWeb.oscillator.stop();
+      ZenWeb.oscillator.disconnect();
+      ZenWeb.oscillator = null;
+    }
+    if (hz <= 0) {
+      audio.suspend();
+      return;
+    }
+    var oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.value = hz;
+    oscillator.connect(ZenWeb.gain);
+    oscillator.start();
+    ZenWeb.oscillator = oscillator;
+    audio.resume();
+  },
+
+  // Puts the stored copy of the file name in place when it is a whole file
+  // of size bytes. 1 restored, 0 none stored, -1 a damaged copy set aside,
+  // -2 no storage.
+  zen_web_restore__deps: ['$ZenWeb', '$FS'],
+  zen_web_restore: function(namePtr, size) {
+    var name = UTF8ToString(namePtr);
+    var text = null;
+    try {
+      var storage = window.localStorage;
+      // A browser may read and still refuse every write (private windows).
+      storage.setItem(ZenWeb.storagePrefix + 'probe', '');
+      storage.removeItem(ZenWeb.storagePrefix + 'probe');
+      text = storage.getItem(ZenWeb.storagePrefix + name);
+    } catch (e) {
+      ZenWeb.note('This browser keeps no data for this page: settings will not be kept.');
+      return -2;
+    }
+    if (text === null) return 0;
+    if (text.length !== size * 2 || !/^[0-9a-f]*$/.test(text)) {
+      ZenWeb.note('The settings stored in this browser were damaged and are not used; ' +
+                  'the tutor starts with its own.');
+      return -1;
+    }
+    var bytes = new Uint8Array(size);
+    for (var i = 0; i < size; ++i) bytes[i] = parseInt(text.substr(2 * i, 2), 16);
+    try {
+      FS.writeFile(name, bytes);
+    } catch (e) {
+      return -1;
+    }
+    return 1;
+  },
+
+  // Stores the file name as it is now, before the program goes on.
+  zen_web_store__deps: ['$ZenWeb', '$FS'],
+  zen_web_store: function(namePtr) {
+    var name = UTF8ToString(namePtr);
+    try {
+      var bytes = FS.readFile(name);
+      var text = '';
+      for (var i = 0; i < bytes.length; ++i) text += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
+      window.localStorage.setItem(ZenWeb.storagePrefix + name, text);
+    } catch (e) {
+      ZenWeb.note('This browser could not store the settings: they will not be kept.');
+    }
+  },
+
+  zen_web_seed: function(seedPtr) {
+    var seed = Module['seed'];
+    if (typeof seed !== 'number') return 0;
+    HEAPU32[seedPtr >> 2] = seed;
+    return 1;
+  },
+
+  zen_web_ended__deps: ['$ZenWeb'],
+  zen_web_ended: function(code) {
+    // The keys are the browser's again.
+    ZenWeb.listeners.forEach(function(l) {
+      l[0].removeEventListener(l[1], l[2], l[3]);
+    });
+    ZenWeb.listeners = [];
+    if (ZenWeb.audio) ZenWeb.audio.close();
+    ZenWeb.audio = null;
+    if (Module['onProgramEnd']) Module['onProgramEnd'](code);
+  },
+});

@@ -1,0 +1,453 @@
+// The tutor's page in headless Chromium, screen for screen against
+// zenthora-script: each test runs a script natively (zenthora-script with
+// the same seed and parameter) and the same keys in the page, and at each
+// snap the canvas must come to hold exactly the native snapshot's pixels.
+// The blinking cursors are no exception: the comparison waits for the phase
+// in which the page shows what the snapshot shows.
+//
+//   node tests/web/page_test.mjs --site SITE --script-bin ZENTHORA-SCRIPT
+//                                --data DATA-FOLDER --out OUTPUT-FOLDER
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {cpSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {dirname, join} from 'node:path';
+import {after, before, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
+import {parseArgs} from 'node:util';
+
+import {startSiteServer} from '../../web/serve.mjs';
+import {launchChromium} from './chromium.mjs';
+import {readIndexedPng} from './png.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const e2eScripts = join(here, '..', 'e2e', 'scripts');
+const {values: options} = parseArgs({
+  options: {
+    'site': {type: 'string'},
+    'script-bin': {type: 'string'},
+    'data': {type: 'string'},
+    'out': {type: 'string'},
+  },
+});
+for (const name of ['site', 'script-bin', 'data', 'out']) {
+  if (!options[name]) {
+    throw new Error(`--${name} is missing`);
+  }
+}
+const kEnded = (code) =>
+  `The program has ended (exit code ${code}). Reload the page to play again.`;
+const kScreenTimeoutMs = 15000;
+
+let browser;
+let site;
+// How the test's server damages the site: name -> (bytes) -> bytes or null.
+let damage = new Map();
+
+before(async () => {
+  rmSync(options.out, {recursive: true, force: true});
+  mkdirSync(options.out, {recursive: true});
+  site = await startSiteServer(options.site, (name, bytes) =>
+    damage.has(name) ? damage.get(name)(bytes) : bytes);
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+// --- the native side ------------------------------------------------------------
+
+// zenthora-script on a data folder; its messages (the file errors it reports)
+// only show when it fails.
+function zenthoraScript(args) {
+  execFileSync(options['script-bin'], args, {stdio: 'pipe'});
+}
+
+// Runs zenthora-script on a copy of the data (which prepare may change) and
+// returns the folders of its snapshots and of its data.
+function runNative(name, script, args = [], prepare = () => {}) {
+  const dir = join(options.out, name);
+  const data = join(dir, 'data');
+  const snaps = join(dir, 'native');
+  cpSync(options.data, data, {recursive: true});
+  prepare(data);
+  mkdirSync(snaps, {recursive: true});
+  writeFileSync(join(dir, 'script.zs'), script);
+  zenthoraScript(['--data', data, ...args, join(dir, 'script.zs'), snaps]);
+  return {dir, data, snaps};
+}
+
+function nativeTones(snaps) {
+  return readFileSync(join(snaps, 'events.log'), 'utf8').split('\n')
+      .filter((line) => line.startsWith('tone ')).map((line) => Number(line.split(' ')[1]));
+}
+
+// --- the page -------------------------------------------------------------------
+
+// A page of its own browser profile (so its own storage), with the page's
+// errors collected and the tones its speaker starts recorded.
+async function openContext() {
+  const context = await browser.createBrowserContext();
+  const errors = [];
+  async function newPage() {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.evaluateOnNewDocument(() => {
+      window.zenTones = [];
+      const start = OscillatorNode.prototype.start;
+      OscillatorNode.prototype.start = function(...args) {
+        window.zenTones.push(this.frequency.value);
+        return start.apply(this, args);
+      };
+    });
+    return page;
+  }
+  return {context, errors, newPage};
+}
+
+async function goto(page, query = '') {
+  await page.goto(site.url + query);
+}
+
+async function statusText(page) {
+  return page.$eval('#status', (e) => e.textContent);
+}
+
+async function waitForStatus(page, text) {
+  await page.waitForFunction((t) => document.getElementById('status').textContent.includes(t),
+                             {timeout: kScreenTimeoutMs}, text);
+}
+
+// Waits until the canvas holds exactly the pixels of the native snapshot.
+async function expectScreen(page, snaps, name) {
+  const expected = readIndexedPng(join(snaps, `${name}.png`));
+  await page.evaluate((base64, width, height) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    window.zenExpected = {width, height, pixels: new Uint32Array(bytes.buffer)};
+  }, Buffer.from(expected.rgba).toString('base64'), expected.width, expected.height);
+  const sameScreen = () => {
+    const canvas = document.getElementById('screen');
+    const e = window.zenExpected;
+    if (canvas.width !== e.width || canvas.height !== e.height) {
+      return false;
+    }
+    const shown = canvas.getContext('2d').getImageData(0, 0, e.width, e.height).data;
+    const pixels = new Uint32Array(shown.buffer);
+    for (let i = 0; i < pixels.length; ++i) {
+      if (pixels[i] !== e.pixels[i]) {
+        return false;
+      }
+    }
+    return true;
+  };
+  try {
+    await page.waitForFunction(sameScreen, {polling: 20, timeout: kScreenTimeoutMs});
+  } catch (error) {
+    const report = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const e = window.zenExpected;
+      if (canvas.width !== e.width || canvas.height !== e.height) {
+        return `the canvas is ${canvas.width}x${canvas.height}, the snapshot ${e.width}x${e.height}`;
+      }
+      const shown = new Uint32Array(
+          canvas.getContext('2d').getImageData(0, 0, e.width, e.height).data.buffer);
+      let count = 0;
+      let first = -1;
+      for (let i = 0; i < shown.length; ++i) {
+        if (shown[i] !== e.pixels[i]) {
+          count += 1;
+          first = first < 0 ? i : first;
+        }
+      }
+      return `${count} pixels differ, the first at x ${first % e.width} y ` +
+          `${Math.floor(first / e.width)}`;
+    });
+    const shot = join(snaps, '..', `page-${name}.png`);
+    await (await page.$('#screen')).screenshot({path: shot});
+    assert.fail(`screen ${name}: ${report} (${error.message}); the page showed ${shot}`);
+  }
+}
+
+// The names of zenthora-script's keys as the browser's keyboard presses them.
+const kKeys = {
+  Enter: ['Enter'], Esc: ['Escape'], Tab: ['Tab'], ShiftTab: ['Shift', 'Tab'],
+  Backspace: ['Backspace'], CtrlBackspace: ['Control', 'Backspace'], Space: ['Space'],
+  Del: ['Delete'], Ins: ['Insert'], Home: ['Home'], End: ['End'], PgUp: ['PageUp'],
+  PgDn: ['PageDown'], Up: ['ArrowUp'], Down: ['ArrowDown'], Left: ['ArrowLeft'],
+  Right: ['ArrowRight'], CtrlLeft: ['Control', 'ArrowLeft'], CtrlRight: ['Control', 'ArrowRight'],
+  CtrlHome: ['Control', 'Home'], CtrlEnd: ['Control', 'End'], CtrlPgUp: ['Control', 'PageUp'],
+  CtrlPgDn: ['Control', 'PageDown'],
+};
+
+function browserKeys(name) {
+  if (kKeys[name]) {
+    return kKeys[name];
+  }
+  if (/^F([1-9]|1[0-2])$/.test(name)) {
+    return [name];
+  }
+  const combination = /^(Ctrl|Alt)-([A-Z])$/.exec(name);
+  if (combination) {
+    return [combination[1] === 'Ctrl' ? 'Control' : 'Alt', combination[2].toLowerCase()];
+  }
+  if (name.length === 1) {
+    return [name];
+  }
+  throw new Error(`no browser key for ${name}`);
+}
+
+async function pressKey(page, name) {
+  const keys = browserKeys(name);
+  for (const modifier of keys.slice(0, -1)) {
+    await page.keyboard.down(modifier);
+  }
+  await page.keyboard.press(keys[keys.length - 1]);
+  for (const modifier of keys.slice(0, -1).reverse()) {
+    await page.keyboard.up(modifier);
+  }
+}
+
+// Plays a script of zenthora-script's language in the page: keys and typed
+// text as key presses, each snap as a screen to wait for.
+async function replay(page, script, snaps) {
+  for (const line of script.split('\n')) {
+    const [command, ...rest] = line.trim().split(/\s+/);
+    if (command === 'key') {
+      for (const name of rest) {
+        await pressKey(page, name);
+      }
+    } else if (command === 'type') {
+      await page.keyboard.type(line.slice(line.indexOf('type') + 5));
+    } else if (command === 'snap') {
+      await expectScreen(page, snaps, rest[0]);
+    } else if (command && !command.startsWith('#')) {
+      throw new Error(`the page test cannot play "${line}"`);
+    }
+  }
+}
+
+async function paste(page, text) {
+  await page.evaluate((t) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', t);
+    window.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true}));
+  }, text);
+}
+
+async function storedConfig(page) {
+  return page.evaluate(() => localStorage.getItem('zenthora/CONFIG.DAT'));
+}
+
+// --- the tests ------------------------------------------------------------------
+
+test('the title picture, the main menu and End Program are the native screens', async () => {
+  const script = readFileSync(join(e2eScripts, 'mainmenu.zs'), 'utf8');
+  const {snaps} = runNative('mainmenu', script);
+  const {context, errors, newPage} = await openContext();
+  const page = await newPage();
+  await goto(page);
+  assert.equal(await page.$eval('#hint', (e) => e.hidden), false);
+  await replay(page, script, snaps);
+  await waitForStatus(page, kEnded(0));
+  assert.equal(await page.$eval('#hint', (e) => e.hidden), true);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a seeded constellation quiz asks what zenthora-script asks and judges both answers',
+     async () => {
+       const script = readFileSync(join(e2eScripts, 'quiz_constellation.txt'), 'utf8');
+       const {snaps} = runNative('quiz', 'snap title\n' + script, ['--seed', '7']);
+       const {context, errors, newPage} = await openContext();
+       const page = await newPage();
+       await goto(page, '?seed=7');
+       await replay(page, 'snap title\n' + script, snaps);
+       await waitForStatus(page, kEnded(0));
+       // The refused answer and the wrong one beep as natively.
+       assert.deepEqual(await page.evaluate(() => window.zenTones), nativeTones(snaps));
+       assert.deepEqual(errors, []);
+       await context.close();
+     });
+
+test('?arg=q silences the error beep as the quiet switch does', async () => {
+  const script = 'snap title\nkey Enter\nkey 1\ntype xyz\nkey Enter\nsnap refused\n';
+  const loud = runNative('loud', script, ['--seed', '7']);
+  const quiet = runNative('quiet', script, ['--seed', '7', '--arg', 'q']);
+  assert.notDeepEqual(nativeTones(loud.snaps), nativeTones(quiet.snaps));
+  for (const [query, run] of [['?seed=7', loud], ['?seed=7&arg=q', quiet]]) {
+    const {context, errors, newPage} = await openContext();
+    const page = await newPage();
+    await goto(page, query);
+    await replay(page, script, run.snaps);
+    assert.deepEqual(await page.evaluate(() => window.zenTones), nativeTones(run.snaps), query);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
+test('F1 opens the list over the chart and Escape closes it', async () => {
+  const script = 'snap title\nkey Enter\nkey 1\nsnap question\nkey F1\nsnap list\n' +
+      'key Space\nsnap next\nkey Esc\nsnap closed\n';
+  const {snaps} = runNative('list', script, ['--seed', '3']);
+  const {context, errors, newPage} = await openContext();
+  const page = await newPage();
+  await goto(page, '?seed=3');
+  await replay(page, script, snaps);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('pasted text is typed as keys', async () => {
+  const {snaps} = runNative('paste', 'snap title\nkey Enter\nkey 1\ntype del\nkey Enter\nsnap right\n',
+                            ['--seed', '7']);
+  const {context, errors, newPage} = await openContext();
+  const page = await newPage();
+  await goto(page, '?seed=7');
+  await replay(page, 'snap title\nkey Enter\nkey 1', snaps);
+  await paste(page, 'del\n');
+  await expectScreen(page, snaps, 'right');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the keys the program uses never reach the browser', async () => {
+  const {snaps} = runNative('keys', 'snap title\nkey F1\nsnap menu\n');
+  const {context, errors, newPage} = await openContext();
+  const page = await newPage();
+  await goto(page);
+  await expectScreen(page, snaps, 'title');
+  // A handler after the page's own sees whether the browser may still act.
+  await page.evaluate(() => {
+    window.zenLeft = [];
+    window.addEventListener('keydown', (e) => {
+      if (!e.defaultPrevented) {
+        window.zenLeft.push(e.key);
+      }
+    });
+  });
+  for (const keys of [['F1'], ['Backspace'], ['Tab'], ['Shift', 'Tab'], ['F5'], ['Control', 'r'],
+                      ['Alt', 'ArrowLeft'], ['/'], ['Control', 'Backspace']]) {
+    for (const k of keys.slice(0, -1)) {
+      await page.keyboard.down(k);
+    }
+    await page.keyboard.press(keys[keys.length - 1]);
+    for (const k of keys.slice(0, -1).reverse()) {
+      await page.keyboard.up(k);
+    }
+  }
+  // Only the shift keys pressed alone were the browser's; the focus stayed.
+  assert.deepEqual(await page.evaluate(() => window.zenLeft),
+                   ['Shift', 'Control', 'Alt', 'Control']);
+  assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+  // F1 left the title picture; the menu ignored the rest.
+  await expectScreen(page, snaps, 'menu');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The Messier quiz's options edited in the configuration form and saved.
+const kEdit = 'key Space\nkey 5\nkey 3\ntype 45\nkey Tab\ntype -20\ntype n1ann\nkey Tab\n' +
+    'type y\nkey Esc\nsnap saved\n';
+const kShowForm = 'snap title\nkey Space\nkey 5\nkey 3\nsnap form\n';
+
+test('a Configuration change survives a reload', async () => {
+  const edited = runNative('edit', 'snap title\n' + kEdit);
+  // The same data folder afterwards: the form shows what was saved.
+  const later = join(edited.dir, 'later');
+  mkdirSync(later);
+  writeFileSync(join(edited.dir, 'later.zs'), kShowForm);
+  zenthoraScript(['--data', edited.data, join(edited.dir, 'later.zs'), later]);
+  const savedFile = readFileSync(join(edited.data, 'CONFIG.DAT'));
+  assert.notDeepEqual(savedFile, readFileSync(join(options.data, 'CONFIG.DAT')));
+
+  const {context, errors, newPage} = await openContext();
+  const page = await newPage();
+  await goto(page);
+  await replay(page, 'snap title\n' + kEdit, edited.snaps);
+  // Each write is in the browser's storage before the program goes on.
+  assert.equal(await storedConfig(page), savedFile.toString('hex'));
+  await page.reload();
+  await replay(page, kShowForm, later);
+  assert.equal(await statusText(page), '');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a damaged stored CONFIG.DAT is ignored and the packed one used', async () => {
+  const {snaps} = runNative('damaged', kShowForm);
+  const packed = readFileSync(join(options.data, 'CONFIG.DAT')).toString('hex');
+  for (const stored of [packed.slice(2), packed + '00', 'z'.repeat(packed.length)]) {
+    const {context, errors, newPage} = await openContext();
+    const page = await newPage();
+    await goto(page);
+    await page.evaluate((s) => localStorage.setItem('zenthora/CONFIG.DAT', s), stored);
+    await page.reload();
+    await replay(page, kShowForm, snaps);
+    assert.match(await statusText(page), /stored in this browser were damaged/);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
+test('without storage the tutor runs with the packed file and says settings are not kept',
+     async () => {
+       const {snaps} = runNative('nostorage', kShowForm);
+       const {context, errors, newPage} = await openContext();
+       const page = await newPage();
+       await page.evaluateOnNewDocument(() => {
+         Storage.prototype.setItem = () => {
+           throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+         };
+       });
+       await goto(page);
+       await replay(page, kShowForm, snaps);
+       assert.match(await statusText(page), /settings will not be kept/);
+       assert.deepEqual(errors, []);
+       await context.close();
+     });
+
+test('a seed that is not a whole number is refused on the status line', async () => {
+  const {snaps} = runNative('badseed', 'snap title\n');
+  const {context, errors, newPage} = await openContext();
+  const page = await newPage();
+  await goto(page, '?seed=-3');
+  await expectScreen(page, snaps, 'title');
+  assert.match(await statusText(page), /The seed "-3" is not a whole number 0-4294967295/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a missing or damaged data file gives the native file-error report', async () => {
+  const script = 'snap error\nkey Enter\nsnap end\n';
+  const js = readFileSync(join(options.site, 'zenthora.js'), 'latin1');
+  const place = /"filename":"\/TITLE\.DAT","start":(\d+)/.exec(js);
+  assert.ok(place, 'the site packs TITLE.DAT');
+  const kPlanes = 65;  // the PCX header's plane count: 9 cannot be shown
+  const cases = [
+    {name: 'missing', prepare: (data) => rmSync(join(data, 'TITLE.DAT')),
+     site: new Map([['zenthora.js', (bytes) => Buffer.from(
+         bytes.toString('latin1').replace('"/TITLE.DAT"', '"/TITLE.BAK"'), 'latin1')]])},
+    {name: 'unreadable', prepare: (data) => {
+      const title = readFileSync(join(data, 'TITLE.DAT'));
+      title[kPlanes] = 9;
+      writeFileSync(join(data, 'TITLE.DAT'), title);
+    }, site: new Map([['zenthora.data', (bytes) => {
+      const copy = Buffer.from(bytes);
+      copy[Number(place[1]) + kPlanes] = 9;
+      return copy;
+    }]])},
+  ];
+  for (const c of cases) {
+    const {snaps} = runNative(`file-${c.name}`, script, [], c.prepare);
+    damage = c.site;
+    const {context, errors, newPage} = await openContext();
+    const page = await newPage();
+    await goto(page);
+    await replay(page, script, snaps);
+    await waitForStatus(page, kEnded(1));
+    assert.deepEqual(errors, [], c.name);
+    await context.close();
+    damage = new Map();
+  }
+});
