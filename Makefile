@@ -2,11 +2,19 @@
 #   make run    installs what is missing, builds, starts zenthora in play/
 #   make test   installs what is missing, builds everything, runs every test
 #   make data   makes data/ from the pinned sky catalogue (needs the network)
+#   make web    builds the web page into build-web/site/; make web-serve serves it
 BUILD ?= build
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+# emcc runs under the first Node.js on PATH, which may not be Debian's; it
+# finds Debian's acorn module in Debian's module folder.
+WEB_ENV = NODE_PATH="$${NODE_PATH:+$$NODE_PATH:}/usr/share/nodejs"
+WEB_NODE_MODULES = tests/web/node_modules/.package-lock.json
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test data setup setup-test configure build bench bench87
+.PHONY: run test data setup setup-test configure build bench bench87 setup-web web web-serve \
+	bench-web
 
 setup:
 	@./scripts/setup-debian.sh
@@ -31,9 +39,10 @@ run: configure
 	done
 	cd play && ../$(BUILD)/zenthora $(ARGS)
 
-# The tests are built whenever GoogleTest is there; make test asks for them.
-test: TEST_FLAGS = -DZEN_TESTS=ON
-test: setup-test build
+# The tests are built whenever GoogleTest is there; make test asks for them,
+# and for the page's test in the browser, on the site make web builds.
+test: TEST_FLAGS = -DZEN_TESTS=ON -DZEN_WEB_SITE=$(CURDIR)/$(WEB_BUILD)/site
+test: setup-test web $(WEB_NODE_MODULES) build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 bench: build
@@ -45,3 +54,23 @@ bench87: build
 data:
 	@./scripts/setup-debian.sh data
 	tools/catalogue/make-data.sh
+
+setup-web:
+	@./scripts/setup-debian.sh web
+
+# The page: emcc through CMake's emscripten branch. emcmake would have CMake
+# run programs under Node.js with an option that newer Node.js refuses.
+web: setup-web
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+web-serve: web
+	node web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
+
+# The browser test's pinned puppeteer-core, which downloads no browser.
+$(WEB_NODE_MODULES): tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --ignore-scripts --no-audit --no-fund
+
+bench-web: web $(WEB_NODE_MODULES)
+	node bench/web_page.mjs --site $(WEB_BUILD)/site

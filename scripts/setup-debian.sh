@@ -4,7 +4,8 @@
 # prints the apt-get line to run and stops with exit code 1.
 #
 #   scripts/setup-debian.sh          packages for building and running the tutor
-#   scripts/setup-debian.sh test     the same and the test tools
+#   scripts/setup-debian.sh test     the same, the test tools and the web page's
+#   scripts/setup-debian.sh web      what make web builds the page with
 #   scripts/setup-debian.sh data     the same and npm, which make data uses
 set -eu
 
@@ -19,14 +20,23 @@ libcairo2-dev fonts-dejavu-core"
 test_packages="libgtest-dev xvfb xauth xdotool qemu-user poppler-utils libxml2-utils"
 # make data: npm fetches the pinned sky data package.
 data_packages="npm"
+# make web: emcc (which brings Node.js), with make and CMake.
+web_packages="make cmake emscripten"
+# The page's test: Debian's Chromium, and npm for the pinned puppeteer-core
+# (a Node.js from elsewhere that has npm of its own serves too).
+web_test_packages="chromium"
+if ! command -v npm >/dev/null 2>&1; then
+    web_test_packages="$web_test_packages npm"
+fi
 
 packages="$build_packages"
 case "${1:-}" in
-    test) packages="$packages $test_packages" ;;
+    test) packages="$packages $test_packages $web_packages $web_test_packages" ;;
+    web) packages="$web_packages" ;;
     data) packages="$packages $data_packages" ;;
     "") ;;
     *)
-        echo "usage: $0 [test|data]" >&2
+        echo "usage: $0 [test|web|data]" >&2
         exit 1
         ;;
 esac
