@@ -81,14 +81,9 @@ class Sdl : public Backend {
 
     // What the window shows: the picture of the screen, its size and colours,
     // and the 4:3 rectangle it fills.
-    std::vector<uint8_t> shown_;
-    std::vector<uint8_t> next_;
-    int shownWidth_ = 0;
-    int shownHeight_ = 0;
-    Rgb shownPalette_[16] = {};
+    ShownScreen shown_;
     Uint32 mapped_[16] = {};
     SDL_Rect target_{0, 0, 0, 0};
-    bool shownPhase_ = true;  // the cursor's blink phase in the picture shown
 
     SDL_AudioDeviceID audio_ = 0;
     bool audioTried_ = false;
@@ -225,22 +220,15 @@ void Sdl::WaitForEvent() {
         if (inputQueued_ || Ticks() != startTick) {
             return;
         }
-        const double ticks = SecondsSinceMidnight() * kTicksPerSecond;
-        const double untilTick = (std::floor(ticks) + 1 - ticks) / kTicksPerSecond;
-        int timeout = static_cast<int>(std::ceil(untilTick * 1000));
-        if (CursorBlinks()) {
-            const uint32_t now = SDL_GetTicks();
-            timeout =
-                std::min<int>(timeout, static_cast<int>(kCursorBlinkMs - now % kCursorBlinkMs));
-        }
+        const int timeout = MsToNextTickOrBlink(SecondsSinceMidnight(), SDL_GetTicks());
         if (!videoUp_) {
             // No window yet, so no events: sleep to the tick.
-            const timespec pause{0, static_cast<long>(std::max(timeout, 1)) * 1000000L};
+            const timespec pause{0, static_cast<long>(timeout) * 1000000L};
             nanosleep(&pause, nullptr);
             continue;
         }
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, std::max(timeout, 1))) {
+        if (SDL_WaitEventTimeout(&e, timeout)) {
             HandleEvent(e);
             PollEvents();
         }
@@ -283,11 +271,11 @@ void Sdl::DrawRegion(SDL_Surface* surface, int x0, int y0, int x1, int y1) {
     const int bpp = surface->format->BytesPerPixel;
     std::vector<int> column(static_cast<size_t>(x1 - x0));
     for (int x = x0; x < x1; ++x) {
-        column[x - x0] = (x - target_.x) * shownWidth_ / target_.w;
+        column[x - x0] = (x - target_.x) * shown_.Width() / target_.w;
     }
     for (int y = y0; y < y1; ++y) {
-        const int sy = (y - target_.y) * shownHeight_ / target_.h;
-        const uint8_t* src = shown_.data() + static_cast<size_t>(sy) * shownWidth_;
+        const int sy = (y - target_.y) * shown_.Height() / target_.h;
+        const uint8_t* src = shown_.Pixels() + static_cast<size_t>(sy) * shown_.Width();
         Uint8* row = static_cast<Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
         if (bpp == 4) {
             Uint32* px = reinterpret_cast<Uint32*>(row) + x0;
@@ -312,37 +300,22 @@ void Sdl::Present() {
     if (!window_) {
         return;
     }
-    const bool changed = TakeChanged();
-    const bool blinking = CursorBlinks();
-    const bool phase = CursorPhase();
-    if (!changed && !fullRedraw_ && (!blinking || phase == shownPhase_)) {
-        return;
-    }
-    shownPhase_ = phase;
-    int width = 0;
-    int height = 0;
-    ComposeScreen(&next_, &width, &height, phase);
-    Rgb palette[16];
-    for (int i = 0; i < 16; ++i) {
-        palette[i] = ShownColour(i);
-    }
-    bool full = fullRedraw_ || width != shownWidth_ || height != shownHeight_ ||
-                std::memcmp(palette, shownPalette_, sizeof palette) != 0;
     // The rectangle of source pixels that differ from what is shown.
-    PictureRect rect{0, 0, width, height};
-    if (!full && !ChangedRect(next_.data(), shown_.data(), width, height, &rect)) {
-        return;  // the same picture
+    PictureRect rect{};
+    bool full = false;
+    if (!shown_.Update(CursorPhase(), fullRedraw_, &rect, &full)) {
+        return;
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) {
+        fullRedraw_ = true;  // drawn once there is a surface again
         return;
     }
-    shown_.swap(next_);
-    shownWidth_ = width;
-    shownHeight_ = height;
-    std::memcpy(shownPalette_, palette, sizeof palette);
+    const int width = shown_.Width();
+    const int height = shown_.Height();
     for (int i = 0; i < 16; ++i) {
-        mapped_[i] = SDL_MapRGB(surface->format, palette[i].r, palette[i].g, palette[i].b);
+        const Rgb c = shown_.Colours()[i];
+        mapped_[i] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
     }
     // The largest 4:3 rectangle in the window, centred.
     int w = surface->w;

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,14 +82,9 @@ class Web : public Backend {
     int mouseX_ = 0;  // travel not yet turned into steps
     int mouseY_ = 0;
 
-    // What the canvas shows: the picture, its size and colours.
-    std::vector<uint8_t> shown_;
-    std::vector<uint8_t> next_;
+    // What the canvas shows, and its pixels as the canvas takes them.
+    ShownScreen shown_;
     std::vector<uint32_t> rgba_;
-    int shownWidth_ = 0;
-    int shownHeight_ = 0;
-    Rgb shownPalette_[16] = {};
-    bool shownPhase_ = true;
 };
 
 Web& TheBackend() {
@@ -104,7 +98,6 @@ bool Web::OpenDisplay(std::string* error) {
         return false;
     }
     open_ = true;
-    shownWidth_ = 0;  // the first present draws everything
     return true;
 }
 
@@ -116,14 +109,8 @@ void Web::WaitForEvent() {
         if (inputQueued_ || Ticks() != startTick) {
             return;
         }
-        const double ticks = zen_web_seconds_since_midnight() * kTicksPerSecond;
-        const double untilTick = (std::floor(ticks) + 1 - ticks) / kTicksPerSecond;
-        int timeout = static_cast<int>(std::ceil(untilTick * 1000));
-        if (CursorBlinks()) {
-            const auto now = static_cast<uint64_t>(emscripten_get_now());
-            timeout = std::min(timeout, static_cast<int>(kCursorBlinkMs - now % kCursorBlinkMs));
-        }
-        zen_web_sleep(std::max(timeout, 1));
+        zen_web_sleep(MsToNextTickOrBlink(zen_web_seconds_since_midnight(),
+                                          static_cast<uint64_t>(emscripten_get_now())));
     }
 }
 
@@ -162,45 +149,26 @@ void Web::Shutdown() {
 }
 
 void Web::Present() {
-    if (!open_) {
+    PictureRect rect{};
+    bool whole = false;
+    if (!open_ || !shown_.Update(CursorPhase(), false, &rect, &whole)) {
         return;
     }
-    const bool changed = TakeChanged();
-    const bool phase = CursorPhase();
-    if (!changed && shownWidth_ != 0 && (!CursorBlinks() || phase == shownPhase_)) {
-        return;
-    }
-    shownPhase_ = phase;
-    int width = 0;
-    int height = 0;
-    ComposeScreen(&next_, &width, &height, phase);
-    Rgb palette[16];
-    for (int i = 0; i < 16; ++i) {
-        palette[i] = ShownColour(i);
-    }
-    const bool full = width != shownWidth_ || height != shownHeight_ ||
-                      std::memcmp(palette, shownPalette_, sizeof palette) != 0;
-    PictureRect rect{0, 0, width, height};
-    if (!full && !ChangedRect(next_.data(), shown_.data(), width, height, &rect)) {
-        return;  // the same picture
-    }
-    shown_.swap(next_);
-    shownWidth_ = width;
-    shownHeight_ = height;
-    std::memcpy(shownPalette_, palette, sizeof palette);
     // Canvas pixels are bytes R, G, B, A in memory order.
     uint32_t rgba[16];
     for (int i = 0; i < 16; ++i) {
-        rgba[i] = palette[i].r | (palette[i].g << 8) | (palette[i].b << 16) | 0xFF000000u;
+        const Rgb c = shown_.Colours()[i];
+        rgba[i] = c.r | (c.g << 8) | (c.b << 16) | 0xFF000000u;
     }
-    rgba_.resize(static_cast<size_t>(width) * height);
+    const int width = shown_.Width();
+    rgba_.resize(static_cast<size_t>(width) * shown_.Height());
     for (int y = rect.y0; y < rect.y1; ++y) {
         const size_t row = static_cast<size_t>(y) * width;
         for (int x = rect.x0; x < rect.x1; ++x) {
-            rgba_[row + x] = rgba[shown_[row + x] & 15];
+            rgba_[row + x] = rgba[shown_.Pixels()[row + x] & 15];
         }
     }
-    zen_web_present(rgba_.data(), width, height, rect.x0, rect.y0, rect.x1 - rect.x0,
+    zen_web_present(rgba_.data(), width, shown_.Height(), rect.x0, rect.y0, rect.x1 - rect.x0,
                     rect.y1 - rect.y0);
 }
 

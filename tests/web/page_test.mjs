@@ -85,13 +85,15 @@ function nativeTones(snaps) {
 
 // --- the page -------------------------------------------------------------------
 
-// A page of its own browser profile (so its own storage), with the page's
-// errors collected and the tones its speaker starts recorded.
-async function openContext() {
+// Opens the site at query on a page of a browser profile of its own (so
+// with storage of its own), with the tones its speaker starts recorded and
+// beforeLoad run first in every document, and runs body(page). The page must
+// raise no error meanwhile.
+async function onPage(query, body, beforeLoad = () => {}) {
   const context = await browser.createBrowserContext();
-  const errors = [];
-  async function newPage() {
+  try {
     const page = await context.newPage();
+    const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     await page.evaluateOnNewDocument(() => {
       window.zenTones = [];
@@ -101,13 +103,13 @@ async function openContext() {
         return start.apply(this, args);
       };
     });
-    return page;
+    await page.evaluateOnNewDocument(beforeLoad);
+    await page.goto(site.url + query);
+    await body(page);
+    assert.deepEqual(errors, [], 'errors of the page');
+  } finally {
+    await context.close();
   }
-  return {context, errors, newPage};
-}
-
-async function goto(page, query = '') {
-  await page.goto(site.url + query);
 }
 
 async function statusText(page) {
@@ -197,8 +199,8 @@ function browserKeys(name) {
   throw new Error(`no browser key for ${name}`);
 }
 
-async function pressKey(page, name) {
-  const keys = browserKeys(name);
+// Presses the last of keys with the others (shift keys) held down.
+async function pressChord(page, keys) {
   for (const modifier of keys.slice(0, -1)) {
     await page.keyboard.down(modifier);
   }
@@ -208,17 +210,35 @@ async function pressKey(page, name) {
   }
 }
 
+// Mouse travel and buttons on the canvas, as the browser reports them
+// (movementX and movementY in pixels; button 0 left, 2 right).
+async function mouseOnCanvas(page, type, init) {
+  await page.$eval('#screen', (canvas, t, i) => {
+    canvas.dispatchEvent(new MouseEvent(t, {bubbles: true, ...i}));
+  }, type, init);
+}
+
+// One mouse step of zenthora-script is 16 pixels of travel, as in the window.
+const kMouse = {
+  up: ['mousemove', {movementY: -16}], down: ['mousemove', {movementY: 16}],
+  left: ['mousemove', {movementX: -16}], right: ['mousemove', {movementX: 16}],
+  lbutton: ['mousedown', {button: 0}], rbutton: ['mousedown', {button: 2}],
+};
+
 // Plays a script of zenthora-script's language in the page: keys and typed
-// text as key presses, each snap as a screen to wait for.
+// text as key presses, mouse lines as the mouse on the canvas, each snap as
+// a screen to wait for.
 async function replay(page, script, snaps) {
   for (const line of script.split('\n')) {
     const [command, ...rest] = line.trim().split(/\s+/);
     if (command === 'key') {
       for (const name of rest) {
-        await pressKey(page, name);
+        await pressChord(page, browserKeys(name));
       }
     } else if (command === 'type') {
       await page.keyboard.type(line.slice(line.indexOf('type') + 5));
+    } else if (command === 'mouse') {
+      await mouseOnCanvas(page, ...kMouse[rest[0]]);
     } else if (command === 'snap') {
       await expectScreen(page, snaps, rest[0]);
     } else if (command && !command.startsWith('#')) {
@@ -244,30 +264,24 @@ async function storedConfig(page) {
 test('the title picture, the main menu and End Program are the native screens', async () => {
   const script = readFileSync(join(e2eScripts, 'mainmenu.zs'), 'utf8');
   const {snaps} = runNative('mainmenu', script);
-  const {context, errors, newPage} = await openContext();
-  const page = await newPage();
-  await goto(page);
-  assert.equal(await page.$eval('#hint', (e) => e.hidden), false);
-  await replay(page, script, snaps);
-  await waitForStatus(page, kEnded(0));
-  assert.equal(await page.$eval('#hint', (e) => e.hidden), true);
-  assert.deepEqual(errors, []);
-  await context.close();
+  await onPage('', async (page) => {
+    assert.equal(await page.$eval('#hint', (e) => e.hidden), false);
+    await replay(page, script, snaps);
+    await waitForStatus(page, kEnded(0));
+    assert.equal(await page.$eval('#hint', (e) => e.hidden), true);
+  });
 });
 
 test('a seeded constellation quiz asks what zenthora-script asks and judges both answers',
      async () => {
-       const script = readFileSync(join(e2eScripts, 'quiz_constellation.txt'), 'utf8');
-       const {snaps} = runNative('quiz', 'snap title\n' + script, ['--seed', '7']);
-       const {context, errors, newPage} = await openContext();
-       const page = await newPage();
-       await goto(page, '?seed=7');
-       await replay(page, 'snap title\n' + script, snaps);
-       await waitForStatus(page, kEnded(0));
-       // The refused answer and the wrong one beep as natively.
-       assert.deepEqual(await page.evaluate(() => window.zenTones), nativeTones(snaps));
-       assert.deepEqual(errors, []);
-       await context.close();
+       const script = 'snap title\n' + readFileSync(join(e2eScripts, 'quiz_constellation.txt'), 'utf8');
+       const {snaps} = runNative('quiz', script, ['--seed', '7']);
+       await onPage('?seed=7', async (page) => {
+         await replay(page, script, snaps);
+         await waitForStatus(page, kEnded(0));
+         // The refused answer and the wrong one beep as natively.
+         assert.deepEqual(await page.evaluate(() => window.zenTones), nativeTones(snaps));
+       });
      });
 
 test('?arg=q silences the error beep as the quiet switch does', async () => {
@@ -276,13 +290,10 @@ test('?arg=q silences the error beep as the quiet switch does', async () => {
   const quiet = runNative('quiet', script, ['--seed', '7', '--arg', 'q']);
   assert.notDeepEqual(nativeTones(loud.snaps), nativeTones(quiet.snaps));
   for (const [query, run] of [['?seed=7', loud], ['?seed=7&arg=q', quiet]]) {
-    const {context, errors, newPage} = await openContext();
-    const page = await newPage();
-    await goto(page, query);
-    await replay(page, script, run.snaps);
-    assert.deepEqual(await page.evaluate(() => window.zenTones), nativeTones(run.snaps), query);
-    assert.deepEqual(errors, []);
-    await context.close();
+    await onPage(query, async (page) => {
+      await replay(page, script, run.snaps);
+      assert.deepEqual(await page.evaluate(() => window.zenTones), nativeTones(run.snaps), query);
+    });
   }
 });
 
@@ -290,60 +301,60 @@ test('F1 opens the list over the chart and Escape closes it', async () => {
   const script = 'snap title\nkey Enter\nkey 1\nsnap question\nkey F1\nsnap list\n' +
       'key Space\nsnap next\nkey Esc\nsnap closed\n';
   const {snaps} = runNative('list', script, ['--seed', '3']);
-  const {context, errors, newPage} = await openContext();
-  const page = await newPage();
-  await goto(page, '?seed=3');
-  await replay(page, script, snaps);
-  assert.deepEqual(errors, []);
-  await context.close();
+  await onPage('?seed=3', (page) => replay(page, script, snaps));
 });
 
 test('pasted text is typed as keys', async () => {
-  const {snaps} = runNative('paste', 'snap title\nkey Enter\nkey 1\ntype del\nkey Enter\nsnap right\n',
-                            ['--seed', '7']);
-  const {context, errors, newPage} = await openContext();
-  const page = await newPage();
-  await goto(page, '?seed=7');
-  await replay(page, 'snap title\nkey Enter\nkey 1', snaps);
-  await paste(page, 'del\n');
-  await expectScreen(page, snaps, 'right');
-  assert.deepEqual(errors, []);
-  await context.close();
+  const {snaps} = runNative(
+      'paste', 'snap title\nkey Enter\nkey 1\ntype del\nkey Enter\nsnap right\n', ['--seed', '7']);
+  await onPage('?seed=7', async (page) => {
+    await replay(page, 'snap title\nkey Enter\nkey 1', snaps);
+    await paste(page, 'del\n');
+    await expectScreen(page, snaps, 'right');
+  });
 });
 
 test('the keys the program uses never reach the browser', async () => {
   const {snaps} = runNative('keys', 'snap title\nkey F1\nsnap menu\n');
-  const {context, errors, newPage} = await openContext();
-  const page = await newPage();
-  await goto(page);
-  await expectScreen(page, snaps, 'title');
-  // A handler after the page's own sees whether the browser may still act.
-  await page.evaluate(() => {
-    window.zenLeft = [];
-    window.addEventListener('keydown', (e) => {
-      if (!e.defaultPrevented) {
-        window.zenLeft.push(e.key);
-      }
+  await onPage('', async (page) => {
+    await expectScreen(page, snaps, 'title');
+    // A handler after the page's own sees whether the browser may still act.
+    await page.evaluate(() => {
+      window.zenLeft = [];
+      window.addEventListener('keydown', (e) => {
+        if (!e.defaultPrevented) {
+          window.zenLeft.push(e.key);
+        }
+      });
     });
+    for (const keys of [['F1'], ['Backspace'], ['Tab'], ['Shift', 'Tab'], ['F5'], ['Control', 'r'],
+                        ['Alt', 'ArrowLeft'], ['/'], ['Control', 'Backspace']]) {
+      await pressChord(page, keys);
+    }
+    // Only the shift keys pressed alone were the browser's; the focus stayed.
+    assert.deepEqual(await page.evaluate(() => window.zenLeft),
+                     ['Shift', 'Control', 'Alt', 'Control']);
+    assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+    // F1 left the title picture; the menu ignored the rest.
+    await expectScreen(page, snaps, 'menu');
   });
-  for (const keys of [['F1'], ['Backspace'], ['Tab'], ['Shift', 'Tab'], ['F5'], ['Control', 'r'],
-                      ['Alt', 'ArrowLeft'], ['/'], ['Control', 'Backspace']]) {
-    for (const k of keys.slice(0, -1)) {
-      await page.keyboard.down(k);
+});
+
+test('the mouse moves and clicks as in the window', async () => {
+  const menu = 'snap title\nkey Enter\nmouse down\nmouse down\nmouse down\nmouse left\nsnap moved\n';
+  const moved = runNative('mouse', menu);
+  // Travel adds up to whole steps; what is left waits for more.
+  await onPage('', async (page) => {
+    await replay(page, 'snap title\nkey Enter', moved.snaps);
+    for (const [x, y] of [[0, 40], [3, 8], [-20, -2], [-3, 0]]) {
+      await mouseOnCanvas(page, 'mousemove', {movementX: x, movementY: y});
     }
-    await page.keyboard.press(keys[keys.length - 1]);
-    for (const k of keys.slice(0, -1).reverse()) {
-      await page.keyboard.up(k);
-    }
-  }
-  // Only the shift keys pressed alone were the browser's; the focus stayed.
-  assert.deepEqual(await page.evaluate(() => window.zenLeft),
-                   ['Shift', 'Control', 'Alt', 'Control']);
-  assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
-  // F1 left the title picture; the menu ignored the rest.
-  await expectScreen(page, snaps, 'menu');
-  assert.deepEqual(errors, []);
-  await context.close();
+    await expectScreen(page, moved.snaps, 'moved');
+  });
+  // The right button ends the Plotting Options form.
+  const form = 'snap title\n' + readFileSync(join(e2eScripts, 'config_refusals.txt'), 'utf8');
+  const {snaps} = runNative('buttons', form);
+  await onPage('', (page) => replay(page, form, snaps));
 });
 
 // The Messier quiz's options edited in the configuration form and saved.
@@ -360,62 +371,49 @@ test('a Configuration change survives a reload', async () => {
   zenthoraScript(['--data', edited.data, join(edited.dir, 'later.zs'), later]);
   const savedFile = readFileSync(join(edited.data, 'CONFIG.DAT'));
   assert.notDeepEqual(savedFile, readFileSync(join(options.data, 'CONFIG.DAT')));
-
-  const {context, errors, newPage} = await openContext();
-  const page = await newPage();
-  await goto(page);
-  await replay(page, 'snap title\n' + kEdit, edited.snaps);
-  // Each write is in the browser's storage before the program goes on.
-  assert.equal(await storedConfig(page), savedFile.toString('hex'));
-  await page.reload();
-  await replay(page, kShowForm, later);
-  assert.equal(await statusText(page), '');
-  assert.deepEqual(errors, []);
-  await context.close();
+  await onPage('', async (page) => {
+    await replay(page, 'snap title\n' + kEdit, edited.snaps);
+    // Each write is in the browser's storage before the program goes on.
+    assert.equal(await storedConfig(page), savedFile.toString('hex'));
+    await page.reload();
+    await replay(page, kShowForm, later);
+    assert.equal(await statusText(page), '');
+  });
 });
 
 test('a damaged stored CONFIG.DAT is ignored and the packed one used', async () => {
   const {snaps} = runNative('damaged', kShowForm);
   const packed = readFileSync(join(options.data, 'CONFIG.DAT')).toString('hex');
   for (const stored of [packed.slice(2), packed + '00', 'z'.repeat(packed.length)]) {
-    const {context, errors, newPage} = await openContext();
-    const page = await newPage();
-    await goto(page);
-    await page.evaluate((s) => localStorage.setItem('zenthora/CONFIG.DAT', s), stored);
-    await page.reload();
-    await replay(page, kShowForm, snaps);
-    assert.match(await statusText(page), /stored in this browser were damaged/);
-    assert.deepEqual(errors, []);
-    await context.close();
+    await onPage('', async (page) => {
+      await page.evaluate((s) => localStorage.setItem('zenthora/CONFIG.DAT', s), stored);
+      await page.reload();
+      await replay(page, kShowForm, snaps);
+      assert.match(await statusText(page), /stored in this browser were damaged/);
+    });
   }
 });
 
 test('without storage the tutor runs with the packed file and says settings are not kept',
      async () => {
        const {snaps} = runNative('nostorage', kShowForm);
-       const {context, errors, newPage} = await openContext();
-       const page = await newPage();
-       await page.evaluateOnNewDocument(() => {
+       const noStorage = () => {
          Storage.prototype.setItem = () => {
            throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
          };
-       });
-       await goto(page);
-       await replay(page, kShowForm, snaps);
-       assert.match(await statusText(page), /settings will not be kept/);
-       assert.deepEqual(errors, []);
-       await context.close();
+       };
+       await onPage('', async (page) => {
+         await replay(page, kShowForm, snaps);
+         assert.match(await statusText(page), /settings will not be kept/);
+       }, noStorage);
      });
 
 test('a seed that is not a whole number is refused on the status line', async () => {
   const {snaps} = runNative('badseed', 'snap title\n');
-  const {context, errors, newPage} = await openContext();
-  const page = await newPage();
-  await goto(page, '?seed=-3');
-  await expectScreen(page, snaps, 'title');
-  assert.match(await statusText(page), /The seed "-3" is not a whole number 0-4294967295/);
-  assert.deepEqual(errors, []);
-  await context.close();
+  await onPage('?seed=-3', async (page) => {
+    await expectScreen(page, snaps, 'title');
+    assert.match(await statusText(page), /The seed "-3" is not a whole number 0-4294967295/);
+  });
 });
 
 test('a missing or damaged data file gives the native file-error report', async () => {
@@ -441,13 +439,52 @@ test('a missing or damaged data file gives the native file-error report', async 
   for (const c of cases) {
     const {snaps} = runNative(`file-${c.name}`, script, [], c.prepare);
     damage = c.site;
-    const {context, errors, newPage} = await openContext();
-    const page = await newPage();
-    await goto(page);
-    await replay(page, script, snaps);
-    await waitForStatus(page, kEnded(1));
-    assert.deepEqual(errors, [], c.name);
-    await context.close();
-    damage = new Map();
+    try {
+      await onPage('', async (page) => {
+        await replay(page, script, snaps);
+        await waitForStatus(page, kEnded(1));
+      });
+    } finally {
+      damage = new Map();
+    }
   }
+});
+
+test('the picture fills the largest 4:3 box of the window, with crisp pixels', async () => {
+  const {snaps} = runNative('scale', 'snap title\nkey Enter\nsnap menu\n');
+  await onPage('', async (page) => {
+    // Letterboxed: as wide as the stage, or as high, centred, in both modes.
+    const expectFitted = async (what) => {
+      const box = await page.evaluate(() => {
+        const stage = document.getElementById('stage').getBoundingClientRect();
+        const canvas = document.getElementById('screen');
+        const shown = canvas.getBoundingClientRect();
+        return {stage: [stage.left, stage.top, stage.width, stage.height],
+                shown: [shown.left, shown.top, shown.width, shown.height],
+                rendering: getComputedStyle(canvas).imageRendering};
+      });
+      const [sx, sy, sw, sh] = box.stage;
+      const [x, y, w, h] = box.shown;
+      assert.ok(Math.abs(w * 3 - h * 4) <= 4, `${what}: ${w}x${h} is not 4:3`);
+      assert.ok(Math.abs(w - sw) <= 1 || Math.abs(h - sh) <= 1, `${what}: not the largest box`);
+      assert.ok(w <= sw + 0.5 && h <= sh + 0.5, `${what}: larger than the stage`);
+      assert.ok(Math.abs((x - sx) * 2 + w - sw) <= 2 && Math.abs((y - sy) * 2 + h - sh) <= 2,
+                `${what}: not centred`);
+      assert.equal(box.rendering, 'pixelated', what);
+    };
+    await expectScreen(page, snaps, 'title');
+    await expectFitted('graphics in a tall window');
+    await page.setViewport({width: 1500, height: 600});
+    await expectFitted('graphics in a wide window');
+    await pressChord(page, ['Enter']);
+    await expectScreen(page, snaps, 'menu');
+    await expectFitted('text in a wide window');
+    // The button switches full screen and leaves the keys to the program.
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+    await expectFitted('text on the full screen');
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+  });
 });
