@@ -272,17 +272,22 @@ test('the title picture, the main menu and End Program are the native screens', 
   });
 });
 
-test('a seeded constellation quiz asks what zenthora-script asks and judges both answers',
-     async () => {
-       const script = 'snap title\n' + readFileSync(join(e2eScripts, 'quiz_constellation.txt'), 'utf8');
-       const {snaps} = runNative('quiz', script, ['--seed', '7']);
-       await onPage('?seed=7', async (page) => {
-         await replay(page, script, snaps);
-         await waitForStatus(page, kEnded(0));
-         // The refused answer and the wrong one beep as natively.
-         assert.deepEqual(await page.evaluate(() => window.zenTones), nativeTones(snaps));
-       });
-     });
+// The quizzes' and the chart browser's scripts of the end-to-end tests, run
+// with seed 7 natively and with ?seed=7 in the page.
+for (const name of ['quiz_constellation', 'quiz_star', 'quiz_messier', 'quiz_browser']) {
+  test(`${name}: the page with ?seed=7 asks and judges as zenthora-script --seed 7`, async () => {
+    const script = 'snap title\n' + readFileSync(join(e2eScripts, `${name}.txt`), 'utf8');
+    const {snaps} = runNative(name, script, ['--seed', '7']);
+    await onPage('?seed=7', async (page) => {
+      await replay(page, script, snaps);
+      if (readFileSync(join(snaps, 'events.log'), 'utf8').includes('exit 0')) {
+        await waitForStatus(page, kEnded(0));
+      }
+      // The refused answers and the wrong ones beep as natively.
+      assert.deepEqual(await page.evaluate(() => window.zenTones), nativeTones(snaps));
+    });
+  });
+}
 
 test('?arg=q silences the error beep as the quiet switch does', async () => {
   const script = 'snap title\nkey Enter\nkey 1\ntype xyz\nkey Enter\nsnap refused\n';
@@ -445,6 +450,28 @@ test('a missing or damaged data file gives the native file-error report', async 
         await waitForStatus(page, kEnded(1));
       });
     } finally {
+      damage = new Map();
+    }
+  }
+});
+
+test('a site without one of its program files says so on the status line', async () => {
+  const reports = {
+    'zenthora.js': /could not start: the site has no zenthora\.js/,
+    'zenthora.wasm': /The tutor stopped: .*wasm/,
+    'zenthora.data': /could not start: .*zenthora\.data/,
+  };
+  for (const [file, report] of Object.entries(reports)) {
+    damage = new Map([[file, () => null]]);
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.goto(site.url);
+      await page.waitForFunction((r) => new RegExp(r).test(
+          document.getElementById('status').textContent), {timeout: kScreenTimeoutMs},
+      report.source);
+    } finally {
+      await context.close();
       damage = new Map();
     }
   }
