@@ -22,12 +22,8 @@ test_packages="libgtest-dev xvfb xauth xdotool qemu-user poppler-utils libxml2-u
 data_packages="npm"
 # make web: emcc (which brings Node.js), with make and CMake.
 web_packages="make cmake emscripten"
-# The page's test: Debian's Chromium, and npm for the pinned puppeteer-core
-# (a Node.js from elsewhere that has npm of its own serves too).
-web_test_packages="chromium"
-if ! command -v npm >/dev/null 2>&1; then
-    web_test_packages="$web_test_packages npm"
-fi
+# The page's test: Debian's Chromium, and npm for the pinned puppeteer-core.
+web_test_packages="chromium npm"
 
 packages="$build_packages"
 case "${1:-}" in
