@@ -1,8 +1,11 @@
 // The configuration menu and the Plotting Options form. The form is the
 // toolkit's form editor over FormData(): it is built afresh for every mode
-// chosen, run once, written back to the options in force and released, and
-// the screen under it is kept in save slot 1 meanwhile so that the menu comes
-// back over exactly the screen it left.
+// chosen, run once, written back to the options in force, saved to CONFIG.DAT
+// and released, and the screen under it is kept in save slot 1 meanwhile so
+// that the menu comes back over exactly the screen it left. The save happens
+// while the form is still shown, so that a record that could not be written
+// is said on its message line: the user would otherwise lose the settings at
+// the next start without a word.
 #include "config/configmenu.h"
 
 #include <algorithm>
@@ -22,6 +25,8 @@ constexpr int kLetterFields = 7;
 constexpr int kFirstLetterField = 3;  // fields 3-9 edit the seven letters
 constexpr int kReturnItem = 5;
 constexpr int kFormSlot = 1;
+constexpr const char* kNotSaved =
+    "Can't write CONFIG.DAT - options kept for this run only - press any key";
 
 // The letter each letter field held last. A field that is emptied and left
 // stores an empty text; the option keeps the letter the field had before.
@@ -177,7 +182,7 @@ void OptionKeyFilter(int& key, int& field, int& refresh) {
     }
 }
 
-void PlottingOptionsForm() {
+void PlottingOptionsForm(int mode) {
     tk::SaveScreen(kFormSlot);
     const uint8_t* loaded = LetterBytes(OptionsInForce());
     std::copy(loaded, loaded + kLetterFields, S().lastLetters);
@@ -187,6 +192,9 @@ void PlottingOptionsForm() {
     tk::DisplayAllFields();
     tk::EditForm(1);
     WriteBack();
+    if (!SavePlotOptions(mode)) {
+        tk::ShowFormMessage(kNotSaved);
+    }
     tk::RestoreScreen(kFormSlot);
     tk::ReleaseScreen(kFormSlot);
     tk::DisposeFields();
@@ -206,8 +214,7 @@ void ConfigurationMenu() {
             return;
         }
         LoadPlotOptions(item);
-        PlottingOptionsForm();
-        SavePlotOptions(item);
+        PlottingOptionsForm(item);
     }
 }
 

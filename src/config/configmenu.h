@@ -15,7 +15,10 @@ constexpr std::array<int, 28> FormPassKeys = {8,   9,   13,  27,  128, 129, 130,
 
 bool IsFormPassKey(int key);  // true for a key of FormPassKeys
 void ConfigurationMenu();     // the menu of the four modes; returns on "Return To Main Menu"
-void PlottingOptionsForm();   // the form on FormData(), written back to the options in force
+// The form on FormData(), written back to the options in force and saved as
+// mode's record before it closes; a record that cannot be written is said on
+// the form's message line until a key is pressed.
+void PlottingOptionsForm(int mode);
 // The form's key hook: the right button finishes like Escape; a letter field
 // refuses (with the error beep) any key but its own letters and the pass keys.
 void OptionKeyFilter(int& key, int& field, int& refresh);

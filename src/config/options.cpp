@@ -1,9 +1,11 @@
 // The plotting options of the four modes and their file, CONFIG.DAT.
 //
 // The file is opened, used and closed within each call, always through the
-// machine's file functions so that every write is recorded. A failure is
-// silent: nothing is shown, nothing stays open, and the options in force keep
-// what they held.
+// machine's file functions so that every write is recorded. A load opens the
+// file for reading only, so a file that can be read but not written still
+// gives each mode its own record. A failure shows nothing here and leaves
+// nothing open; the options in force keep what they held, and a save says
+// whether its record was written, for the form to report.
 //
 // Two choices of our own:
 // - Before anything has been loaded the options in force are eleven zero
@@ -95,7 +97,7 @@ void LoadPlotOptions(ConfigMode mode) {
         if (AllZero(options)) {
             options = DefaultOptions(mode);
         }
-        machine::DosFile* file = machine::OpenFile(kConfigFileName, machine::FileMode::ReadWrite);
+        machine::DosFile* file = machine::OpenFile(kConfigFileName, machine::FileMode::Read);
         if (file) {
             uint8_t record[kRecordSize];
             if (machine::SeekFile(file, RecordOffset(mode))) {
@@ -122,13 +124,13 @@ void LoadPlotOptions(ConfigMode mode) {
     }
 }
 
-void SavePlotOptions(ConfigMode mode) {
+bool SavePlotOptions(ConfigMode mode) {
     if (!IsMode(mode)) {
-        return;
+        return true;  // no record to write
     }
     machine::DosFile* file = machine::OpenFile(kConfigFileName, machine::FileMode::ReadWrite);
     if (!file) {
-        return;  // missing or read-only: the options stay in memory only
+        return false;  // missing or read-only: the options stay in memory only
     }
     const long offset = RecordOffset(mode);
     const long size = machine::FileSize(file);
@@ -136,10 +138,9 @@ void SavePlotOptions(ConfigMode mode) {
     if (ok && size < offset) {
         ok = FillGap(file, size, offset);
     }
-    if (ok && machine::SeekFile(file, offset)) {
-        machine::WriteFile(file, &State().inForce, kRecordSize);
-    }
-    machine::CloseFile(file);
+    ok = ok && machine::SeekFile(file, offset) &&
+         machine::WriteFile(file, &State().inForce, kRecordSize) == kRecordSize;
+    return machine::CloseFile(file) && ok;
 }
 
 void ResetOptions() {

@@ -57,7 +57,10 @@ PlotOptions& OptionsInForce();                // the one record in force
 OptionsFormData& FormData();                  // what the form edits
 PlotOptions DefaultOptions(ConfigMode mode);  // kDefaultRecords[mode - 1]; all zero outside 1-4
 void LoadPlotOptions(ConfigMode mode);
-void SavePlotOptions(ConfigMode mode);
+// Writes the options in force as mode's record; false when the record could
+// not be written (the file missing or read-only), the options then kept in
+// memory only.
+bool SavePlotOptions(ConfigMode mode);
 void ResetOptions();  // tests: the state at program start
 
 }  // namespace config

@@ -6,6 +6,8 @@
 #include <deque>
 #include <iostream>
 
+#include "machine/fileplaces.h"
+
 namespace machine {
 
 struct DosFile {
@@ -111,6 +113,7 @@ void ResetMachine() {
     s.cursorShape = CursorShape::Underline;
     s.maxAvail = 600000;
     s.closeExitCode = 0;
+    ResetFilePlaces();
     ClearText();
     std::memset(s.pixels, 0, sizeof s.pixels);
     LoadDefaultPalette();
@@ -412,7 +415,9 @@ TimeOfDay Now() {
 // --- files ----------------------------------------------------------------------
 
 DosFile* OpenFile(const char* name, FileMode mode) {
-    std::FILE* f = std::fopen(name, mode == FileMode::Read ? "rb" : "r+b");
+    const std::string path = FileLocation(name, mode == FileMode::ReadWrite);
+    std::FILE* f =
+        path.empty() ? nullptr : std::fopen(path.c_str(), mode == FileMode::Read ? "rb" : "r+b");
     if (!f) {
         return nullptr;
     }
@@ -420,7 +425,8 @@ DosFile* OpenFile(const char* name, FileMode mode) {
 }
 
 DosFile* CreateFile(const char* name) {
-    std::FILE* f = std::fopen(name, "w+b");
+    const std::string path = FileLocation(name, true);
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "w+b");
     if (!f) {
         return nullptr;
     }

@@ -1,7 +1,8 @@
 // The PC the program believes it runs on: the text screen of mode 3, the
 // 16-colour graphics screen of mode 12h with its palette registers and DAC,
 // the BIOS keyboard buffer, a mouse, the speaker, the BIOS tick clock, the
-// files of the current directory and the size of the free heap.
+// files of the current directory (or where a launcher placed them,
+// fileplaces.h) and the size of the free heap.
 //
 // The memory of the machine (screens, palette, queues) lives here, one copy.
 // What differs between a real window and a run in memory sits behind the one
@@ -113,7 +114,7 @@ struct ProgramEnd {
 
 // --- set-up -----------------------------------------------------------------
 void Install(Backend* backend);  // the backend in use (not owned)
-void ResetMachine();             // power-on state: text mode 3, empty queues, default palette
+void ResetMachine();  // power-on state: text mode 3, empty queues, default palette, files here
 
 // --- display ----------------------------------------------------------------
 // Sets a video mode as the BIOS does: clears the screen, loads the default

@@ -154,17 +154,17 @@ void EnterField(Editor& e, int number) {
     e.replace = e.table->behaviour.firstKeyReplaces;
 }
 
-// Shows a refusal centred on the message row with the beep until a key (or a
-// mouse button) is pressed; Escape puts the stored value back into the field.
-void Refuse(Editor& e, const std::string& message) {
+// Shows message centred on the message row in the table's message colours
+// with the beep until a key (or a mouse button) is pressed, then puts the row
+// back; returns the key.
+int ShowMessage(const Table& table, const std::string& message) {
     const int row = kFormMessageRow;
     std::vector<uint8_t> chars, attrs;
     for (int col = 1; col <= kScreenCols; ++col) {
         chars.push_back(CellChar(col, row));
         attrs.push_back(CellAttr(col, row));
     }
-    const FormColours& colours = e.table->colours;
-    WriteCentred(row, message, colours.messageFg, colours.messageBg);
+    WriteCentred(row, message, table.colours.messageFg, table.colours.messageBg);
     Beep();
     int key = ReadInput();
     while (key >= kMouseUp && key <= kMouseRight) {
@@ -175,7 +175,13 @@ void Refuse(Editor& e, const std::string& message) {
                  attrs[static_cast<size_t>(col - 1)] & 0x0F,
                  attrs[static_cast<size_t>(col - 1)] >> 4);
     }
-    if (key == kKeyEscape) {
+    return key;
+}
+
+// A refusal: the message until a key; Escape puts the stored value back into
+// the field.
+void Refuse(Editor& e, const std::string& message) {
+    if (ShowMessage(*e.table, message) == kKeyEscape) {
         LoadStored(e);
         e.replace = e.table->behaviour.firstKeyReplaces;
     }
@@ -430,6 +436,13 @@ void DisplayAllFields() {
         if (Usable(&field)) {
             DisplayStored(*table, field);
         }
+    }
+}
+
+void ShowFormMessage(const std::string& message) {
+    const Table* table = ActiveTable();
+    if (table) {
+        ShowMessage(*table, message);
     }
 }
 

@@ -62,6 +62,9 @@ void DisplayAllFields();  // every field from its variable, in the other fields'
 // Edits from startField until the finish key passes the check (or Escape
 // abandons); returns the key that ended the form.
 int EditForm(int startField);
+// A message of the caller's on the message row, in the same way as a
+// refusal: the active table's message colours and beep, until a key.
+void ShowFormMessage(const std::string& message);
 void DisposeFields();  // releases every table and field
 FormColours DefaultFormColours();
 FormBehaviour DefaultFormBehaviour();

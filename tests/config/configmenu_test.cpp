@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/headless.h"
+#include "common/readonly.h"
 #include "common/scratch.h"
 #include "common/tk_keys.h"
 #include "config/options.h"
@@ -493,17 +494,60 @@ TEST_F(ConfigMenuTest, TheFormOpensAndClosesAgainAndAgainWithoutATrace) {
     EXPECT_EQ(ReadConfig(), expected);
 }
 
-TEST_F(ConfigMenuTest, WithoutConfigDatTheEditsStayInMemory) {
+constexpr const char* kNotSaved =
+    "Can't write CONFIG.DAT - options kept for this run only - press any key";
+
+// The form says that its record could not be written before it closes, on
+// its message line in the form's message colours; the edits stay in force.
+TEST_F(ConfigMenuTest, WithoutConfigDatTheFormSaysTheEditsStayInMemory) {
     fs::remove("CONFIG.DAT");
     Type("2");
     Type("90");
     Press({tk::kKeyEscape});
-    const auto back = [&] { Type("5"); };
-    EXPECT_TRUE(RunMenu({back}));
+    const auto message = [&] {
+        EXPECT_TRUE(FormShown()) << "the form is still open";
+        EXPECT_EQ(tk::RowText(24, 5, 75), kNotSaved);
+        EXPECT_EQ(tk::CellAttr(5, 24), 0x4E);
+        Type("x");
+    };
+    const auto back = [&] {
+        EXPECT_FALSE(FormShown());
+        Type("5");
+    };
+    EXPECT_TRUE(RunMenu({message, back}));
     EXPECT_FALSE(fs::exists("CONFIG.DAT"));
     EXPECT_TRUE(Events("write").empty());
+    EXPECT_EQ(Events("tone"), std::vector<std::string>{"tone 750 150"}) << "the form's own beep";
     EXPECT_EQ(config::OptionsInForce().fieldOfView, 90);
     EXPECT_EQ(config::FormData().title, "Star Quiz Config.");
+}
+
+// A CONFIG.DAT that can be read but not written: the form shows the mode's
+// own record, and its save is said not to have happened.
+TEST_F(ConfigMenuTest, AReadOnlyConfigDatIsShownButTheSaveIsSaidToFail) {
+    zentest::ReadOnlyLock lock;
+    if (!lock.Lock(scratch.Path(), scratch.Path() / "CONFIG.DAT")) {
+        GTEST_SKIP() << "CONFIG.DAT cannot be made read-only for this process";
+    }
+    Type("3");
+    const auto formOfModeThree = [&] {
+        EXPECT_EQ(Plain(7, 33, 35), "30.");
+        EXPECT_EQ(Plain(9, 41, 43), "-45");
+        EXPECT_EQ(Plain(11, 43, 43), "y");
+        Type("99");
+        Press({tk::kKeyEscape});
+    };
+    const auto message = [&] {
+        EXPECT_EQ(tk::RowText(24, 5, 75), kNotSaved);
+        Press({tk::kKeyEnter});
+    };
+    const auto back = [&] { Type("5"); };
+    EXPECT_TRUE(RunMenu({formOfModeThree, message, back}));
+    lock.Unlock();
+    EXPECT_EQ(ReadConfig(), kRecords);
+    EXPECT_TRUE(Events("write").empty());
+    EXPECT_EQ(config::OptionsInForce().fieldOfView, 99);
+    EXPECT_EQ(config::OptionsInForce().southLimit, -45) << "the rest of mode 3's own record";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/headless.h"
+#include "common/readonly.h"
 #include "common/scratch.h"
 #include "machine/headless.h"
 #include "machine/machine.h"
@@ -24,8 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-constexpr uid_t kNobody = 65534;
 
 Bytes RecordBytes(const PlotOptions& options) {
     const auto* p = reinterpret_cast<const uint8_t*>(&options);
@@ -58,11 +57,7 @@ class OptionsTest : public ::testing::Test {
         ASSERT_TRUE(scratch_.Enter("zen-options"));
     }
     void TearDown() override {
-        if (geteuid() != 0 && asNobody_) {
-            ASSERT_EQ(seteuid(0), 0);
-        }
-        fs::permissions(scratch_.Path() / kConfigFileName, fs::perms::owner_all,
-                        fs::perm_options::add, errorCode_);
+        lock_.Unlock();
         scratch_.Leave();
         ResetOptions();
     }
@@ -84,33 +79,13 @@ class OptionsTest : public ::testing::Test {
         return Bytes(d + from, d + from + count);
     }
 
-    // Makes CONFIG.DAT read-only for this process. As root a mode bit does not
-    // stop a write, so the process then works as the user nobody until the
-    // test ends. False when neither is possible.
     bool LockConfig() {
-        fs::permissions(kConfigFileName,
-                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        if (geteuid() == 0) {
-            fs::permissions(scratch_.Path(), fs::perms::owner_all | fs::perms::group_read |
-                                                 fs::perms::group_exec | fs::perms::others_read |
-                                                 fs::perms::others_exec);
-            if (seteuid(kNobody) != 0) {
-                return false;
-            }
-            asNobody_ = true;
-        }
-        std::FILE* f = std::fopen(kConfigFileName, "r+b");
-        if (f) {
-            std::fclose(f);
-            return false;
-        }
-        return true;
+        return lock_.Lock(scratch_.Path(), scratch_.Path() / kConfigFileName);
     }
 
     machine::HeadlessBackend backend_;
     zentest::ScratchFolder scratch_;
-    bool asNobody_ = false;
-    std::error_code errorCode_;
+    zentest::ReadOnlyLock lock_;
 };
 
 TEST_F(OptionsTest, LoadOfModeThreeReadsBytes22To32AndFillsTheForm) {
@@ -134,7 +109,7 @@ TEST_F(OptionsTest, SaveOfModeThreeWritesBytes22To32Only) {
     WriteConfig(file);
     const PlotOptions edited = Record(45, 10, "NNAYYYN");
     OptionsInForce() = edited;
-    SavePlotOptions(kMessierQuizMode);
+    EXPECT_TRUE(SavePlotOptions(kMessierQuizMode));
     Bytes expected = file;
     const Bytes record = RecordBytes(edited);
     std::copy(record.begin(), record.end(), expected.begin() + 22);
@@ -181,7 +156,7 @@ TEST_F(OptionsTest, AModeOutsideOneToFourTouchesNeitherFileNorTitle) {
     const Bytes before = RecordBytes(OptionsInForce());
     for (ConfigMode mode : {0, 5, -1}) {
         LoadPlotOptions(mode);
-        SavePlotOptions(mode);
+        EXPECT_TRUE(SavePlotOptions(mode)) << "no record to write, none lost: " << mode;
         EXPECT_EQ(RecordBytes(OptionsInForce()), before) << mode;
         EXPECT_EQ(FormData().title, "Star Quiz Config.") << mode;
     }
@@ -197,7 +172,7 @@ TEST_F(OptionsTest, WithoutAFileTheFirstLoadTakesTheBuiltInRecord) {
         EXPECT_GE(FormData().fieldOfView, 15) << mode;
         EXPECT_EQ(FormData().fieldOfView, DefaultOptions(mode).fieldOfView) << mode;
     }
-    SavePlotOptions(kChartMode);
+    EXPECT_FALSE(SavePlotOptions(kChartMode));
     EXPECT_FALSE(fs::exists(kConfigFileName)) << "a save never creates the file";
     EXPECT_TRUE(backend_.Events().empty());
 }
@@ -214,7 +189,7 @@ TEST_F(OptionsTest, WithoutAFileLaterLoadsKeepTheOptionsInForce) {
     EXPECT_EQ(FormData().fieldOfView, 77);
     EXPECT_EQ(FormData().letters[1], "A");
     EXPECT_EQ(FormData().title, "Star Quiz Config.");
-    SavePlotOptions(kStarQuizMode);
+    EXPECT_FALSE(SavePlotOptions(kStarQuizMode));
     EXPECT_FALSE(fs::exists(kConfigFileName));
 }
 
@@ -228,7 +203,7 @@ TEST_F(OptionsTest, ElevenByteFile) {
 
     const PlotOptions edited = Record(33, -5, "NAAYNNY");
     OptionsInForce() = edited;
-    SavePlotOptions(kStarQuizMode);
+    EXPECT_TRUE(SavePlotOptions(kStarQuizMode));
     Bytes expected = first;
     const Bytes record = RecordBytes(edited);
     expected.insert(expected.end(), record.begin(), record.end());
@@ -282,10 +257,11 @@ TEST_F(OptionsTest, PartRecordAtTheEnd) {
     EXPECT_EQ(Slice(file, 11, 11), kept);
 }
 
-TEST_F(OptionsTest, ReadOnlyFileIsNeitherReadNorWritten) {
+// A file that can be read but not written still gives each mode its own
+// record; the save says that it wrote nothing.
+TEST_F(OptionsTest, ReadOnlyFileIsReadButNotWritten) {
     WriteConfig(FourRecords());
     LoadPlotOptions(kStarQuizMode);
-    const Bytes inForce = RecordBytes(OptionsInForce());
     Bytes other(44, 0);
     for (size_t i = 0; i < other.size(); ++i) {
         other[i] = static_cast<uint8_t>('a' + i % 26);
@@ -295,12 +271,13 @@ TEST_F(OptionsTest, ReadOnlyFileIsNeitherReadNorWritten) {
         GTEST_SKIP() << "CONFIG.DAT cannot be made read-only for this process (running as root "
                         "without the right to act as another user)";
     }
-    LoadPlotOptions(kMessierQuizMode);
-    EXPECT_EQ(RecordBytes(OptionsInForce()), inForce) << "the load leaves the options in force";
-    EXPECT_EQ(FormData().title, "Mess. Quiz Config.");
-    EXPECT_EQ(FormData().fieldOfView, 92);
+    for (ConfigMode mode : {kMessierQuizMode, kConstellationQuizMode}) {
+        LoadPlotOptions(mode);
+        EXPECT_EQ(RecordBytes(OptionsInForce()), Slice(other, 11 * (mode - 1), 11)) << mode;
+    }
+    EXPECT_EQ(FormData().title, "Con. Quiz Config.");
     OptionsInForce().fieldOfView = 150;
-    SavePlotOptions(kMessierQuizMode);
+    EXPECT_FALSE(SavePlotOptions(kConstellationQuizMode));
     EXPECT_EQ(ReadConfig(), other);
     EXPECT_TRUE(backend_.Events().empty());
     EXPECT_EQ(OptionsInForce().fieldOfView, 150) << "the edit stays in memory";
