@@ -9,6 +9,10 @@
 //                  --out FILE.png|FILE.svg|FILE.pdf
 //   zenthora-chart [--data DIR] --worksheet constellation|star|messier --count N
 //                  [--seed S] [--mode N] [--faintest M] [--paper a4|letter] --out FILE.pdf
+//   zenthora-chart --help | --version
+//
+// Without --data the chart reads the current directory when it holds the
+// data files, and else the data installed beside the program.
 //
 // The format follows the extension of --out. A PNG without --print is the
 // screen's pixels, as ever; every other output is drawn by the vector
@@ -23,6 +27,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/launcher.h"
 #include "app/vector_chart.h"
 #include "app/worksheet.h"
 #include "chart/catalogue.h"
@@ -38,9 +43,11 @@
 namespace {
 
 constexpr int kMaxScale = 16;
+constexpr const char* kProgram = ZEN_PROGRAM;  // zenthora-chart, or zenthora-chart87
 
 constexpr const char* kHelp =
-    "usage: zenthora-chart [--data DIR] [--mode N] [--fov DEG] [--layers LLLLLLL]\n"
+    "Usage: " ZEN_PROGRAM
+    " [--data DIR] [--mode N] [--fov DEG] [--layers LLLLLLL]\n"
     "                      [--current ABBR] [--centred-labels] [--scale K] [--print]\n"
     "                      (--constellation ABBR | --messier N | --star NAME |\n"
     "                       --at RA_HOURS DEC_DEG) --out FILE.png|FILE.svg|FILE.pdf\n"
@@ -50,7 +57,8 @@ constexpr const char* kHelp =
     "\n"
     "Draws one chart of the tutor, or a printable quiz worksheet.\n"
     "\n"
-    "  --data DIR          the folder of the data files (default: the current one)\n"
+    "  --data DIR          the folder of the data files (default: the current one\n"
+    "                      when it holds them, else the data installed with the program)\n"
     "  --mode N            the plotting options of mode N (1-4) in CONFIG.DAT\n"
     "  --fov DEG           field of view, 15-180 degrees\n"
     "  --layers LLLLLLL    grid, bounds, lines, labels, star names, Messier, numbers\n"
@@ -66,12 +74,14 @@ constexpr const char* kHelp =
     "  --seed S            the seed of zenthora-script --seed S: the same targets in\n"
     "                      the same order (default: the time of day)\n"
     "  --faintest M        the star worksheet's magnitude limit, 1.0-5.0 (default 5.0)\n"
-    "  --paper a4|letter   the worksheet's paper (default a4)\n";
+    "  --paper a4|letter   the worksheet's paper (default a4)\n"
+    "  --help              show this help and exit\n"
+    "  --version           show the version and the licence and exit\n";
 
 enum class Target { None, Constellation, Messier, Star, Position };
 
 struct Request {
-    std::string dataDir = ".";
+    std::string dataDir;  // "": the current directory or the installed data
     int mode = config::kChartMode;
     int fov = 0;  // 0: the mode's
     std::string layers;
@@ -90,6 +100,7 @@ struct Request {
     bool haveSeed = false;
     bool haveFaintest = false;
     bool help = false;
+    bool version = false;
     std::string chartOnly;  // the first option given that a worksheet does not take
     std::string sheetOnly;  // the first option given that only a worksheet takes
 };
@@ -199,8 +210,8 @@ bool ParseArguments(int argc, char** argv, Request* request, std::string* error)
     };
     for (; i < argc && error->empty(); ++i) {
         const std::string a = argv[i];
-        if (a == "--help") {
-            r.help = true;
+        if (a == "--help" || a == "--version") {
+            (a == "--help" ? r.help : r.version) = true;
             return true;
         }
         if (a == "--fov" || a == "--layers" || a == "--current" || a == "--centred-labels" ||
@@ -285,6 +296,8 @@ bool ParseArguments(int argc, char** argv, Request* request, std::string* error)
             } else if (!missing) {
                 *error = "--paper takes a4 or letter";
             }
+        } else if (a.rfind("--", 0) == 0) {
+            *error = app::UnknownOptionLine(kProgram, a);
         } else {
             *error = "unknown argument " + a;
         }
@@ -442,10 +455,7 @@ bool DrawAndWrite(const Request& r, const std::string& out, bool marked, double 
 // cannot.
 bool Run(Request r, std::string* error) {
     const std::filesystem::path out = std::filesystem::absolute(r.out);
-    std::error_code failure;
-    std::filesystem::current_path(r.dataDir, failure);
-    if (failure) {
-        *error = "cannot use the data folder " + r.dataDir;
+    if (!app::UseDataFolder(r.dataDir, error)) {
         return false;
     }
     if (!r.worksheet) {
@@ -487,11 +497,11 @@ int main(int argc, char** argv) {
     Request request;
     std::string error;
     if (!ParseArguments(argc, argv, &request, &error)) {
-        std::cerr << "zenthora-chart: " << error << '\n';
+        std::cerr << kProgram << ": " << error << '\n';
         return 1;
     }
-    if (request.help) {
-        std::cout << kHelp;
+    if (request.help || request.version) {
+        std::cout << (request.help ? kHelp : app::VersionText(kProgram));
         return 0;
     }
     machine::HeadlessBackend backend;
@@ -501,7 +511,7 @@ int main(int argc, char** argv) {
     machine::Install(&backend);
     try {
         if (!Run(request, &error)) {
-            std::cerr << "zenthora-chart: " << error << '\n';
+            std::cerr << kProgram << ": " << error << '\n';
             return 1;
         }
     } catch (const machine::ProgramEnd& end) {

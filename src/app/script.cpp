@@ -2,6 +2,7 @@
 // writes what the screen showed and what the machine did.
 //
 //   zenthora-script [--data DIR] [--seed N] [--arg PARAM] SCRIPT OUTDIR
+//   zenthora-script --help | --version
 //
 // The program runs as it does in its window (same start-up, same modules);
 // only the machine under it is the one in memory. Whenever the program waits
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/launcher.h"
 #include "gfx/gfx.h"
 #include "machine/codepage.h"
 #include "machine/headless.h"
@@ -36,8 +38,26 @@
 
 namespace {
 
+constexpr const char* kProgram = ZEN_PROGRAM;
 constexpr const char* kUsage =
     "usage: zenthora-script [--data DIR] [--seed N] [--arg PARAM] SCRIPT OUTDIR";
+constexpr const char* kHelp =
+    "Usage: zenthora-script [--data DIR] [--seed N] [--arg PARAM] SCRIPT OUTDIR\n"
+    "Runs the tutor (the same start-up and modules as in its window) on a machine in\n"
+    "memory, fed from SCRIPT, and writes the screens it asks for and a log of\n"
+    "tones, mode switches, file writes and the end of the run into OUTDIR.\n"
+    "\n"
+    "  --data DIR    run in DIR, which holds the data files (default: the current\n"
+    "                directory)\n"
+    "  --seed N      seed the random generator with N, 0 to 4294967295, instead of\n"
+    "                the time of day\n"
+    "  --arg PARAM   the tutor's first command-line parameter\n"
+    "  --help        show this help and exit\n"
+    "  --version     show the version and the licence and exit\n"
+    "\n"
+    "Script lines: key NAME..., type TEXT, mouse up|down|left|right|lbutton|rbutton,\n"
+    "ticks N, snap NAME; blank lines and lines starting with # are ignored.\n"
+    "Exit code 0 when the script was run, 1 when it could not be.\n";
 
 struct Options {
     std::string dataDir = ".";
@@ -46,6 +66,7 @@ struct Options {
     std::string arg;
     std::string scriptPath;
     std::string outDir;
+    bool briefError = false;  // the error is one line, without the usage
 };
 
 // The run in progress: the backend and the script the program is taking.
@@ -92,6 +113,10 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
             options->haveSeed = true;
         } else if (a == "--arg") {
             options->arg = argv[++i];
+        } else if (a.rfind("--", 0) == 0) {
+            *error = app::UnknownOptionLine(kProgram, a);
+            options->briefError = true;
+            return false;
         } else if (a.size() > 1 && a[0] == '-') {
             *error = "unknown option " + a;
             return false;
@@ -166,10 +191,17 @@ void SeedClockFromTimeOfDay(machine::HeadlessBackend* backend) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "--version") {
+            std::cout << (a == "--help" ? kHelp : app::VersionText(kProgram));
+            return 0;
+        }
+    }
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, &options, &error)) {
-        return Fail(error + "\n" + kUsage);
+        return Fail(options.briefError ? error : error + "\n" + kUsage);
     }
     std::ifstream scriptFile(options.scriptPath, std::ios::binary);
     if (!scriptFile) {

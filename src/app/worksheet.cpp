@@ -17,6 +17,7 @@
 #include "chart/layers.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
+#include "machine/fileplaces.h"
 #include "quizzes/constquiz.h"
 #include "quizzes/messierquiz.h"
 #include "quizzes/quizframe.h"
@@ -63,7 +64,8 @@ struct Names {
 // file cannot be read (the key then gives the codes alone).
 NameList ReadNameList(const char* fileName) {
     NameList list;
-    std::ifstream in(fileName, std::ios::binary);
+    // Where the machine's files are (the installed data folder, say).
+    std::ifstream in(machine::FileLocation(fileName, false), std::ios::binary);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();

@@ -1,15 +1,61 @@
 // The tutor in its window: the SDL machine under the program.
+#include <iostream>
 #include <string>
 
+#include "app/launcher.h"
 #include "machine/machine.h"
 #include "machine/sdl_backend.h"
 #include "shell/startup.h"
 
+namespace {
+
+constexpr const char* kProgram = ZEN_PROGRAM;
+
+void PrintHelp() {
+    std::cout << "Usage: " << kProgram << " [--data DIR] [PARAMETER]\n"
+              << "The Kelvane Zenthora, an astronomy tutor: quizzes on the 88 constellations,\n"
+                 "143 named stars and the 110 Messier objects, and charts of the sky.\n"
+                 "\n"
+                 "PARAMETER is the tutor's own: any Q in it (for example q) turns the error\n"
+                 "beep off.\n"
+                 "\n"
+                 "  --data DIR   run in DIR as if it were the current directory: the data files\n"
+                 "               and CONFIG.DAT are read there, and the settings saved there\n"
+                 "  --help       show this help and exit\n"
+                 "  --version    show the version and the licence and exit\n"
+                 "\n"
+                 "Started in a folder that holds the data files, the tutor runs there. Otherwise\n"
+                 "it reads the data installed with it (../share/zenthora beside the program)\n"
+                 "and keeps the settings of the configuration menu in\n"
+                 "$XDG_CONFIG_HOME/zenthora/CONFIG.DAT (~/.config/zenthora/ by default).\n"
+                 "In the window, Alt+Enter switches full screen.\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    app::TutorCommandLine line;
+    std::string error;
+    if (!app::ParseTutorCommandLine(kProgram, argc, argv, &line, &error)) {
+        std::cerr << error << '\n';
+        return 1;
+    }
+    if (line.help) {
+        PrintHelp();
+        return 0;
+    }
+    if (line.version) {
+        std::cout << app::VersionText(kProgram);
+        return 0;
+    }
     machine::ResetMachine();
+    if (!app::UseDataFolder(line.dataDir, &error)) {
+        std::cerr << kProgram << ": " << error << '\n';
+        return 1;
+    }
     machine::Install(machine::SdlBackend());
     try {
-        shell::RunTutor(argc > 1 ? argv[1] : "", nullptr);
+        shell::RunTutor(line.parameter, nullptr);
     } catch (const machine::ProgramEnd& end) {
         return end.code;
     }

@@ -29,12 +29,6 @@
 
 namespace shell {
 
-namespace {
-
-constexpr const char* kTitleFile = "TITLE.DAT";
-
-}  // namespace
-
 void RunTutor(const std::string& firstParameter, const uint32_t* seed) {
     // The toolkit takes up the text screen; the answer line's blink clock
     // starts from the tick of the start.

@@ -6,6 +6,8 @@
 
 namespace shell {
 
+constexpr const char* kTitleFile = "TITLE.DAT";  // the title picture shown at start
+
 // Runs the tutor from start-up to End Program. firstParameter is the command
 // line's first parameter ("" when there is none); seed, when not null,
 // replaces the seed taken from the time of day. Ends through machine::Exit.

@@ -208,7 +208,9 @@ TEST_F(Export, RefusalsAndFileErrors) {
          "to 90 degrees\n"},
         {"--messier 1 --star Vega --out x.png",
          "zenthora-chart: give exactly one of --constellation, --messier, --star, --at\n"},
-        {"--messier 1 --out x.png --bogus", "zenthora-chart: unknown argument --bogus\n"},
+        {"--messier 1 --out x.png --bogus",
+         "zenthora-chart: unknown option --bogus (see zenthora-chart --help)\n"},
+        {"--messier 1 --out x.png bogus", "zenthora-chart: unknown argument bogus\n"},
         {"--messier 1 --out", "zenthora-chart: --out needs a value\n"},
         {"--at 1 1 --current Xyz --out x.png", "zenthora-chart: unknown constellation Xyz\n"},
     };

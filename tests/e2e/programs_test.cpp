@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -188,4 +189,38 @@ TEST(Zenthora, ReportsAVideoDriverThatDoesNotExist) {
     EXPECT_NE(lines[0].find("nonexistent"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1], "    System error: 2");
     EXPECT_EQ(lines[2], " - Unable to continue, program aborted -");
+}
+
+// Every program answers --help and --version on its standard output with exit
+// code 0, and an unknown option with one line on its error output and exit
+// code 1, whatever else is on the command line.
+TEST(EveryProgram, HelpVersionAndAnUnknownOption) {
+    for (const std::string name :
+         {"zenthora", "zenthora87", "zenthora-chart", "zenthora-chart87", "zenthora-script"}) {
+        const std::string bin = ZEN_BINARY_DIR "/" + name;
+        if (name.find("87") != std::string::npos &&
+            e2e::RunProgram({bin, "--version"}, "/tmp").exitCode == 255) {
+            std::cout << name << ": this processor lacks the features of its build; skipped\n";
+            continue;
+        }
+        const e2e::ProgramResult help =
+            e2e::RunProgram({bin, "--data", "/nowhere", "--help"}, "/tmp");
+        EXPECT_EQ(help.exitCode, 0) << name;
+        EXPECT_EQ(help.out.rfind("Usage: " + name + " ", 0), 0u) << name << ": " << help.out;
+        EXPECT_NE(help.out.find("--version"), std::string::npos) << name;
+        EXPECT_EQ(help.err, "") << name;
+
+        const e2e::ProgramResult version = e2e::RunProgram({bin, "--version"}, "/tmp");
+        EXPECT_EQ(version.exitCode, 0) << name;
+        const std::vector<std::string> lines = e2e::Lines(version.out);
+        ASSERT_FALSE(lines.empty()) << name;
+        EXPECT_EQ(lines[0], name + " " ZEN_VERSION);
+        EXPECT_NE(version.out.find("GPL version 2 or later"), std::string::npos) << name;
+        EXPECT_EQ(version.err, "") << name;
+
+        const e2e::ProgramResult unknown = e2e::RunProgram({bin, "--frobnicate", "q"}, "/tmp");
+        EXPECT_EQ(unknown.exitCode, 1) << name;
+        EXPECT_EQ(unknown.out, "") << name;
+        EXPECT_EQ(unknown.err, name + ": unknown option --frobnicate (see " + name + " --help)\n");
+    }
 }

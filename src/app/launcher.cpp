@@ -1,0 +1,139 @@
+#include "app/launcher.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "chart/catalogue.h"
+#include "config/options.h"
+#include "machine/fileplaces.h"
+#include "shell/startup.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kInstalledData = "../share/zenthora";
+constexpr const char* kConfigSubfolder = "zenthora";
+
+bool IsFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::string VersionText(const std::string& program) {
+    return program + " " ZEN_VERSION
+                     "\n"
+                     "Copyright (C) 2026 The Kelvane Zenthora developers\n"
+                     "License GPLv2+: GNU GPL version 2 or later "
+                     "<https://www.gnu.org/licenses/old-licenses/gpl-2.0.html>.\n"
+                     "This is free software: you are free to change and redistribute it.\n"
+                     "There is NO WARRANTY, to the extent permitted by law.\n"
+                     "The program as built includes console font data under the GNU GPL "
+                     "version 2;\n"
+                     "the sky data are under the BSD 3-Clause licence (see NOTICE).\n";
+}
+
+std::string UnknownOptionLine(const std::string& program, const std::string& option) {
+    return "unknown option " + option + " (see " + program + " --help)";
+}
+
+bool ParseTutorCommandLine(const std::string& program, int argc, char** argv,
+                           TutorCommandLine* line, std::string* error) {
+    bool parameterSeen = false;
+    bool optionsOver = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (optionsOver || a.rfind("--", 0) != 0) {
+            if (!parameterSeen) {
+                line->parameter = a;  // further parameters are not looked at
+                parameterSeen = true;
+            }
+        } else if (a == "--") {
+            optionsOver = true;
+        } else if (a == "--help") {
+            line->help = true;
+        } else if (a == "--version") {
+            line->version = true;
+        } else if (a == "--data" || a.rfind("--data=", 0) == 0) {
+            if (a == "--data" && i + 1 >= argc) {
+                *error = program + ": --data needs a folder (see " + program + " --help)";
+                return false;
+            }
+            line->dataDir = a == "--data" ? argv[++i] : a.substr(7);
+        } else {
+            *error = program + ": " + UnknownOptionLine(program, a);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HoldsDataFiles(const std::string& folder) {
+    const fs::path dir(folder);
+    return IsFile(dir / shell::kTitleFile) || IsFile(dir / chart::kStarsFile) ||
+           IsFile(dir / chart::kConstFile);
+}
+
+std::string InstalledDataFolder() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        return "";
+    }
+    const fs::path folder = fs::weakly_canonical(self.parent_path() / kInstalledData, ec);
+    return !ec && HoldsDataFiles(folder.string()) ? folder.string() : "";
+}
+
+std::string UserConfigFolder() {
+    // The XDG rule: a setting that is not an absolute path is ignored.
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') {
+        return (fs::path(xdg) / kConfigSubfolder).string();
+    }
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+        const passwd* user = getpwuid(getuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    if (!home || home[0] != '/') {
+        return "";
+    }
+    return (fs::path(home) / ".config" / kConfigSubfolder).string();
+}
+
+bool UseDataFolder(const std::string& dataDir, std::string* error) {
+    if (!dataDir.empty()) {
+        if (chdir(dataDir.c_str()) != 0) {
+            *error = "cannot use the data folder " + dataDir + ": " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+    if (HoldsDataFiles(".")) {
+        return true;
+    }
+    const std::string installed = InstalledDataFolder();
+    if (installed.empty()) {
+        return true;  // nothing installed: the program reports the file it misses
+    }
+    machine::SetReadOnlyFolder(installed);
+    const std::string user = UserConfigFolder();
+    if (!user.empty()) {
+        const fs::path name(config::kConfigFileName);
+        machine::PlaceFile(name.string(), (fs::path(user) / name).string(),
+                           (fs::path(installed) / name).string());
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+// The programs' front door: the options every program takes (--help,
+// --version), the line for an option a program does not know, the tutor's
+// own command line, and where a program started from the command line finds
+// its files.
+//
+// Where the files are, for a run without --data: a current directory that
+// holds the program's data files is used as it is (a copy of data/, or the
+// folder of an old installation); otherwise the read-only files come from the
+// data folder installed beside the program (../share/zenthora from the
+// executable, so a moved tree or an unpacked package works too) and
+// CONFIG.DAT is the user's own, $XDG_CONFIG_HOME/zenthora/CONFIG.DAT
+// (~/.config/zenthora/ by default), made from the installed copy when it is
+// first written. Nothing in the installed tree is ever written.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// "NAME VERSION" and the licence lines, for --version.
+std::string VersionText(const std::string& program);
+// What a program says, after "PROGRAM: ", of an option it does not know: the
+// option and a pointer to --help.
+std::string UnknownOptionLine(const std::string& program, const std::string& option);
+
+// The tutor's command line: options beginning with "--" are the launcher's
+// (anywhere, until a "--" of its own); the first other parameter is the
+// program's.
+struct TutorCommandLine {
+    bool help = false;
+    bool version = false;
+    std::string dataDir;    // --data DIR; "" for none
+    std::string parameter;  // the program's first parameter; "" for none
+};
+// False with *error set (one line) for an unknown option or a missing value.
+bool ParseTutorCommandLine(const std::string& program, int argc, char** argv,
+                           TutorCommandLine* line, std::string* error);
+
+// True when folder holds the program's data files.
+bool HoldsDataFiles(const std::string& folder);
+// The data folder installed beside the running program; "" when there is none.
+std::string InstalledDataFolder();
+// The folder of the user's CONFIG.DAT; "" when no home can be found.
+std::string UserConfigFolder();
+// Makes the run's files those of dataDir (entered as the current directory)
+// or, with dataDir "", as described at the top. False with *error set when
+// dataDir cannot be entered. Call after the machine's power-on reset.
+bool UseDataFolder(const std::string& dataDir, std::string* error);
+
+}  // namespace app

@@ -1,0 +1,156 @@
+// The programs' front door: the tutor's command line, the test for a data
+// folder, the user's configuration folder, and --data entering its folder.
+#include "app/launcher.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Parsed {
+    bool ok = false;
+    app::TutorCommandLine line;
+    std::string error;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "zenthora");
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    Parsed p;
+    p.ok = app::ParseTutorCommandLine("zenthora", static_cast<int>(argv.size()), argv.data(),
+                                      &p.line, &p.error);
+    return p;
+}
+
+TEST(TutorCommandLine, LauncherOptionsAreTakenOutAndTheFirstOtherParameterIsTheProgramsOwn) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string dataDir;
+        std::string parameter;
+        bool help, version;
+    };
+    const Case cases[] = {
+        {{}, "", "", false, false},
+        {{"q"}, "", "q", false, false},
+        {{"--data", "D", "q"}, "D", "q", false, false},
+        {{"q", "--data", "D"}, "D", "q", false, false},
+        {{"--data=D", "/Q", "second"}, "D", "/Q", false, false},
+        {{"first", "q"},
+         "",
+         "first",
+         false,
+         false},                           // a Q in the second parameter is not looked at
+        {{"-q"}, "", "-q", false, false},  // one dash: the program's
+        {{"--", "--data"}, "", "--data", false, false},
+        {{"--help", "q"}, "", "q", true, false},
+        {{"x", "--version"}, "", "x", false, true},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse(c.args);
+        ASSERT_TRUE(p.ok) << p.error;
+        EXPECT_EQ(p.line.dataDir, c.dataDir) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(p.line.parameter, c.parameter) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(p.line.help, c.help) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(p.line.version, c.version) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(TutorCommandLine, AnUnknownOptionOrAMissingFolderIsOneLineThatPointsAtHelp) {
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"q", "--quiet"}, "zenthora: unknown option --quiet (see zenthora --help)"},
+        {{"--data"}, "zenthora: --data needs a folder (see zenthora --help)"},
+    };
+    for (const auto& c : cases) {
+        const Parsed p = Parse(c.args);
+        EXPECT_FALSE(p.ok);
+        EXPECT_EQ(p.error, c.error);
+    }
+}
+
+TEST(Launcher, TheVersionNamesTheProgramTheLicenceAndTheFontData) {
+    const std::string text = app::VersionText("zenthora-chart");
+    EXPECT_EQ(text.substr(0, text.find('\n')), "zenthora-chart " ZEN_VERSION);
+    EXPECT_NE(text.find("GNU GPL version 2 or later"), std::string::npos);
+    EXPECT_NE(text.find("font data under the GNU GPL version 2"), std::string::npos);
+    EXPECT_NE(text.find("BSD 3-Clause"), std::string::npos);
+}
+
+class DataFolderTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        ASSERT_TRUE(scratch.Enter("zen-launcher"));
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+            const char* value = getenv(name);
+            saved.push_back({name, value ? value : "", value != nullptr});
+        }
+    }
+    void TearDown() override {
+        for (const Saved& s : saved) {
+            if (s.set) {
+                setenv(s.name.c_str(), s.value.c_str(), 1);
+            } else {
+                unsetenv(s.name.c_str());
+            }
+        }
+        scratch.Leave();
+    }
+    struct Saved {
+        std::string name, value;
+        bool set;
+    };
+    std::vector<Saved> saved;
+    zentest::ScratchFolder scratch;
+};
+
+TEST_F(DataFolderTest, AFolderHoldsTheDataFilesWhenItHasTheTitleOrACatalogue) {
+    EXPECT_FALSE(app::HoldsDataFiles("."));
+    std::ofstream("CONFIG.DAT") << "x";
+    EXPECT_FALSE(app::HoldsDataFiles(".")) << "settings alone are no data";
+    for (const char* name : {"TITLE.DAT", "STARS.DAT", "CONST.DAT"}) {
+        fs::create_directory("d");
+        std::ofstream("d/" + std::string(name)) << "x";
+        EXPECT_TRUE(app::HoldsDataFiles("d")) << name;
+        fs::remove_all("d");
+    }
+    EXPECT_TRUE(app::HoldsDataFiles(ZEN_DATA_DIR));
+}
+
+TEST_F(DataFolderTest, TheUsersFolderFollowsTheXdgRule) {
+    setenv("HOME", "/home/someone", 1);
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(app::UserConfigFolder(), "/home/someone/.config/zenthora");
+    setenv("XDG_CONFIG_HOME", "/elsewhere/conf", 1);
+    EXPECT_EQ(app::UserConfigFolder(), "/elsewhere/conf/zenthora");
+    setenv("XDG_CONFIG_HOME", "relative/conf", 1);  // not absolute: ignored
+    EXPECT_EQ(app::UserConfigFolder(), "/home/someone/.config/zenthora");
+    setenv("XDG_CONFIG_HOME", "", 1);
+    EXPECT_EQ(app::UserConfigFolder(), "/home/someone/.config/zenthora");
+}
+
+TEST_F(DataFolderTest, DataEntersItsFolderOrSaysWhyItCannot) {
+    fs::create_directory("play");
+    std::string error;
+    ASSERT_TRUE(app::UseDataFolder("play", &error)) << error;
+    EXPECT_EQ(fs::current_path(), scratch.Path() / "play");
+    EXPECT_FALSE(app::UseDataFolder("no-such-folder", &error));
+    EXPECT_EQ(error, "cannot use the data folder no-such-folder: No such file or directory");
+    EXPECT_EQ(fs::current_path(), scratch.Path() / "play");
+}
+
+}  // namespace
