@@ -30,7 +30,7 @@ function(zen_add_program87 name src)
     endif()
 endfunction()
 
-zen_add_program87(zenthora87 zenthora.cpp zen_shell87 zen_machine_sdl87)
+zen_add_program87(zenthora87 zenthora.cpp zen_shell87 zen_machine_sdl87 zen_window_icon)
 zen_add_paper("87" "${ZEN87_FLAGS}")
 zen_add_program87(zenthora-chart87 chart_export.cpp zen_paper87)
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/launcher.h"
+#include "app/window_icon.h"
 #include "machine/machine.h"
 #include "machine/sdl_backend.h"
 #include "shell/startup.h"
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
         std::cerr << kProgram << ": " << error << '\n';
         return 1;
     }
+    int iconSize = 0;
+    const uint32_t* icon = app::WindowIcon(&iconSize);
+    machine::SetWindowIcon(icon, iconSize);
     machine::Install(machine::SdlBackend());
     try {
         shell::RunTutor(line.parameter, nullptr);

@@ -27,6 +27,7 @@
 #include "machine/codepage.h"
 #include "machine/keyboard.h"
 #include "machine/picture.h"
+#include "machine/scaler.h"
 #include "machine/sdl_keys.h"
 
 namespace machine {
@@ -59,11 +60,17 @@ class Sdl : public Backend {
     void Delay(int ms) override;
     void RecordEvent(const std::string&) override {}
     void Shutdown() override;
+    void SetIcon(const uint32_t* argb, int size) {
+        icon_ = argb;
+        iconSize_ = size;
+        ApplyIcon();
+    }
 
    private:
     void HandleEvent(const SDL_Event& e);
     void Present();
     void DrawRegion(SDL_Surface* surface, int x0, int y0, int x1, int y1);
+    void ApplyIcon();
     void ToggleFullScreen();
     static bool CursorPhase() {
         return (SDL_GetTicks() / kCursorBlinkMs) % 2 == 0;
@@ -84,6 +91,11 @@ class Sdl : public Backend {
     ShownScreen shown_;
     Uint32 mapped_[16] = {};
     SDL_Rect target_{0, 0, 0, 0};
+    PictureScaler scaler_;
+    bool direct_ = false;            // the surface has four 8-bit channels
+    std::vector<uint32_t> scratch_;  // otherwise the copy goes through here
+    const uint32_t* icon_ = nullptr;
+    int iconSize_ = 0;
 
     SDL_AudioDeviceID audio_ = 0;
     bool audioTried_ = false;
@@ -107,14 +119,11 @@ bool Sdl::OpenDisplay(std::string* error) {
     if (window_) {
         return true;
     }
-    // Twice the VGA size when the desktop has room for it, else the VGA size.
-    int width = kScreenWidth * 2;
-    int height = kScreenHeight * 2;
+    int width = kScreenWidth;
+    int height = kScreenHeight;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
-        (usable.w < width || usable.h < height + 40)) {
-        width = kScreenWidth;
-        height = kScreenHeight;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        FirstWindowSize(usable.w, usable.h, &width, &height);
     }
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, SDL_WINDOW_RESIZABLE);
@@ -123,6 +132,7 @@ bool Sdl::OpenDisplay(std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
+    ApplyIcon();
     SDL_StartTextInput();
     fullRedraw_ = true;
     return true;
@@ -265,34 +275,41 @@ void Sdl::Delay(int ms) {
 
 // --- the picture ------------------------------------------------------------
 
-// Draws the source pixels that fall into target columns x0..x1-1 and rows
-// y0..y1-1 (window coordinates inside target_).
+// Draws the window pixels x0..x1-1, y0..y1-1 (window coordinates inside
+// target_) from the picture shown.
 void Sdl::DrawRegion(SDL_Surface* surface, int x0, int y0, int x1, int y1) {
-    const int bpp = surface->format->BytesPerPixel;
-    std::vector<int> column(static_cast<size_t>(x1 - x0));
-    for (int x = x0; x < x1; ++x) {
-        column[x - x0] = (x - target_.x) * shown_.Width() / target_.w;
+    scaler_.SetSizes(shown_.Width(), shown_.Height(), target_.w, target_.h);
+    const int rx0 = x0 - target_.x, ry0 = y0 - target_.y;
+    const int rx1 = x1 - target_.x, ry1 = y1 - target_.y;
+    if (direct_) {
+        const int pitch = surface->pitch / 4;
+        uint32_t* origin = static_cast<uint32_t*>(surface->pixels) +
+                           static_cast<size_t>(target_.y) * pitch + target_.x;
+        scaler_.Draw(shown_.Pixels(), mapped_, origin, pitch, rx0, ry0, rx1, ry1);
+        return;
     }
-    for (int y = y0; y < y1; ++y) {
-        const int sy = (y - target_.y) * shown_.Height() / target_.h;
-        const uint8_t* src = shown_.Pixels() + static_cast<size_t>(sy) * shown_.Width();
-        Uint8* row = static_cast<Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-        if (bpp == 4) {
-            Uint32* px = reinterpret_cast<Uint32*>(row) + x0;
-            for (int x = x0; x < x1; ++x) {
-                *px++ = mapped_[src[column[x - x0]]];
-            }
-        } else if (bpp == 2) {
-            Uint16* px = reinterpret_cast<Uint16*>(row) + x0;
-            for (int x = x0; x < x1; ++x) {
-                *px++ = static_cast<Uint16>(mapped_[src[column[x - x0]]]);
-            }
-        } else {
-            for (int x = x0; x < x1; ++x) {
-                const Uint32 v = mapped_[src[column[x - x0]]];
-                std::memcpy(row + static_cast<size_t>(x) * bpp, &v, static_cast<size_t>(bpp));
-            }
-        }
+    // Another pixel format: the region as XRGB8888 first, then converted.
+    const int w = x1 - x0;
+    const int h = y1 - y0;
+    scratch_.resize(static_cast<size_t>(w) * h);
+    scaler_.Draw(shown_.Pixels(), mapped_, scratch_.data() - (static_cast<size_t>(ry0) * w + rx0),
+                 w, rx0, ry0, rx1, ry1);
+    Uint8* to = static_cast<Uint8*>(surface->pixels) + static_cast<size_t>(y0) * surface->pitch +
+                static_cast<size_t>(x0) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_XRGB8888, scratch_.data(), w * 4,
+                      surface->format->format, to, surface->pitch);
+}
+
+void Sdl::ApplyIcon() {
+    if (!window_ || !icon_ || iconSize_ <= 0) {
+        return;
+    }
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon_), iconSize_, iconSize_, 32,
+                                           iconSize_ * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (picture) {
+        SDL_SetWindowIcon(window_, picture);
+        SDL_FreeSurface(picture);
     }
 }
 
@@ -313,9 +330,16 @@ void Sdl::Present() {
     }
     const int width = shown_.Width();
     const int height = shown_.Height();
+    const SDL_PixelFormat* f = surface->format;
+    const auto byteMask = [](Uint32 m) {
+        return m == 0xFFu || m == 0xFF00u || m == 0xFF0000u || m == 0xFF000000u;
+    };
+    direct_ =
+        f->BytesPerPixel == 4 && byteMask(f->Rmask) && byteMask(f->Gmask) && byteMask(f->Bmask);
     for (int i = 0; i < 16; ++i) {
         const Rgb c = shown_.Colours()[i];
-        mapped_[i] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+        mapped_[i] =
+            direct_ ? SDL_MapRGB(f, c.r, c.g, c.b) : (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
     }
     // The largest 4:3 rectangle in the window, centred.
     int w = surface->w;
@@ -343,12 +367,15 @@ void Sdl::Present() {
         update = SDL_Rect{0, 0, surface->w, surface->h};
         DrawRegion(surface, target_.x, target_.y, target_.x + target_.w, target_.y + target_.h);
     } else {
-        // The window pixels whose source pixel lies in the changed rectangle.
-        auto first = [](int s, int size, int src) { return (s * size + src - 1) / src; };
-        const int x0 = target_.x + first(rect.x0, target_.w, width);
-        const int x1 = target_.x + first(rect.x1, target_.w, width);
-        const int y0 = target_.y + first(rect.y0, target_.h, height);
-        const int y1 = target_.y + first(rect.y1, target_.h, height);
+        // The window pixels that show a source pixel of the changed rectangle.
+        scaler_.SetSizes(width, height, target_.w, target_.h);
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        scaler_.TargetColumns(rect.x0, rect.x1, &x0, &x1);
+        scaler_.TargetRows(rect.y0, rect.y1, &y0, &y1);
+        x0 += target_.x;
+        x1 += target_.x;
+        y0 += target_.y;
+        y1 += target_.y;
         DrawRegion(surface, x0, y0, x1, y1);
         update = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     }
@@ -429,11 +456,31 @@ void Sdl::Shutdown() {
     audioTried_ = false;
 }
 
+Sdl& TheBackend() {
+    static Sdl backend;
+    return backend;
+}
+
 }  // namespace
 
 Backend* SdlBackend() {
-    static Sdl backend;
-    return &backend;
+    return &TheBackend();
+}
+
+void SetWindowIcon(const uint32_t* argb, int size) {
+    TheBackend().SetIcon(argb, size);
+}
+
+void FirstWindowSize(int usableWidth, int usableHeight, int* width, int* height) {
+    // A margin of a twentieth of the desktop on each side, at least 16
+    // pixels, and room for a title bar.
+    constexpr int kTitleBar = 40;
+    const int across = usableWidth - 2 * std::max(16, usableWidth / 20);
+    const int down = usableHeight - 2 * std::max(16, usableHeight / 20) - kTitleBar;
+    int w = std::min(across, down * 4 / 3) / 4 * 4;
+    w = std::max(w, kScreenWidth / 2);
+    *width = w;
+    *height = w * 3 / 4;
 }
 
 }  // namespace machine

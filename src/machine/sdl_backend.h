@@ -3,11 +3,19 @@
 // time of day. Nothing above the machine sees an SDL type.
 #pragma once
 
+#include <cstdint>
+
 #include "machine/machine.h"
 
 namespace machine {
 
 // The program's one SDL backend (not owned by the caller).
 Backend* SdlBackend();
+// The window's icon, size x size pixels 0xAARRGGBB row by row, kept by the
+// caller; given before the window opens.
+void SetWindowIcon(const uint32_t* argb, int size);
+// The window's first size: the largest 4:3 size that fits a desktop area of
+// usableWidth x usableHeight with a margin for the frame and the panels.
+void FirstWindowSize(int usableWidth, int usableHeight, int* width, int* height);
 
 }  // namespace machine

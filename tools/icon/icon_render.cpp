@@ -1,0 +1,202 @@
+#include "icon_render.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "chart/catalogue.h"
+#include "chart/frame.h"
+#include "config/options.h"
+
+namespace icon {
+
+namespace {
+
+constexpr int kOrion = 59;
+constexpr int kFieldOfView = 40;
+constexpr double kFaintest = 4.6;  // fainter stars would only speckle a small icon
+constexpr double kMargin = 0.12;   // of the square, around the figure
+constexpr int kSamples = 8;        // per pixel and axis
+constexpr double kCorner = 0.18;   // radius of the rounded square's corners
+
+struct Colour {
+    double r, g, b;
+};
+
+constexpr Colour kSkyTop{0.02, 0.04, 0.16};
+constexpr Colour kSkyBottom{0.06, 0.10, 0.30};
+constexpr Colour kLine{0.95, 0.35, 0.30};  // the figure's red, lighter for a small size
+constexpr Colour kStar{1.0, 1.0, 0.92};
+
+double Distance(IconPoint p, IconPoint a, IconPoint b) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Inside the rounded square 0..1?
+bool InsideShape(double x, double y) {
+    const double cx = std::clamp(x, kCorner, 1 - kCorner);
+    const double cy = std::clamp(y, kCorner, 1 - kCorner);
+    return x >= 0 && x <= 1 && y >= 0 && y <= 1 && std::hypot(x - cx, y - cy) <= kCorner;
+}
+
+// A star's radius in the square: brighter stars larger, never less than about
+// one pixel of the icon so that each stays visible.
+double StarRadius(double magnitude, int size) {
+    const double r = 0.035 - 0.0055 * magnitude;
+    return std::max(r, 0.62 / size);
+}
+
+Colour Mix(Colour a, Colour b, double t) {
+    return Colour{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+}  // namespace
+
+IconChart ProjectIconChart(const std::string& dataDir) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dataDir);
+    chart::ResetFrame();
+    config::PlotOptions& o = config::OptionsInForce();
+    o = config::DefaultOptions(config::kChartMode);
+    o.fieldOfView = kFieldOfView;
+    chart::CurrentConstellation() = kOrion;
+    chart::CentreOnConstellation();
+
+    std::vector<std::pair<chart::ScreenPoint, chart::ScreenPoint>> figure;
+    chart::CatalogueBlock lines = chart::LoadCatalogue(chart::kLinesFile, chart::kLinesBytes);
+    for (int i = 1; i <= chart::kFigureLineCount; ++i) {
+        const chart::FigureLineRecord r = chart::FigureLineRecordAt(lines, i);
+        if (r.constellation == kOrion) {
+            figure.push_back(
+                {chart::ProjectToScreen(r.ra1, r.dec1), chart::ProjectToScreen(r.ra2, r.dec2)});
+        }
+    }
+    chart::ReleaseCatalogue(&lines);
+
+    // The square around the figure, with a margin.
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    for (const auto& [a, b] : figure) {
+        for (const chart::ScreenPoint& p : {a, b}) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+    }
+    const double side = std::max(x1 - x0, y1 - y0) / (1 - 2 * kMargin);
+    const double left = (x0 + x1) / 2.0 - side / 2;
+    const double top = (y0 + y1) / 2.0 - side / 2;
+    const auto inSquare = [&](chart::ScreenPoint p) {
+        return IconPoint{(p.x + 0.5 - left) / side, (p.y + 0.5 - top) / side};
+    };
+
+    IconChart result;
+    for (const auto& [a, b] : figure) {
+        result.lines.push_back({inSquare(a), inSquare(b)});
+    }
+    chart::CatalogueBlock stars = chart::LoadCatalogue(chart::kStarsFile, chart::kStarsBytes);
+    for (int i = 1; i <= chart::kStarCount; ++i) {
+        const chart::StarRecord s = chart::StarRecordAt(stars, i);
+        const chart::ScreenPoint p = chart::ProjectToScreen(s.ra, s.dec);
+        const IconPoint at = inSquare(p);
+        if (s.magnitude <= kFaintest && !chart::IsFar(p) && at.x > 0 && at.x < 1 && at.y > 0 &&
+            at.y < 1) {
+            result.stars.push_back({at, s.magnitude});
+        }
+    }
+    chart::ReleaseCatalogue(&stars);
+    std::filesystem::current_path(before);
+    return result;
+}
+
+std::vector<uint32_t> DrawIcon(const IconChart& chart, int size) {
+    std::vector<uint32_t> out(static_cast<size_t>(size) * size);
+    const double lineHalfWidth = std::max(0.012, 0.55 / size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            double r = 0, g = 0, b = 0;
+            int covered = 0;
+            for (int sy = 0; sy < kSamples; ++sy) {
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const IconPoint p{(x + (sx + 0.5) / kSamples) / size,
+                                      (y + (sy + 0.5) / kSamples) / size};
+                    if (!InsideShape(p.x, p.y)) {
+                        continue;
+                    }
+                    ++covered;
+                    Colour c = Mix(kSkyTop, kSkyBottom, p.y);
+                    for (const IconChart::Line& line : chart.lines) {
+                        if (Distance(p, line.a, line.b) <= lineHalfWidth) {
+                            c = Mix(c, kLine, 0.8);
+                            break;
+                        }
+                    }
+                    for (const IconChart::Star& star : chart.stars) {
+                        if (std::hypot(p.x - star.at.x, p.y - star.at.y) <=
+                            StarRadius(star.magnitude, size)) {
+                            c = kStar;
+                            break;
+                        }
+                    }
+                    r += c.r;
+                    g += c.g;
+                    b += c.b;
+                }
+            }
+            if (covered == 0) {
+                continue;  // transparent
+            }
+            const auto channel = [covered](double v) {
+                return static_cast<uint32_t>(std::lround(std::clamp(v / covered, 0.0, 1.0) * 255));
+            };
+            const uint32_t alpha =
+                static_cast<uint32_t>(std::lround(255.0 * covered / (kSamples * kSamples)));
+            out[static_cast<size_t>(y) * size + x] =
+                (alpha << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
+        }
+    }
+    return out;
+}
+
+bool WriteRgbaPng(const std::string& path, int size, const std::vector<uint32_t>& argb) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(size) * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const uint32_t p = argb[static_cast<size_t>(y) * size + x];
+            row[x * 4 + 0] = static_cast<png_byte>(p >> 16);
+            row[x * 4 + 1] = static_cast<png_byte>(p >> 8);
+            row[x * 4 + 2] = static_cast<png_byte>(p);
+            row[x * 4 + 3] = static_cast<png_byte>(p >> 24);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+}  // namespace icon

@@ -1,0 +1,46 @@
+// The program's icon: Orion as the tutor's chart shows it. The chart frame is
+// centred on the constellation as the chart browser centres it; the figure
+// lines of LINES.DAT and the stars of STARS.DAT are projected by the chart's
+// own projection, and the square around the figure is drawn at the icon's
+// size (lines and stars smoothed by sampling each pixel 8 x 8 times) on a
+// dark rounded square.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace icon {
+
+constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};  // the hicolor sizes made
+constexpr int kWindowIconSize = 64;
+
+// A point of the chart in the icon's square: 0..1 across and down.
+struct IconPoint {
+    double x, y;
+};
+
+// The chart's part the icon shows, projected once.
+struct IconChart {
+    struct Line {
+        IconPoint a, b;
+    };
+    struct Star {
+        IconPoint at;
+        double magnitude;
+    };
+    std::vector<Line> lines;  // Orion's figure
+    std::vector<Star> stars;  // every star of the square down to the faintest shown
+};
+
+// Projects the chart with the catalogue of dataDir (the working folder is
+// restored afterwards), on the installed machine.
+IconChart ProjectIconChart(const std::string& dataDir);
+
+// The icon at size x size pixels, 0xAARRGGBB row by row (straight alpha).
+std::vector<uint32_t> DrawIcon(const IconChart& chart, int size);
+
+// A PNG file of the icon (8-bit RGBA); false when it cannot be written.
+bool WriteRgbaPng(const std::string& path, int size, const std::vector<uint32_t>& argb);
+
+}  // namespace icon
