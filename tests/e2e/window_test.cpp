@@ -1,12 +1,15 @@
 // The real window, on an X server of its own (run under xvfb-run): zenthora
-// opens "The Kelvane Zenthora" at twice the VGA size, shows the screen in its
-// 16 colours, takes keys, keeps 4:3 with black bars, and its close button ends
-// the program with exit code 0.
+// opens "The Kelvane Zenthora" with the program's icon at the largest 4:3 size
+// that fits the desktop, shows the screen in its 16 colours (exactly at a
+// whole multiple, with only the edges between pixels mixed at other sizes),
+// takes keys, keeps 4:3 with black bars, and its close button ends the
+// program with exit code 0.
 #include <gtest/gtest.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <set>
 #include <string>
@@ -85,7 +88,7 @@ class WindowTest : public ::testing::Test {
         ASSERT_NE(display, nullptr) << "no X display: run this test under xvfb-run";
         dir = e2e::CopyOfData("window");
         e2e::WriteBandTitle(dir);
-        pid = e2e::StartProgram({ZEN_ZENTHORA_BIN}, dir, {"SDL_AUDIODRIVER=dummy"});
+        pid = Start();
         for (int i = 0; i < 400 && !window; ++i) {
             XSync(display, False);
             window = FindByName(display, DefaultRootWindow(display));
@@ -102,6 +105,10 @@ class WindowTest : public ::testing::Test {
             Pause(50);
         }
         FAIL() << "the window stayed black";
+    }
+    // Starts the program, as a user does from its folder.
+    virtual int Start() {
+        return e2e::StartProgram({ZEN_ZENTHORA_BIN}, dir, {"SDL_AUDIODRIVER=dummy"});
     }
     void TearDown() override {
         if (pid > 0 && !ended) {
@@ -160,6 +167,22 @@ class WindowTest : public ::testing::Test {
                                  indices.data(), palette);
     }
 
+    // Resizes the window and waits for the picture at the new size.
+    Shot ResizeTo(int width, int height) {
+        XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XSync(display, False);
+        Shot s;
+        for (int i = 0; i < 100; ++i) {
+            Pause(50);
+            s = Take();
+            if (s.width == width && s.height == height) {
+                break;
+            }
+        }
+        Pause(300);  // the redraw after the resize
+        return Take();
+    }
+
     Display* display = nullptr;
     Window window = 0;
     std::string dir;
@@ -172,26 +195,62 @@ constexpr uint32_t kColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0
                                    0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                    0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-TEST_F(WindowTest, ShowsTheTitleAtTwiceTheSizeAndTakesAKey) {
+// Each channel of c lies between those of a and b: a mix of the two.
+bool Between(uint32_t c, uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16}) {
+        const uint32_t v = (c >> shift) & 0xFF;
+        const uint32_t lo = std::min((a >> shift) & 0xFF, (b >> shift) & 0xFF);
+        const uint32_t hi = std::max((a >> shift) & 0xFF, (b >> shift) & 0xFF);
+        if (v < lo || v > hi) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The band title in a picture of width x height at left, top: a window pixel
+// whose source pixels lie in one band is exactly that band's colour; one on
+// the edge between two bands is a mix of both. "" or the first fault.
+std::string BandFault(const Shot& s, int left, int top, int width, int height) {
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            // The source columns the window column covers.
+            const int first = (x - left) * 640 / width;
+            const int last = ((x - left + 1) * 640 - 1) / width;
+            const uint32_t a = kColours[first / 40];
+            const uint32_t b = kColours[std::min(last, 639) / 40];
+            const uint32_t got = s.At(x, y);
+            if (a == b ? got != a : !Between(got, a, b)) {
+                return "window pixel " + std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return "";
+}
+
+TEST_F(WindowTest, ShowsTheTitleAtTheLargestSizeThatFitsAndTakesAKey) {
     Shot title;
     // The whole picture: the first lit pixels may come before the last row.
     for (int i = 0; i < 100; ++i) {
         title = Take();
-        if (title.width == 1280 && title.At(1279, 959) == kColours[15]) {
+        if (title.width > 0 && title.At(title.width - 1, title.height - 1) == kColours[15]) {
             break;
         }
         Pause(50);
     }
     Save(title, "window-title.png");
-    // The desktop of the test server has room for twice the VGA size.
-    ASSERT_EQ(title.width, 1280);
-    ASSERT_EQ(title.height, 960);
-    // Every window pixel is its picture pixel's colour: nearest neighbour, 2x.
-    for (int y = 0; y < 960; ++y) {
-        for (int x = 0; x < 1280; ++x) {
-            ASSERT_EQ(title.At(x, y), kColours[x / 80]) << "window pixel " << x << "," << y;
-        }
-    }
+    // The largest 4:3 size within the desktop less a twentieth on each side
+    // and a title bar: larger by one step of 4 x 3 would not fit.
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    const int across = screenWidth * 9 / 10;
+    const int down = screenHeight * 9 / 10 - 40;
+    EXPECT_EQ(title.width * 3, title.height * 4);
+    EXPECT_LE(title.width, across);
+    EXPECT_LE(title.height, down);
+    EXPECT_TRUE(title.width + 4 > across || title.height + 3 > down) << title.width;
+    EXPECT_GT(title.width, 1280) << "the test's desktop has room for more than twice the VGA";
+    EXPECT_EQ(BandFault(title, 0, 0, title.width, title.height), "");
 
     ASSERT_EQ(std::system(("xdotool key --window " + std::to_string(window) + " Escape").c_str()),
               0);
@@ -208,40 +267,99 @@ TEST_F(WindowTest, ShowsTheTitleAtTwiceTheSizeAndTakesAKey) {
     EXPECT_NE(menu.rgb, title.rgb) << "the key changed nothing";
     int code = -1;
     EXPECT_FALSE(e2e::WaitForEnd(pid, 0, &code)) << "the program ended with " << code;
-    std::set<uint32_t> colours(menu.rgb.begin(), menu.rgb.end());
-    EXPECT_LE(colours.size(), 16u);
+    // Text mode is never a whole multiple in both directions at 4:3: each
+    // colour shown is one of the 16 or a mix of two of them.
+    const std::set<uint32_t> colours(menu.rgb.begin(), menu.rgb.end());
     for (uint32_t c : colours) {
-        EXPECT_NE(std::find(std::begin(kColours), std::end(kColours), c), std::end(kColours))
-            << std::hex << c;
+        bool mixOfTwo = false;
+        for (uint32_t a : kColours) {
+            for (uint32_t b : kColours) {
+                mixOfTwo = mixOfTwo || Between(c, a, b);
+            }
+        }
+        EXPECT_TRUE(mixOfTwo) << std::hex << c;
+    }
+    EXPECT_GT(colours.count(kColours[12]), 0u) << "the menu's light red items";
+}
+
+// At a whole multiple every window pixel is its picture pixel's colour.
+TEST_F(WindowTest, AtTwiceTheSizeEachPixelIsItsPicturePixel) {
+    const Shot s = ResizeTo(1280, 960);
+    ASSERT_EQ(s.width, 1280);
+    ASSERT_EQ(s.height, 960);
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            ASSERT_EQ(s.At(x, y), kColours[x / 80]) << "window pixel " << x << "," << y;
+        }
     }
 }
 
 TEST_F(WindowTest, AWideWindowKeepsFourByThreeWithBlackBars) {
-    XResizeWindow(display, window, 1000, 500);
-    XSync(display, False);
-    Shot s;
-    for (int i = 0; i < 100; ++i) {
-        Pause(50);
-        s = Take();
-        if (s.width == 1000 && s.height == 500) {
-            break;
-        }
-    }
+    const Shot s = ResizeTo(1000, 500);
     ASSERT_EQ(s.width, 1000);
     ASSERT_EQ(s.height, 500);
-    Pause(300);  // the redraw after the resize
-    s = Take();
     Save(s, "window-wide.png");
     // The picture is 666 x 500 in the middle; the bars either side stay black.
     const int width = 500 * 4 / 3;
     const int left = (1000 - width) / 2;
     for (int y = 0; y < 500; ++y) {
         for (int x = 0; x < 1000; ++x) {
-            const bool inBar = x < left || x >= left + width;
-            const uint32_t want = inBar ? 0 : kColours[(x - left) * 640 / width / 40];
-            ASSERT_EQ(s.At(x, y), want) << "window pixel " << x << "," << y;
+            if (x < left || x >= left + width) {
+                ASSERT_EQ(s.At(x, y), 0u) << "window pixel " << x << "," << y;
+            }
         }
     }
+    EXPECT_EQ(BandFault(s, left, 0, width, 500), "");
+}
+
+TEST_F(WindowTest, TheWindowHasTheProgramsIcon) {
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(display, window, icon, 0, 1 << 16, False, XA_CARDINAL, &type,
+                                 &format, &count, &after, &data),
+              Success);
+    ASSERT_NE(data, nullptr) << "no icon";
+    // Format 32 comes as longs, each holding one 0xAARRGGBB pixel.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    ASSERT_GE(count, 2u);
+    EXPECT_EQ(values[0], 64u);
+    EXPECT_EQ(values[1], 64u);
+    ASSERT_EQ(count, 2u + 64 * 64);
+    // Opaque inside, clear in the rounded corners, and stars on the dark sky.
+    EXPECT_EQ((values[2 + 32 * 64 + 32] & 0xFFFFFFFF) >> 24, 0xFFu);
+    EXPECT_EQ((values[2] & 0xFFFFFFFF) >> 24, 0u);
+    int white = 0;
+    for (unsigned long i = 2; i < count; ++i) {
+        white += (values[i] & 0xFFFFFF) >= 0xF0F0E0 ? 1 : 0;
+    }
+    EXPECT_GT(white, 10);
+    XFree(data);
+}
+
+// The launcher's options and the program's own parameter together: the
+// program runs in the folder --data names, wherever it was started.
+class DataOptionTest : public WindowTest {
+   protected:
+    int Start() override {
+        elsewhere = e2e::MakeTempDir("elsewhere");
+        return e2e::StartProgram({ZEN_ZENTHORA_BIN, "--data", dir, "q"}, elsewhere,
+                                 {"SDL_AUDIODRIVER=dummy"});
+    }
+    std::string elsewhere;
+};
+
+TEST_F(DataOptionTest, TheProgramRunsInTheFolderOfData) {
+    // The band title is that folder's own.
+    const Shot s = ResizeTo(1280, 960);
+    ASSERT_EQ(s.width, 1280);
+    EXPECT_EQ(s.At(40, 100), kColours[0]);
+    EXPECT_EQ(s.At(1240, 100), kColours[15]);
+    EXPECT_EQ(BandFault(s, 0, 0, 1280, 960), "");
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
 TEST_F(WindowTest, TheCloseButtonEndsTheProgramWithCodeZero) {
