@@ -1,8 +1,11 @@
-# The two commands of the README, and the data.
-#   make run    installs what is missing, builds, starts zenthora in play/
-#   make test   installs what is missing, builds everything, runs every test
-#   make data   makes data/ from the pinned sky catalogue (needs the network)
-#   make web    builds the web page into build-web/site/; make web-serve serves it
+# The two commands of the README, installing, the package, the page, and the data.
+#   make run       installs what is missing, builds, starts zenthora in play/
+#   make test      installs what is missing, builds everything, runs every test
+#   make install   builds and installs under PREFIX (default /usr/local), DESTDIR honoured
+#   make deb       builds the Debian package zenthora_VERSION_ARCH.deb in the build folder
+#   make web       builds the web page into build-web/site/; make web-serve serves it
+#   make data      makes data/ from the pinned sky catalogue (needs the network)
+#   make           prints this list
 BUILD ?= build
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
@@ -12,15 +15,35 @@ WEB_ENV = NODE_PATH="$${NODE_PATH:+$$NODE_PATH:}/usr/share/nodejs"
 WEB_NODE_MODULES = tests/web/node_modules/.package-lock.json
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+PREFIX ?= /usr/local
+DESTDIR ?=
+DEB_DIR ?= $(BUILD)
 
-.PHONY: run test data setup setup-test configure build bench bench87 setup-web web web-serve \
-	bench-web
+.PHONY: help run test install deb data setup setup-test setup-deb configure build bench bench87 \
+	setup-web web web-serve bench-web
+
+help:
+	@echo "Zenthora: the targets of this Makefile"
+	@echo "  make run        build the tutor and start it in play/ (ARGS=q passes a parameter)"
+	@echo "  make test       build everything and run every test"
+	@echo "  make install    build and install under PREFIX=$(PREFIX) (DESTDIR=... for a staging root)"
+	@echo "  make deb        build the Debian package in DEB_DIR=$(DEB_DIR)"
+	@echo "  make build      configure and build everything in BUILD=$(BUILD)"
+	@echo "  make web        build the web page into $(WEB_BUILD)/site/"
+	@echo "  make web-serve  build the web page and serve it on port $(WEB_PORT)"
+	@echo "  make bench      build and run the benchmarks (figures only, never tests)"
+	@echo "  make bench87    the full-chart benchmark of both builds side by side"
+	@echo "  make bench-web  the web page's benchmark"
+	@echo "  make data       make data/ afresh from the pinned sky catalogue (needs the network)"
 
 setup:
 	@./scripts/setup-debian.sh
 
 setup-test:
 	@./scripts/setup-debian.sh test
+
+setup-deb:
+	@./scripts/setup-debian.sh deb
 
 configure: setup
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(TEST_FLAGS)
@@ -44,6 +67,16 @@ run: configure
 test: TEST_FLAGS = -DZEN_TESTS=ON -DZEN_WEB_SITE=$(CURDIR)/$(WEB_BUILD)/site
 test: setup-test web $(WEB_NODE_MODULES) build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# Whatever was built before (make run builds the tutor alone), the install
+# first builds every part it takes.
+install: configure
+	cmake --build $(BUILD) --target zen_install_parts -j$(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+deb: setup-deb configure
+	cmake --build $(BUILD) --target zen_install_parts -j$(JOBS)
+	cd $(BUILD) && cpack -G DEB -B "$(abspath $(DEB_DIR))"
 
 bench: build
 	cmake --build $(BUILD) --target bench -j$(JOBS)

@@ -5,7 +5,6 @@
 // takes keys, keeps 4:3 with black bars, and its close button ends the
 // program with exit code 0.
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,62 +16,12 @@
 
 #include "machine/png.h"
 #include "run_program.h"
-
-// Xlib last: its macros (None, CursorShape, Bool...) would break the headers above.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "xwindow.h"
 
 namespace {
 
-constexpr const char* kTitle = "The Kelvane Zenthora";
-
-void Pause(long ms) {
-    const timespec t{ms / 1000, (ms % 1000) * 1000000};
-    nanosleep(&t, nullptr);
-}
-
-Window FindByName(Display* d, Window w) {
-    char* name = nullptr;
-    if (XFetchName(d, w, &name) && name) {
-        const bool found = std::string(name) == kTitle;
-        XFree(name);
-        if (found) {
-            return w;
-        }
-    }
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(d, w, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) {
-            found = FindByName(d, children[i]);
-        }
-        if (children) {
-            XFree(children);
-        }
-    }
-    return found;
-}
-
-// The window's pixels as 0xRRGGBB.
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> rgb;
-    uint32_t At(int x, int y) const {
-        return rgb[static_cast<size_t>(y) * width + x];
-    }
-    bool AnyLit() const {
-        for (uint32_t p : rgb) {
-            if (p != 0) {
-                return true;
-            }
-        }
-        return false;
-    }
-};
+using e2e::Pause;
+using e2e::Shot;
 
 class WindowTest : public ::testing::Test {
    protected:
@@ -91,12 +40,12 @@ class WindowTest : public ::testing::Test {
         pid = Start();
         for (int i = 0; i < 400 && !window; ++i) {
             XSync(display, False);
-            window = FindByName(display, DefaultRootWindow(display));
+            window = e2e::FindWindowByTitle(display, DefaultRootWindow(display));
             if (!window) {
                 Pause(50);
             }
         }
-        ASSERT_NE(window, 0u) << "no window named " << kTitle;
+        ASSERT_NE(window, 0u) << "no window named " << e2e::kWindowTitle;
         // Wait for the first picture.
         for (int i = 0; i < 200; ++i) {
             if (Take().AnyLit()) {
@@ -120,27 +69,7 @@ class WindowTest : public ::testing::Test {
     }
 
     Shot Take() {
-        XWindowAttributes a;
-        XGetWindowAttributes(display, window, &a);
-        Shot s;
-        XImage* image = XGetImage(display, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-        if (!image) {
-            return s;
-        }
-        s.width = a.width;
-        s.height = a.height;
-        s.rgb.resize(static_cast<size_t>(s.width) * s.height);
-        for (int y = 0; y < s.height; ++y) {
-            for (int x = 0; x < s.width; ++x) {
-                const unsigned long p = XGetPixel(image, x, y);
-                const uint32_t r = (p & image->red_mask) * 255 / image->red_mask;
-                const uint32_t g = (p & image->green_mask) * 255 / image->green_mask;
-                const uint32_t b = (p & image->blue_mask) * 255 / image->blue_mask;
-                s.rgb[static_cast<size_t>(y) * s.width + x] = (r << 16) | (g << 8) | b;
-            }
-        }
-        XDestroyImage(image);
-        return s;
+        return e2e::TakeShot(display, window);
     }
 
     // Keeps the screenshot beside the test for a look (indexed, as shown).

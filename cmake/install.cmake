@@ -1,0 +1,101 @@
+# Installing the tutor as a desktop program, and the Debian package of it.
+#
+#   bin/          zenthora, zenthora87, zenthora-chart, zenthora-chart87, zenthora-script
+#   share/zenthora/                       the data files, read only
+#   share/applications/ID.desktop         the desktop entry
+#   share/metainfo/ID.metainfo.xml        AppStream: description, screenshots
+#   share/icons/hicolor/NxN/apps/zenthora.png
+#   share/man/man6/zenthora.6.gz, man1/zenthora-chart.1.gz, man1/zenthora-script.1.gz
+#   share/doc/zenthora/                   README, NOTICE, LICENSE, copyright, changelog
+#
+# The programs find the data as ../share/zenthora from their own folder, so
+# the folders are fixed rather than GNUInstallDirs'. A build for the web has
+# no install of this kind.
+if(EMSCRIPTEN)
+    return()
+endif()
+
+set(ZEN_APP_ID "org.kelvane.zenthora" CACHE STRING
+    "Reverse-DNS name of the desktop entry and the AppStream component")
+set(ZEN_HOMEPAGE "https://zenthora.example.org" CACHE STRING
+    "The project's home page; the AppStream screenshots are under docs/ there")
+set(ZEN_MAINTAINER "The Kelvane Zenthora developers <zenthora@example.org>" CACHE STRING
+    "Maintainer of the Debian package")
+
+set(zen_dist ${CMAKE_SOURCE_DIR}/dist)
+set(zen_out ${CMAKE_BINARY_DIR}/dist)
+file(MAKE_DIRECTORY ${zen_out})
+
+# --- the programs and the data -------------------------------------------------
+install(TARGETS zenthora zenthora87 zenthora-chart zenthora-chart87 zenthora-script
+        RUNTIME DESTINATION bin)
+file(GLOB zen_data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*.DAT)
+install(FILES ${zen_data_files} DESTINATION share/zenthora)
+
+# --- desktop entry, metainfo, icons ---------------------------------------------------
+install(FILES ${zen_dist}/zenthora.desktop DESTINATION share/applications
+        RENAME ${ZEN_APP_ID}.desktop)
+configure_file(${zen_dist}/metainfo.xml.in ${zen_out}/${ZEN_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${zen_out}/${ZEN_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+install(DIRECTORY ${ZEN_ICON_DIR}/ DESTINATION share/icons/hicolor)
+
+# --- manual pages and documents, compressed as Debian keeps them ----------------------
+set(zen_gz "")
+function(zen_gzip source name)
+    set(plain ${zen_out}/${name})
+    configure_file(${source} ${plain} @ONLY)
+    add_custom_command(OUTPUT ${plain}.gz
+        COMMAND sh -c "gzip -9nc '${plain}' > '${plain}.gz'"
+        DEPENDS ${plain} VERBATIM)
+    set(zen_gz ${zen_gz} ${plain}.gz PARENT_SCOPE)
+endfunction()
+zen_gzip(${zen_dist}/zenthora.6 zenthora.6)
+zen_gzip(${zen_dist}/zenthora-chart.1 zenthora-chart.1)
+zen_gzip(${zen_dist}/zenthora-script.1 zenthora-script.1)
+zen_gzip(${zen_dist}/changelog changelog)
+add_custom_target(zen_documents ALL DEPENDS ${zen_gz})
+# The builds for the newer processor share their pages.
+file(CREATE_LINK zenthora.6.gz ${zen_out}/zenthora87.6.gz SYMBOLIC)
+file(CREATE_LINK zenthora-chart.1.gz ${zen_out}/zenthora-chart87.1.gz SYMBOLIC)
+install(FILES ${zen_out}/zenthora.6.gz ${zen_out}/zenthora87.6.gz DESTINATION share/man/man6)
+install(FILES ${zen_out}/zenthora-chart.1.gz ${zen_out}/zenthora-chart87.1.gz
+              ${zen_out}/zenthora-script.1.gz DESTINATION share/man/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/NOTICE
+              ${CMAKE_SOURCE_DIR}/LICENSE ${zen_dist}/copyright ${zen_out}/changelog.gz
+        DESTINATION share/doc/zenthora)
+
+# Everything the install takes (make install and make deb build this first).
+add_custom_target(zen_install_parts)
+add_dependencies(zen_install_parts zenthora zenthora87 zenthora-chart zenthora-chart87
+                 zenthora-script zen_icons zen_documents)
+
+# make install and make deb build what they take themselves (zen_install_parts),
+# so neither has to build the tests and benchmarks first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+# --- the Debian package ---------------------------------------------------------
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zenthora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_CONTACT ${ZEN_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "astronomy tutor for the constellations, named stars and Messier objects")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "The Kelvane Zenthora teaches the 88 constellations, 143 named stars and
+the 110 Messier objects by drawing star charts and asking about what they
+show: a constellation quiz, a star quiz, a Messier quiz, a browser of
+constellation charts and a configuration menu for the charts of each mode.
+.
+It is a faithful build of a DOS-era program, with menus on the colour text
+screen and 16-colour charts shown in a window. The package also holds
+zenthora-chart, which draws any chart of the tutor as a PNG picture, and
+zenthora-script, which runs the tutor from a script.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZEN_HOMEPAGE})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+include(CPack)

@@ -1,0 +1,344 @@
+// The tutor installed as a user installs it: `make install DESTDIR=...` into a
+// scratch root and the package from `make deb` unpacked with dpkg-deb -x.
+// From each tree the installed zenthora runs in an unrelated folder, with HOME
+// and XDG_CONFIG_HOME in a scratch folder, on an X server of the test's own
+// (run under xvfb-run): the title appears, the configuration form saves to the
+// user's CONFIG.DAT, a second start reads it back, and no file of the tree
+// changes. The checkers of Debian and freedesktop accept what was installed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "xwindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kAppId = "org.kelvane.zenthora";
+
+// A shell command line in folder dir; its exit code and output.
+e2e::ProgramResult Shell(const std::string& command, const std::string& dir = "/tmp",
+                         const std::vector<std::string>& env = {}) {
+    return e2e::RunProgram({"/bin/sh", "-c", command}, dir, env);
+}
+
+// The two trees, made once for the whole test program.
+struct Trees {
+    std::string root;      // scratch folder of everything below
+    std::string staged;    // DESTDIR of make install; its prefix is /usr/local
+    std::string unpacked;  // the .deb unpacked; its prefix is /usr
+    std::string deb;       // the package file
+    std::string failure;   // why they could not be made
+};
+
+Trees& TheTrees() {
+    static Trees trees = [] {
+        Trees t;
+        t.root = e2e::MakeTempDir("install");
+        t.staged = t.root + "/staged";
+        t.unpacked = t.root + "/unpacked";
+        // CMAKE_FLAGS= keeps the build folder's own settings.
+        const std::string make = std::string("make -C '") + ZEN_SOURCE_DIR + "' BUILD='" +
+                                 ZEN_BINARY_DIR + "' CMAKE_FLAGS= ";
+        e2e::ProgramResult r =
+            Shell(make + "install DESTDIR='" + t.staged + "' > '" + t.root + "/install.log' 2>&1");
+        if (r.exitCode != 0) {
+            t.failure = "make install failed:\n" + e2e::ReadFile(t.root + "/install.log");
+            return t;
+        }
+        r = Shell(make + "deb DEB_DIR='" + t.root + "/pkg' > '" + t.root + "/deb.log' 2>&1");
+        if (r.exitCode != 0) {
+            t.failure = "make deb failed:\n" + e2e::ReadFile(t.root + "/deb.log");
+            return t;
+        }
+        for (const auto& entry : fs::directory_iterator(t.root + "/pkg")) {
+            if (entry.path().extension() == ".deb") {
+                t.deb = entry.path().string();
+            }
+        }
+        r = Shell("dpkg-deb -x '" + t.deb + "' '" + t.unpacked + "'");
+        if (t.deb.empty() || r.exitCode != 0) {
+            t.failure = "no package to unpack in " + t.root + "/pkg: " + r.err;
+        }
+        return t;
+    }();
+    return trees;
+}
+
+// The state of every file and folder of a tree: kind, mode, size and bytes.
+std::map<std::string, std::string> Checksums(const std::string& tree) {
+    std::map<std::string, std::string> sums;
+    for (const auto& entry : fs::recursive_directory_iterator(tree)) {
+        struct stat st {};
+        lstat(entry.path().c_str(), &st);
+        std::string sum = std::to_string(st.st_mode) + " " + std::to_string(st.st_mtime);
+        if (entry.is_symlink()) {
+            sum += " -> " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file()) {
+            uint64_t h = 1469598103934665603ull;  // FNV-1a over the bytes
+            for (unsigned char c : e2e::ReadFile(entry.path().string())) {
+                h = (h ^ c) * 1099511628211ull;
+            }
+            sum += " " + std::to_string(st.st_size) + " " + std::to_string(h);
+        }
+        sums[fs::relative(entry.path(), tree).string()] = sum;
+    }
+    return sums;
+}
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+    const std::string text = e2e::ReadFile(path);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+class InstalledTree : public ::testing::TestWithParam<const char*> {
+   protected:
+    void SetUp() override {
+        const Trees& t = TheTrees();
+        ASSERT_EQ(t.failure, "");
+        prefix = std::string(GetParam()) == "make install" ? t.staged + "/usr/local"
+                                                           : t.unpacked + "/usr";
+    }
+    std::string Path(const std::string& relative) const {
+        return prefix + "/" + relative;
+    }
+    std::string prefix;
+};
+
+TEST_P(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFiles) {
+    std::vector<std::string> files = {
+        "bin/zenthora",
+        "bin/zenthora87",
+        "bin/zenthora-chart",
+        "bin/zenthora-chart87",
+        "bin/zenthora-script",
+        std::string("share/applications/") + kAppId + ".desktop",
+        std::string("share/metainfo/") + kAppId + ".metainfo.xml",
+        "share/man/man6/zenthora.6.gz",
+        "share/man/man6/zenthora87.6.gz",
+        "share/man/man1/zenthora-chart.1.gz",
+        "share/man/man1/zenthora-chart87.1.gz",
+        "share/man/man1/zenthora-script.1.gz",
+        "share/doc/zenthora/README.md",
+        "share/doc/zenthora/NOTICE",
+        "share/doc/zenthora/LICENSE",
+        "share/doc/zenthora/copyright",
+        "share/doc/zenthora/changelog.gz",
+    };
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const std::string n = std::to_string(size);
+        files.push_back("share/icons/hicolor/" + n + "x" + n + "/apps/zenthora.png");
+    }
+    int dataFiles = 0;
+    for (const auto& entry : fs::directory_iterator(ZEN_DATA_DIR)) {
+        if (entry.path().extension() == ".DAT") {
+            const std::string installed = "share/zenthora/" + entry.path().filename().string();
+            files.push_back(installed);
+            EXPECT_EQ(e2e::ReadFile(Path(installed)), e2e::ReadFile(entry.path().string()))
+                << installed;
+            ++dataFiles;
+        }
+    }
+    EXPECT_EQ(dataFiles, 11);
+    for (const std::string& f : files) {
+        EXPECT_TRUE(fs::exists(Path(f))) << f;
+    }
+    EXPECT_EQ(e2e::ReadFile(Path("share/doc/zenthora/LICENSE")),
+              e2e::ReadFile(ZEN_SOURCE_DIR "/LICENSE"));
+}
+
+TEST_P(InstalledTree, TheCheckersAcceptTheDesktopEntryMetainfoAndManualPages) {
+    e2e::ProgramResult r =
+        Shell("desktop-file-validate '" + Path("share/applications/") + kAppId + ".desktop'");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    r = Shell("appstreamcli validate --no-net '" + Path("share/metainfo/") + kAppId +
+              ".metainfo.xml'");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    for (const char* page : {"man6/zenthora.6.gz", "man6/zenthora87.6.gz",
+                             "man1/zenthora-chart.1.gz", "man1/zenthora-script.1.gz"}) {
+        r = Shell(std::string("man --warnings -l '") + Path("share/man/") + page + "' > /dev/null",
+                  "/tmp", {"MANWIDTH=80", "LC_ALL=C.UTF-8"});
+        EXPECT_EQ(r.exitCode, 0) << page << ": " << r.err;
+        EXPECT_EQ(r.err, "") << page;
+    }
+    // The program's man page is what man shows for its name.
+    r = Shell(std::string("man -l '") + Path("share/man/man6/zenthora.6.gz") + "'", "/tmp",
+              {"MANWIDTH=80", "LC_ALL=C.UTF-8", "MAN_KEEP_FORMATTING="});
+    EXPECT_NE(r.out.find("--data"), std::string::npos);
+}
+
+// zenthora-chart started in an unrelated folder reads the installed data.
+TEST_P(InstalledTree, TheChartToolFindsTheInstalledData) {
+    const std::string work = e2e::MakeTempDir("chart-work");
+    const std::string home = e2e::MakeTempDir("chart-home");
+    const e2e::ProgramResult r =
+        e2e::RunProgram({Path("bin/zenthora-chart"), "--constellation", "Ori", "--out", "ori.png"},
+                        work, {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/xdg"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string here = e2e::MakeTempDir("chart-here");
+    const e2e::ProgramResult built =
+        e2e::RunProgram({ZEN_BINARY_DIR "/zenthora-chart", "--data", ZEN_DATA_DIR,
+                         "--constellation", "Ori", "--out", here + "/ori.png"},
+                        here);
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_EQ(e2e::ReadFile(work + "/ori.png"), e2e::ReadFile(here + "/ori.png"));
+}
+
+// The tutor itself, in its window.
+class InstalledTutor : public InstalledTree {
+   protected:
+    void SetUp() override {
+        InstalledTree::SetUp();
+        for (int i = 0; i < 20 && !display; ++i) {
+            display = XOpenDisplay(nullptr);
+            if (!display) {
+                e2e::Pause(100);
+            }
+        }
+        ASSERT_NE(display, nullptr) << "no X display: run this test under xvfb-run";
+        home = e2e::MakeTempDir("install-home");
+        work = e2e::MakeTempDir("install-work");
+    }
+    void TearDown() override {
+        if (pid > 0) {
+            e2e::KillProgram(pid);
+        }
+        if (display) {
+            XCloseDisplay(display);
+        }
+    }
+
+    std::string UserConfig() const {
+        return home + "/xdg/zenthora/CONFIG.DAT";
+    }
+
+    // Starts the installed tutor in the unrelated folder and waits for its
+    // window's first picture.
+    void Start() {
+        pid = e2e::StartProgram(
+            {Path("bin/zenthora")}, work,
+            {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/xdg", "SDL_AUDIODRIVER=dummy"});
+        window = 0;
+        for (int i = 0; i < 400 && !window; ++i) {
+            XSync(display, False);
+            window = e2e::FindWindowByTitle(display, DefaultRootWindow(display), pid);
+            if (!window) {
+                e2e::Pause(50);
+            }
+        }
+        ASSERT_NE(window, 0u) << "no window";
+        for (int i = 0; i < 200 && !e2e::TakeShot(display, window).AnyLit(); ++i) {
+            e2e::Pause(50);
+        }
+        // The keys come as a keyboard sends them (XTEST), to the window with
+        // the focus, which a server without a window manager does not move to
+        // a new window by itself. (Keys sent to the window as events of their
+        // own are not always taken once another program's window has gone.)
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        XSync(display, False);
+    }
+
+    // Types a key and waits until the window shows something else.
+    void Press(const std::string& key) {
+        const e2e::Shot before = e2e::TakeShot(display, window);
+        const e2e::ProgramResult r = Shell("xdotool key " + key);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        for (int i = 0; i < 100; ++i) {
+            e2e::Pause(50);
+            const e2e::Shot now = e2e::TakeShot(display, window);
+            if (!now.rgb.empty() && now.rgb != before.rgb) {
+                return;
+            }
+        }
+        FAIL() << "nothing changed after " << key;
+    }
+
+    // Runs the program to its end through keys; its exit code.
+    int EndWith(const std::vector<std::string>& keys) {
+        for (const std::string& key : keys) {
+            Press(key);
+        }
+        int code = -1;
+        Shell("xdotool key 6");
+        if (!e2e::WaitForEnd(pid, 20, &code)) {
+            ADD_FAILURE() << "still running after End Program";
+            e2e::KillProgram(pid);
+        }
+        pid = -1;
+        return code;
+    }
+
+    Display* display = nullptr;
+    Window window = 0;
+    int pid = -1;
+    std::string home;
+    std::string work;
+};
+
+TEST_P(InstalledTutor, RunsFromAnUnrelatedFolderAndKeepsItsSettingsInTheUsersFolder) {
+    const std::string tree =
+        std::string(GetParam()) == "make install" ? TheTrees().staged : TheTrees().unpacked;
+    const auto before = Checksums(tree);
+    const std::vector<uint8_t> shipped = Bytes(Path("share/zenthora/CONFIG.DAT"));
+    ASSERT_EQ(shipped.size(), 44u);
+
+    Start();
+    // The title picture, with its yellow lettering: the data were found.
+    const e2e::Shot title = e2e::TakeShot(display, window);
+    EXPECT_GT(std::count(title.rgb.begin(), title.rgb.end(), 0xFFFF55u), 500);
+    // Main menu, Configuration, the constellation quiz's form: a field of
+    // view of 90, saved by Escape; back to the main menu; End Program.
+    EXPECT_EQ(EndWith({"Escape", "5", "1", "9", "0", "Escape", "5"}), 0);
+    std::vector<uint8_t> expected = shipped;
+    expected[0] = 90;
+    expected[1] = 0;
+    EXPECT_EQ(Bytes(UserConfig()), expected);
+
+    // The second start reads the user's record back: the form saved without
+    // a change writes what it loaded.
+    Start();
+    EXPECT_EQ(EndWith({"Escape", "5", "1", "Escape", "5"}), 0);
+    EXPECT_EQ(Bytes(UserConfig()), expected);
+
+    EXPECT_TRUE(fs::is_empty(work)) << "nothing is written where the program was started";
+    EXPECT_EQ(Checksums(tree), before) << "the installed tree changed";
+}
+
+const char* const kTrees[] = {"make install", "dpkg-deb -x"};
+
+std::string TreeName(const ::testing::TestParamInfo<const char*>& info) {
+    return info.index == 0 ? "MakeInstall" : "UnpackedDeb";
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, InstalledTree, ::testing::ValuesIn(kTrees), TreeName);
+INSTANTIATE_TEST_SUITE_P(Trees, InstalledTutor, ::testing::ValuesIn(kTrees), TreeName);
+
+// lintian on the package: no errors; its warnings and notes go to the log.
+TEST(DebianPackage, LintianFindsNoErrors) {
+    const Trees& t = TheTrees();
+    ASSERT_EQ(t.failure, "");
+    const e2e::ProgramResult r = Shell("lintian --info --tag-display-limit 0 '" + t.deb + "' 2>&1");
+    std::cout << "lintian " << t.deb << ":\n" << r.out;
+    for (const std::string& line : e2e::Lines(r.out)) {
+        EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+    }
+    EXPECT_NE(r.exitCode, 2) << "lintian could not run";
+    // The package's own fields.
+    const e2e::ProgramResult fields = Shell("dpkg-deb -f '" + t.deb + "' Package Section Depends");
+    EXPECT_NE(fields.out.find("Package: zenthora"), std::string::npos);
+    EXPECT_NE(fields.out.find("Section: education"), std::string::npos);
+    EXPECT_NE(fields.out.find("libsdl2"), std::string::npos) << "dependencies from dpkg-shlibdeps";
+    EXPECT_EQ(fs::path(t.deb).filename().string().rfind("zenthora_" ZEN_VERSION "_", 0), 0u);
+}
+
+}  // namespace
