@@ -120,8 +120,26 @@ IconChart ProjectIconChart(const std::string& dataDir) {
 std::vector<uint32_t> DrawIcon(const IconChart& chart, int size) {
     std::vector<uint32_t> out(static_cast<size_t>(size) * size);
     const double lineHalfWidth = std::max(0.012, 0.55 / size);
+    std::vector<const IconChart::Line*> nearLines;
+    std::vector<const IconChart::Star*> nearStars;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
+            // Only what can reach this pixel is tested at its samples.
+            const IconPoint centre{(x + 0.5) / size, (y + 0.5) / size};
+            const double reach = 0.75 / size;  // from the centre to a corner, and more
+            nearLines.clear();
+            for (const IconChart::Line& line : chart.lines) {
+                if (Distance(centre, line.a, line.b) <= lineHalfWidth + reach) {
+                    nearLines.push_back(&line);
+                }
+            }
+            nearStars.clear();
+            for (const IconChart::Star& star : chart.stars) {
+                if (std::hypot(centre.x - star.at.x, centre.y - star.at.y) <=
+                    StarRadius(star.magnitude, size) + reach) {
+                    nearStars.push_back(&star);
+                }
+            }
             double r = 0, g = 0, b = 0;
             int covered = 0;
             for (int sy = 0; sy < kSamples; ++sy) {
@@ -133,15 +151,15 @@ std::vector<uint32_t> DrawIcon(const IconChart& chart, int size) {
                     }
                     ++covered;
                     Colour c = Mix(kSkyTop, kSkyBottom, p.y);
-                    for (const IconChart::Line& line : chart.lines) {
-                        if (Distance(p, line.a, line.b) <= lineHalfWidth) {
+                    for (const IconChart::Line* line : nearLines) {
+                        if (Distance(p, line->a, line->b) <= lineHalfWidth) {
                             c = Mix(c, kLine, 0.8);
                             break;
                         }
                     }
-                    for (const IconChart::Star& star : chart.stars) {
-                        if (std::hypot(p.x - star.at.x, p.y - star.at.y) <=
-                            StarRadius(star.magnitude, size)) {
+                    for (const IconChart::Star* star : nearStars) {
+                        if (std::hypot(p.x - star->at.x, p.y - star->at.y) <=
+                            StarRadius(star->magnitude, size)) {
                             c = kStar;
                             break;
                         }

@@ -1,0 +1,86 @@
+// The icon is the tutor's chart of Orion: its figure lines are the records of
+// LINES.DAT, its brightest stars the catalogue's, placed by the chart's own
+// projection, at every size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "chart/catalogue.h"
+#include "chart/frame.h"
+#include "config/options.h"
+#include "icon_render.h"
+#include "machine/headless.h"
+#include "machine/machine.h"
+
+namespace {
+
+class IconTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        machine::ResetMachine();
+        machine::Install(&backend);
+        chart::ResetCatalogue();
+        config::ResetOptions();
+    }
+    machine::HeadlessBackend backend;
+};
+
+TEST_F(IconTest, TheFigureAndTheStarsComeFromTheChart) {
+    const icon::IconChart chart = icon::ProjectIconChart(ZEN_DATA_DIR);
+    // Orion's lines in LINES.DAT, counted here again.
+    std::filesystem::current_path(ZEN_DATA_DIR);
+    chart::CatalogueBlock lines = chart::LoadCatalogue(chart::kLinesFile, chart::kLinesBytes);
+    size_t orion = 0;
+    for (int i = 1; i <= chart::kFigureLineCount; ++i) {
+        orion += chart::FigureLineRecordAt(lines, i).constellation == 59 ? 1 : 0;
+    }
+    chart::ReleaseCatalogue(&lines);
+    ASSERT_GT(orion, 10u);
+    EXPECT_EQ(chart.lines.size(), orion);
+    for (const auto& line : chart.lines) {
+        for (const icon::IconPoint& p : {line.a, line.b}) {
+            EXPECT_GT(p.x, 0.05);
+            EXPECT_LT(p.x, 0.95);
+            EXPECT_GT(p.y, 0.05);
+            EXPECT_LT(p.y, 0.95);
+        }
+    }
+    // Rigel and Betelgeuse, the two stars brighter than magnitude 0.6, lie on
+    // the figure's ends.
+    int bright = 0;
+    for (const auto& star : chart.stars) {
+        if (star.magnitude < 0.6) {
+            ++bright;
+            double nearest = 1;
+            for (const auto& line : chart.lines) {
+                for (const icon::IconPoint& p : {line.a, line.b}) {
+                    nearest = std::min(nearest, std::hypot(p.x - star.at.x, p.y - star.at.y));
+                }
+            }
+            EXPECT_LT(nearest, 0.01);
+        }
+    }
+    EXPECT_EQ(bright, 2);
+}
+
+TEST_F(IconTest, EverySizeShowsTheBrightStarsOnADarkRoundedSquare) {
+    const icon::IconChart chart = icon::ProjectIconChart(ZEN_DATA_DIR);
+    for (int size : icon::kSizes) {
+        const std::vector<uint32_t> px = icon::DrawIcon(chart, size);
+        ASSERT_EQ(px.size(), static_cast<size_t>(size * size));
+        EXPECT_LT(px[0] >> 24, 0x20u) << size << ": the corner is (nearly) clear";
+        EXPECT_EQ(px[static_cast<size_t>(size / 2) * size + 1] >> 24, 0xFFu) << size;
+        for (const auto& star : chart.stars) {
+            if (star.magnitude < 0.6) {
+                const int x = static_cast<int>(star.at.x * size);
+                const int y = static_cast<int>(star.at.y * size);
+                const uint32_t p = px[static_cast<size_t>(y) * size + x];
+                EXPECT_GT(p & 0xFF, 0xA0u) << size << ": a bright star at " << x << "," << y;
+            }
+        }
+    }
+}
+
+}  // namespace
