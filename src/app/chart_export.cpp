@@ -505,10 +505,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     machine::HeadlessBackend backend;
-    // A file-error report waits for a key that nobody here will press.
-    backend.SetStarved([] { machine::PushKey(machine::BiosKey(28, machine::kKeyEnter)); });
-    machine::ResetMachine();
-    machine::Install(&backend);
+    machine::StartUnattended(&backend);
     try {
         if (!Run(request, &error)) {
             std::cerr << kProgram << ": " << error << '\n';

@@ -28,4 +28,10 @@ void HeadlessBackend::WaitForEvent() {
     throw ProgramEnd{0, true};
 }
 
+void StartUnattended(HeadlessBackend* backend) {
+    backend->SetStarved([] { PushKey(BiosKey(28, kKeyEnter)); });
+    ResetMachine();
+    Install(backend);
+}
+
 }  // namespace machine

@@ -49,4 +49,9 @@ private:
     TimeOfDay timeOfDay_{12, 0, 0, 0};
 };
 
+// A tool's machine: backend installed at power-on, and every wait for a key
+// (a file-error report's, which nobody will read) answered with Enter, so the
+// run ends with the report on the error output instead of waiting.
+void StartUnattended(HeadlessBackend* backend);
+
 }  // namespace machine

@@ -50,9 +50,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     machine::HeadlessBackend backend;
-    backend.SetStarved([] { machine::PushKey(machine::BiosKey(28, machine::kKeyEnter)); });
-    machine::ResetMachine();
-    machine::Install(&backend);
+    machine::StartUnattended(&backend);
     try {
         const icon::IconChart chart = icon::ProjectIconChart(data);
         for (int size : icon::kSizes) {

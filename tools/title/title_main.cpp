@@ -24,9 +24,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     machine::HeadlessBackend backend;
-    backend.SetStarved([] { machine::PushKey(machine::BiosKey(28, machine::kKeyEnter)); });
-    machine::ResetMachine();
-    machine::Install(&backend);
+    machine::StartUnattended(&backend);
     try {
         const title::TitlePicture picture = title::RenderTitle(data);
         const auto bytes = title::EncodePcx(machine::kScreenWidth, machine::kScreenHeight,
