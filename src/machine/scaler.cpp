@@ -143,6 +143,12 @@ const uint32_t* PictureScaler::ScaledRow(const uint8_t* src, const uint32_t colo
     rowInSlot_[slot] = s;
     const uint8_t* from = src + static_cast<size_t>(s) * across_.src;
     const int* first = across_.first.data();
+    if (across_.mostTaps == 1) {
+        for (int x = x0; x < x1; ++x) {
+            row[x] = colours[from[first[x]]];
+        }
+        return row;
+    }
     if (across_.mostTaps <= 2) {
         const int* second = across_.second.data();
         const uint16_t* wb = across_.secondWeight.data();
