@@ -1,7 +1,8 @@
-// The SDL backend. The window shows the machine's screen at 4:3, scaled by
-// nearest neighbour into the largest 4:3 rectangle the window holds, with
-// black bars around it: graphics mode is 640x480, text mode 720x400 (9-pixel
-// cells) stretched to the same shape, as a VGA monitor shows it.
+// The SDL backend. The window shows the machine's screen at 4:3, scaled
+// "sharp" (scaler.h: nearest neighbour by the largest whole multiple, area
+// sampling for the rest) into the largest 4:3 rectangle the window holds,
+// with black bars around it: graphics mode is 640x480, text mode 720x400
+// (9-pixel cells) stretched to the same shape, as a VGA monitor shows it.
 //
 // Drawing goes straight into the window surface. The picture of the screen
 // (colour numbers) is kept as it was last shown; each present compares the

@@ -192,6 +192,25 @@ TEST_P(InstalledTree, TheChartToolFindsTheInstalledData) {
                         here);
     ASSERT_EQ(built.exitCode, 0) << built.err;
     EXPECT_EQ(e2e::ReadFile(work + "/ori.png"), e2e::ReadFile(here + "/ori.png"));
+
+    // A worksheet's answer key names the constellations from the installed
+    // list file, as one made with --data does.
+    const std::vector<std::string> sheet = {
+        "--worksheet", "constellation", "--count", "3", "--seed", "5", "--out"};
+    std::vector<std::string> installed = {Path("bin/zenthora-chart")};
+    installed.insert(installed.end(), sheet.begin(), sheet.end());
+    installed.push_back("sheet.pdf");
+    ASSERT_EQ(e2e::RunProgram(installed, work, {"HOME=" + home}).exitCode, 0);
+    std::vector<std::string> withData = {ZEN_BINARY_DIR "/zenthora-chart", "--data", ZEN_DATA_DIR};
+    withData.insert(withData.end(), sheet.begin(), sheet.end());
+    withData.push_back(here + "/sheet.pdf");
+    ASSERT_EQ(e2e::RunProgram(withData, here).exitCode, 0);
+    const e2e::ProgramResult key = Shell("pdftotext '" + work + "/sheet.pdf' -");
+    EXPECT_EQ(key.out, Shell("pdftotext '" + here + "/sheet.pdf' -").out);
+    EXPECT_NE(key.out.find("Answer key"), std::string::npos);
+    // "Psc \u2014 Pisces": without the list the key would hold the codes alone.
+    EXPECT_NE(key.out.find(" \u2014 "), std::string::npos) << "names beside the abbreviations:\n"
+                                                           << key.out;
 }
 
 // The tutor itself, in its window.
