@@ -193,6 +193,10 @@ void SeedClockFromTimeOfDay(machine::HeadlessBackend* backend) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--data" || a == "--seed" || a == "--arg") {
+            ++i;  // its value, which may itself look like an option
+            continue;
+        }
         if (a == "--help" || a == "--version") {
             std::cout << (a == "--help" ? kHelp : app::VersionText(kProgram));
             return 0;

@@ -126,6 +126,17 @@ TEST(ZenthoraScript, EndProgramEndsTheRunWithItsExitCode) {
     ExpectSnapshot(run, "end");
 }
 
+TEST(ZenthoraScript, AnOptionsValueIsNeverTakenForHelp) {
+    // "--help" as the program's own parameter runs the script instead of
+    // printing the usage.
+    const ScriptRun run = RunScript("key Esc\nkey 6\n", {"--arg", "--help", "--seed", "1"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_EQ(run.result.out.find("Usage:"), std::string::npos) << run.result.out;
+    const std::vector<std::string> events = e2e::Lines(e2e::ReadFile(run.Out("events.log")));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "exit 0");
+}
+
 TEST(ZenthoraScript, TheSameSeedGivesTheSameRun) {
     // Enter starts the menu's first item, the constellation quiz, whose chart
     // the seed chooses.
