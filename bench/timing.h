@@ -1,0 +1,65 @@
+// What the benchmarks share: the monotonic clock, the spread of a series of
+// times, and a program run as a separate process and timed from fork to exit.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+inline double Now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// The quartiles and median of a series.
+struct Spread {
+    double lower;
+    double median;
+    double upper;
+};
+
+inline Spread SpreadOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return Spread{values[n / 4], values[n / 2], values[n * 3 / 4]};
+}
+
+// Starts argv (argv[0] a path) with its output thrown away, without waiting.
+inline pid_t Start(const std::vector<std::string>& argv) {
+    const pid_t pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    const int devNull = open("/dev/null", O_RDWR);
+    dup2(devNull, 0);
+    dup2(devNull, 1);
+    dup2(devNull, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) {
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+// Seconds from the start of the process to its end; negative when it did not
+// end with exit code 0.
+inline double TimeRun(const std::vector<std::string>& argv) {
+    const double start = Now();
+    const pid_t pid = Start(argv);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double took = Now() - start;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1.0;
+}
+
+}  // namespace bench
