@@ -1,8 +1,8 @@
 #!/bin/sh
 # usage: chart_draw_builds.sh BASELINE_BENCH V3_BENCH
 # Runs the full-chart benchmark of both builds one after the other and prints
-# their median chart times side by side, with the v3 build's time as a
-# fraction of the baseline's.
+# their median chart and floor times side by side, with the v3 build's time
+# as a fraction of the baseline's.
 set -u
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -16,7 +16,7 @@ echo "--- side by side: median ms of one full chart"
 # The figure rows are the lines that start with a field of view.
 grep -E '^ *[0-9]+' "$dir/baseline.txt" >"$dir/b.rows"
 grep -E '^ *[0-9]+' "$dir/v3.txt" >"$dir/v.rows"
-printf '%8s | %12s %12s %7s | %12s %12s %7s\n' field "cell test" "" "" "all proj." "" ""
+printf '%8s | %12s %12s %7s | %12s %12s %7s\n' field "chart" "" "" "floor" "" ""
 printf '%8s | %12s %12s %7s | %12s %12s %7s\n' "" baseline v3 v3/base baseline v3 v3/base
 paste "$dir/b.rows" "$dir/v.rows" | awk '{
     printf "%9s | %12.3f %12.3f %7.2f | %12.3f %12.3f %7.2f\n",
