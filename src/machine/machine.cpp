@@ -2,6 +2,8 @@
 // backend behind the seam only opens the display, waits, keeps time and sounds.
 #include "machine/machine.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <iostream>
@@ -22,6 +24,23 @@ constexpr Rgb kDefaultDac16[16] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0,
                                    {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
                                    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
                                    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+
+// For each byte of a plane, its eight pixels in screen order (the leftmost is
+// bit 0x80) as the bytes of a word: 1 where the bit is set, else 0.
+constexpr std::array<uint64_t, 256> MakeBitsToPixels() {
+    std::array<uint64_t, 256> table{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        for (int x = 0; x < 8; ++x) {
+            if (bits & (0x80u >> x)) {
+                const int byte = std::endian::native == std::endian::little ? x : 7 - x;
+                table[bits] |= uint64_t{1} << (8 * byte);
+            }
+        }
+    }
+    return table;
+}
+constexpr std::array<uint64_t, 256> kBitsToPixels = MakeBitsToPixels();
+constexpr uint64_t kEveryPixel = 0x0101010101010101;
 
 struct State {
     Backend* backend = nullptr;
@@ -225,21 +244,19 @@ const uint8_t* ReadPixels() {
 
 void WritePlanes(uint8_t mapMask, int offset, const uint8_t* bytes, int count) {
     State& s = S();
+    const uint64_t planes = kEveryPixel * (mapMask & 15);
     for (int i = 0; i < count; ++i) {
         const int byteIndex = offset + i;
         if (byteIndex < 0 || byteIndex >= kScreenWidth * kScreenHeight / 8) {
             continue;
         }
+        // The byte's eight pixels at once: the masked planes take its bits,
+        // the others keep theirs. No pixel exceeds 15, so nothing carries.
         uint8_t* px = s.pixels + byteIndex * 8;
-        for (int bit = 0; bit < 8; ++bit) {
-            const bool on = (bytes[i] >> (7 - bit)) & 1;
-            for (int plane = 0; plane < 4; ++plane) {
-                if (mapMask & (1 << plane)) {
-                    px[bit] =
-                        static_cast<uint8_t>(on ? px[bit] | (1 << plane) : px[bit] & ~(1 << plane));
-                }
-            }
-        }
+        uint64_t eight;
+        std::memcpy(&eight, px, sizeof eight);
+        eight = (eight & ~planes) | (kBitsToPixels[bytes[i]] * (mapMask & 15));
+        std::memcpy(px, &eight, sizeof eight);
     }
     s.changed = true;
 }

@@ -86,6 +86,32 @@ TEST_F(MachineTest, PlaneWritesSetOnlyTheMaskedPlanes) {
     EXPECT_EQ(machine::ReadPixels()[640 * 480 - 1], 15);
 }
 
+// Every byte value through every map mask, over pixels that already hold
+// every colour: each pixel keeps its unmasked planes and takes the byte's bit
+// (leftmost pixel = bit 0x80) in each masked plane.
+TEST_F(MachineTest, PlaneWritesMatchTheBitOfEachPixelForEveryByteAndMask) {
+    ASSERT_TRUE(machine::SetVideoMode(machine::kModeGraphics));
+    uint8_t bytes[256];
+    for (int b = 0; b < 256; ++b) {
+        bytes[b] = static_cast<uint8_t>(b);
+    }
+    for (int mask = 0; mask < 16; ++mask) {
+        uint8_t* px = machine::Pixels();
+        for (int i = 0; i < 256 * 8; ++i) {
+            px[i] = static_cast<uint8_t>((i * 7 + mask) & 15);
+        }
+        machine::WritePlanes(static_cast<uint8_t>(mask), 0, bytes, 256);
+        const uint8_t* shown = machine::ReadPixels();
+        for (int i = 0; i < 256 * 8; ++i) {
+            const uint8_t before = static_cast<uint8_t>((i * 7 + mask) & 15);
+            const bool on = (bytes[i / 8] >> (7 - i % 8)) & 1;
+            const int expected = (before & ~mask) | (on ? mask : 0);
+            ASSERT_EQ(shown[i], expected)
+                << "mask " << mask << " byte " << i / 8 << " bit " << i % 8;
+        }
+    }
+}
+
 TEST_F(MachineTest, TeletypeWrapsAndScrollsAtTheFoot) {
     ASSERT_TRUE(machine::SetVideoMode(machine::kModeText));
     for (int i = 0; i < 25; ++i) {
