@@ -1,14 +1,18 @@
 #include "machine/png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace machine {
 
 namespace {
+
+constexpr int kMemLevel = 5;
 
 // libpng reports errors by longjmp; these two keep its objects and the file
 // outside the jump so that every path closes them.
@@ -21,8 +25,46 @@ struct PngFile {
     }
 };
 
-bool WriteRows(std::FILE* file, int width, int height, const std::vector<png_bytep>& rows,
-               const Rgb palette[16]) {
+// One source row enlarged scale times across, each pixel a colour number.
+// dst has room for width x scale pixels and kRowSlack more.
+constexpr int kRowSlack = 8;
+void EnlargeRow(const uint8_t* src, int width, int scale, uint8_t* dst) {
+    if (scale == 1) {
+        // Eight pixels at a time, then the rest one by one.
+        constexpr uint64_t kLowNibbles = 0x0F0F0F0F0F0F0F0F;
+        int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, src + x, sizeof eight);
+            eight &= kLowNibbles;
+            std::memcpy(dst + x, &eight, sizeof eight);
+        }
+        for (; x < width; ++x) {
+            dst[x] = src[x] & 15;
+        }
+        return;
+    }
+    if (scale <= kRowSlack) {
+        // Eight copies of the pixel at once; the next pixel's store covers
+        // the copies beyond its own scale.
+        for (int x = 0; x < width; ++x) {
+            const uint64_t eight = uint64_t{0x0101010101010101} * (src[x] & 15);
+            std::memcpy(dst + x * scale, &eight, sizeof eight);
+        }
+        return;
+    }
+    for (int k = 0; k < scale; ++k) {
+        for (int x = 0; x < width; ++x) {
+            dst[x * scale + k] = src[x] & 15;
+        }
+    }
+}
+
+// The picture goes out a row at a time through one enlarged row, written
+// scale times: no copy of the whole enlarged picture is made. row has room
+// for width x scale pixels.
+bool WriteRows(std::FILE* file, int width, int height, const uint8_t* indices,
+               const Rgb palette[16], int scale, uint8_t* row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) {
         return false;
@@ -37,16 +79,39 @@ bool WriteRows(std::FILE* file, int width, int height, const std::vector<png_byt
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    // The pictures are long runs of few colours: run-length matching finds
+    // nearly all that the default search does, several times faster.
+    png_set_compression_strategy(png, Z_RLE);
+    // Run-length matching needs none of the default's large hash table,
+    // which zlib would keep sliding along the window; a table this size
+    // also keeps the blocks as long as the pictures need.
+    png_set_compression_mem_level(png, kMemLevel);
+    // Rows go out unfiltered, except that an enlarged picture's repeated
+    // rows take the filter "up", which makes them zeros. Up must be allowed
+    // when the first row starts the image to be chosen for later rows.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE,
+                   scale > 1 ? PNG_FILTER_NONE | PNG_FILTER_UP : PNG_FILTER_NONE);
+    // Every pixel is a colour number below 16 (see EnlargeRow): no row needs
+    // the library's scan for indices beyond the palette.
+    png_set_check_for_invalid_index(png, 0);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width * scale),
+                 static_cast<png_uint_32>(height * scale), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
     for (int i = 0; i < 16; ++i) {
         colours[i] = png_color{palette[i].r, palette[i].g, palette[i].b};
     }
     png_set_PLTE(png, info, colours, 16);
     png_write_info(png, info);
-    png_write_image(png, const_cast<png_bytepp>(rows.data()));
+    for (int y = 0; y < height; ++y) {
+        EnlargeRow(indices + static_cast<size_t>(y) * width, width, scale, row);
+        for (int k = 0; k < scale; ++k) {
+            if (scale > 1 && (y > 0 || k > 0)) {
+                png_set_filter(png, PNG_FILTER_TYPE_BASE, k == 0 ? PNG_FILTER_NONE : PNG_FILTER_UP);
+            }
+            png_write_row(png, row);
+        }
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -59,26 +124,13 @@ bool WriteIndexedPng(const std::string& path, int width, int height, const uint8
     if (width <= 0 || height <= 0 || scale <= 0 || !indices) {
         return false;
     }
-    const int outWidth = width * scale;
-    const int outHeight = height * scale;
-    std::vector<uint8_t> pixels(static_cast<size_t>(outWidth) * outHeight);
-    for (int y = 0; y < outHeight; ++y) {
-        const uint8_t* src = indices + static_cast<size_t>(y / scale) * width;
-        uint8_t* dst = pixels.data() + static_cast<size_t>(y) * outWidth;
-        for (int x = 0; x < outWidth; ++x) {
-            dst[x] = src[x / scale] & 15;
-        }
-    }
-    std::vector<png_bytep> rows(outHeight);
-    for (int y = 0; y < outHeight; ++y) {
-        rows[y] = pixels.data() + static_cast<size_t>(y) * outWidth;
-    }
+    std::vector<uint8_t> row(static_cast<size_t>(width) * scale + kRowSlack);
     PngFile out;
     out.file = std::fopen(path.c_str(), "wb");
     if (!out.file) {
         return false;
     }
-    if (!WriteRows(out.file, outWidth, outHeight, rows, palette)) {
+    if (!WriteRows(out.file, width, height, indices, palette, scale, row.data())) {
         return false;
     }
     const bool closed = std::fclose(out.file) == 0;

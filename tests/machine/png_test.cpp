@@ -30,6 +30,35 @@ TEST(IndexedPng, KeepsColourNumbersAndPaletteAndEnlarges) {
     std::remove(path.c_str());
 }
 
+// Every enlargement the writer has its own way for (none, up to eight, more),
+// on a width that is no multiple of eight and with bytes above 15, whose
+// colour number is their low four bits.
+TEST(IndexedPng, EnlargesEveryPixelAtEveryScale) {
+    const std::string path = ::testing::TempDir() + "png_scales.png";
+    constexpr int kWidth = 13;
+    constexpr int kHeight = 3;
+    uint8_t pixels[kWidth * kHeight];
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        pixels[i] = static_cast<uint8_t>(i * 37 + 5);
+    }
+    machine::Rgb palette[16] = {};
+    for (int scale : {1, 2, 3, 8, 9, 16}) {
+        ASSERT_TRUE(machine::WriteIndexedPng(path, kWidth, kHeight, pixels, palette, scale));
+        machine::IndexedImage image;
+        ASSERT_TRUE(machine::ReadIndexedPng(path, &image));
+        ASSERT_EQ(image.width, kWidth * scale);
+        ASSERT_EQ(image.height, kHeight * scale);
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                ASSERT_EQ(static_cast<uint8_t>(image.indices[y * image.width + x]),
+                          pixels[(y / scale) * kWidth + x / scale] & 15)
+                    << "scale " << scale << " at " << x << "," << y;
+            }
+        }
+    }
+    std::remove(path.c_str());
+}
+
 TEST(IndexedPng, ReportsFilesItCannotWriteOrRead) {
     const uint8_t pixel = 0;
     machine::Rgb palette[16] = {};
