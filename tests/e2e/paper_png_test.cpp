@@ -1,5 +1,7 @@
-// zenthora-chart's PNG, byte for byte as the program wrote it before it drew
-// charts in other formats, for a table of charts of a sky the test writes.
+// zenthora-chart's PNG holds, pixel for pixel, the pictures the program wrote
+// before it drew charts in other formats, for a table of charts of a sky the
+// test writes: the same size, palette and colour numbers, as an 8-bit indexed
+// PNG (how zlib packs them is the writer's own business).
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "chart/chart_fixture.h"
+#include "machine/png.h"
 #include "paper_tools.h"
 
 namespace {
@@ -79,7 +82,7 @@ void WriteMadeUpSky(const std::string& dir) {
     std::filesystem::current_path(here);
 }
 
-// FNV-1a over the bytes of a file.
+// FNV-1a over bytes.
 uint64_t Fingerprint(const std::string& bytes) {
     uint64_t h = 0xcbf29ce484222325u;
     for (char c : bytes) {
@@ -88,38 +91,43 @@ uint64_t Fingerprint(const std::string& bytes) {
     return h;
 }
 
-TEST(PaperPng, IsByteForByteAsBefore) {
+// The picture a PNG holds: its size, its palette and its colour numbers.
+std::string PictureOf(const machine::IndexedImage& image) {
+    std::string picture = std::to_string(image.width) + "x" + std::to_string(image.height) + ":" +
+                          std::to_string(image.paletteSize) + ":";
+    for (int k = 0; k < image.paletteSize && k < 16; ++k) {
+        const machine::Rgb c = image.palette[k];
+        picture +=
+            std::string{static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b)};
+    }
+    return picture + image.indices;
+}
+
+TEST(PaperPng, HoldsThePicturesItHeldBefore) {
     const std::string sky = e2e::MakeTempDir("paper-sky");
     const std::string dir = e2e::MakeTempDir("paper-png");
     WriteMadeUpSky(sky);
-    // Size and fingerprint of each file as the program wrote it on this sky
-    // before it learnt the other formats (libpng and zlib of Debian 12).
+    // The fingerprint of each picture as the program wrote it on this sky
+    // before it learnt the other formats.
     struct Case {
         std::vector<std::string> args;
-        size_t size;
         uint64_t fingerprint;
     };
     const Case cases[] = {
-        {{"--constellation", "Ori"}, 12061, 0x4886efb2bfc8fc01u},
-        {{"--constellation", "UMi", "--mode", "1", "--fov", "180"}, 23941, 0xeb9553343d3336b9u},
+        {{"--constellation", "Ori"}, 0x391b11649099bcb1u},
+        {{"--constellation", "UMi", "--mode", "1", "--fov", "180"}, 0x1e4a5943b1d91fc3u},
         {{"--messier", "42", "--fov", "30", "--layers", "NNNNNYN", "--scale", "2"},
-         1774,
-         0x095f97f02ecbc130u},
+         0xe775d23e4d7f718bu},
         {{"--messier", "31", "--mode", "3", "--layers", "YAAYYYY", "--centred-labels"},
-         6277,
-         0xd83408f754c8ed0cu},
-        {{"--star", "Star7", "--fov", "40"}, 10605, 0xdf22673a2a6b0cafu},
+         0x7bd1b00d84f571fcu},
+        {{"--star", "Star7", "--fov", "40"}, 0xd231a14b3c15db85u},
         {{"--star", "Star100", "--mode", "2", "--fov", "15", "--layers", "Y11YYYY"},
-         1557,
-         0x7c2e2a3547aab989u},
-        {{"--at", "5.6", "-1.2", "--layers", "N11NNNN", "--current", "Ori"},
-         1055,
-         0xc273836e17ff3a34u},
+         0xd68df1c71d5928afu},
+        {{"--at", "5.6", "-1.2", "--layers", "N11NNNN", "--current", "Ori"}, 0xa15663eb01957c6au},
         {{"--at", "18.3", "-2", "--fov", "90", "--layers", "YAAYYYY", "--current", "Ser", "--scale",
           "3"},
-         41244,
-         0xe794e52d909d3b93u},
-        {{"--at", "0", "89", "--mode", "4", "--fov", "120"}, 22100, 0x3469018ef66b9d8fu},
+         0x9b0e2c54efa5fb8eu},
+        {{"--at", "0", "89", "--mode", "4", "--fov", "120"}, 0x7e2eed747862301fu},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--data", sky};
@@ -128,9 +136,10 @@ TEST(PaperPng, IsByteForByteAsBefore) {
         args.push_back("chart.png");
         const e2e::ProgramResult r = paper_test::RunChart(args, dir);
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        const std::string bytes = e2e::ReadFile(dir + "/chart.png");
-        EXPECT_EQ(bytes.size(), c.size) << c.args[0] << " " << c.args[1];
-        EXPECT_EQ(Fingerprint(bytes), c.fingerprint) << c.args[0] << " " << c.args[1];
+        machine::IndexedImage image;
+        ASSERT_TRUE(machine::ReadIndexedPng(dir + "/chart.png", &image))
+            << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(Fingerprint(PictureOf(image)), c.fingerprint) << c.args[0] << " " << c.args[1];
     }
 }
 
