@@ -8,14 +8,16 @@
 // only the work no chart can skip. For each chart it reads the same files as
 // often as DrawChart does (BOUNDS.DAT and LINES.DAT twice, through the
 // machine's files into one reused buffer), decodes the same records (every
-// record of an all pass, the current constellation's of a highlight pass)
-// and projects the same positions: the grid nodes (from the sines of each
-// hour and parallel, as the grid table does), the hour labels' points, and
-// each distinct position that DrawChart projects in each pass. Which
-// positions those are is worked out once per chart before the timing, by
-// the chart's own rules (cell test, polygon walk); the floor does no cell
-// test, no clipping and no drawing. The ratio DrawChart / floor is what the
-// drawing logic costs on top of reading and projecting.
+// record of an all pass, the current constellation's of a highlight pass),
+// puts the same positions to the grid cell test (a table lookup of its own,
+// from its own grid nodes) and projects the same positions: the grid nodes
+// (from the sines of each hour and parallel, as the grid table does), the
+// hour labels' points, and each distinct position that DrawChart projects in
+// each pass. Which positions those are is worked out once per chart before
+// the timing, by the chart's own rules (cell test, polygon walk); the floor
+// itself walks no polygon, keeps no pixels, clears nothing and draws
+// nothing. The ratio DrawChart / floor is what the drawing logic costs on
+// top of reading, testing and projecting.
 //
 // Charts and floors alternate, centred in turn on five constellations; the
 // medians are printed with the quartiles of both, to show how steady the
@@ -64,17 +66,60 @@ Centre CentreInForce() {
     return Centre{f.centreRa, std::sin(f.centreDec), std::cos(f.centreDec), f.scale};
 }
 
-chart::ScreenPoint FromSines(const Centre& c, double sd, double cd, double sda, double cda) {
+// A projection before truncation to pixels.
+struct Exact {
+    double x;
+    double y;
+};
+
+Exact FromSines(const Centre& c, double sd, double cd, double sda, double cda) {
     const double k = 2.0 / (1.0 + c.sinDec * sd + c.cosDec * cd * cda);
-    const double x = chart::kCentreX - c.scale * (k * cd * sda);
-    const double y = chart::kCentreY - c.scale * (k * (c.cosDec * sd - c.sinDec * cd * cda));
-    return chart::ScreenPoint{static_cast<int>(x), static_cast<int>(y)};
+    return Exact{chart::kCentreX - c.scale * (k * cd * sda),
+                 chart::kCentreY - c.scale * (k * (c.cosDec * sd - c.sinDec * cd * cda))};
+}
+
+chart::ScreenPoint Pixel(Exact e) {
+    return chart::ScreenPoint{static_cast<int>(e.x), static_cast<int>(e.y)};
+}
+
+// On screen once truncated toward zero (false for the far and undefined).
+bool OnScreen(Exact e) {
+    return e.x > -1.0 && e.x < 640.0 && e.y > -1.0 && e.y < 480.0;
 }
 
 chart::ScreenPoint Project(const Centre& c, double raHours, double decDegrees) {
     const double delta = decDegrees * chart::kRadiansPerDegree;
     const double dAlpha = raHours * chart::kRadiansPerHour - c.ra;
-    return FromSines(c, std::sin(delta), std::cos(delta), std::sin(dAlpha), std::cos(dAlpha));
+    return Pixel(
+        FromSines(c, std::sin(delta), std::cos(delta), std::sin(dAlpha), std::cos(dAlpha)));
+}
+
+// The floor's grid cell test: for each cell the test can name (hour, row,
+// the side of the equator) whether any of its corner nodes is on screen.
+struct Cells {
+    bool on[chart::kGridHours][chart::kGridFlagRows][2];
+};
+
+void FillCells(const bool flags[chart::kGridHours][chart::kGridFlagRows], Cells* cells) {
+    for (int h = 0; h < chart::kGridHours; ++h) {
+        const bool* here = flags[h];
+        const bool* next = flags[h == 23 ? 0 : h + 1];
+        for (int r = 0; r < chart::kGridFlagRows; ++r) {
+            for (int north = 0; north < 2; ++north) {
+                const int far = north ? r + 1 : r - 1;
+                const bool farInTable = far >= 0 && far < chart::kGridFlagRows;
+                cells->on[h][r][north] =
+                    here[r] || next[r] || (farInTable && (here[far] || next[far]));
+            }
+        }
+    }
+}
+
+bool CellOff(const Cells& cells, double ra, double dec) {
+    if (!(ra >= 0.0 && ra < 24.0) || !(dec >= -90.0 && dec <= 90.0)) {
+        return true;
+    }
+    return !cells.on[static_cast<int>(ra)][static_cast<int>(dec) / 10 + 9][dec >= 0.0 ? 1 : 0];
 }
 
 // --- what one chart projects ------------------------------------------------
@@ -86,13 +131,22 @@ struct Position {
     int end;
 };
 
-// One pass over one file: the records it decodes and the positions it projects.
+// Which positions of a record the layer puts to the cell test.
+enum class Tested {
+    None,     // star names: every one is projected
+    One,      // the record's position (for a label, or the fixed one that replaces it)
+    Segment,  // the first end, and the second when the first is off
+};
+
+// One pass over one file: the records it decodes, the positions it tests
+// and the positions it projects.
 struct Pass {
     const char* file;
     long bytes;
     int recordSize;
     int count;
     bool current;  // only the current constellation's records
+    Tested tested;
     std::vector<Position> projected;
 };
 
@@ -123,6 +177,7 @@ Pass BoundaryPass(bool current) {
               chart::kBoundaryRecordSize,
               chart::kBoundaryCount,
               current,
+              Tested::One,
               {}};
     const chart::Selection sel = current ? chart::Selection::Current : chart::Selection::All;
     chart::CatalogueBlock block = chart::LoadCatalogue(pass.file, pass.bytes);
@@ -174,6 +229,7 @@ Pass FigurePass(bool current) {
               chart::kFigureLineRecordSize,
               chart::kFigureLineCount,
               current,
+              Tested::Segment,
               {}};
     const chart::Selection sel = current ? chart::Selection::Current : chart::Selection::All;
     chart::CatalogueBlock block = chart::LoadCatalogue(pass.file, pass.bytes);
@@ -196,6 +252,7 @@ Pass MessierPass() {
               chart::kMessierRecordSize,
               chart::kMessierCount,
               false,
+              Tested::One,
               {}};
     chart::CatalogueBlock block = chart::LoadCatalogue(pass.file, pass.bytes);
     for (int i = 1; i <= pass.count; ++i) {
@@ -222,7 +279,7 @@ bool HasOverrideLabel(int index) {
 constexpr int kOverride = 1000;
 
 Pass LabelPass() {
-    Pass pass{chart::kConstFile, 0, chart::kConstellationRecordSize, 0, false, {}};
+    Pass pass{chart::kConstFile, 0, chart::kConstellationRecordSize, 0, false, Tested::One, {}};
     chart::ConstellationFile file = chart::OpenConstellationFile();
     chart::ConstellationRecord r;
     int k = 0;
@@ -260,6 +317,7 @@ Pass StarNamePass() {
               chart::kNamedStarRecordSize,
               chart::kNamedStarCount,
               false,
+              Tested::None,
               {}};
     for (int i = 1; i <= pass.count; ++i) {
         pass.projected.push_back(Position{i, 0});
@@ -273,6 +331,7 @@ Pass StarPass() {
               chart::kStarRecordSize,
               chart::kStarCount,
               false,
+              Tested::One,
               {}};
     chart::CatalogueBlock block = chart::LoadCatalogue(pass.file, pass.bytes);
     for (int i = 1; i <= pass.count; ++i) {
@@ -352,15 +411,45 @@ int RealsPerRecord(const Pass& pass) {
     return 2;
 }
 
+// Puts a decoded record's positions to the cell test as its layer does;
+// returns how many were off.
+int TestRecord(const Pass& pass, const Cells& cells, const uint8_t* record, const double* r) {
+    switch (pass.tested) {
+        case Tested::None:
+            return 0;
+        case Tested::Segment:
+            return CellOff(cells, r[0], r[1]) ? 1 + CellOff(cells, r[2], r[3]) : 0;
+        case Tested::One:
+            break;
+    }
+    if (pass.file != chart::kConstFile) {
+        return CellOff(cells, r[0], r[1]);
+    }
+    const int index = record[0];
+    if (!HasOverrideLabel(index)) {
+        return index < chart::kAbbrevCount ? CellOff(cells, r[0], r[1]) : 0;
+    }
+    int off = 0;
+    for (const chart::LabelOverride& entry : chart::kLabelOverrideTable) {
+        if (entry.index == index ||
+            (index == chart::kSerpensCaput && entry.index == chart::kSerpensCauda)) {
+            off += CellOff(cells, chart::OverrideRa(entry), chart::OverrideDec(entry));
+        }
+    }
+    return off;
+}
+
 struct FloorBuffers {
+    Cells cells;
     std::vector<uint8_t> bytes = std::vector<uint8_t>(chart::kBoundsBytes + 4096);
     // Room for the most reals of one file: STARS.DAT, three a record.
     std::vector<double> reals = std::vector<double>(3 * chart::kStarCount);
 };
 
 // One chart's floor; returns a sum of the pixels so that nothing is left out.
-long Floor(const Plan& plan, FloorBuffers* buffers) {
-    const Centre& c = plan.centre;
+// The grid nodes projected from the sines of each hour and parallel, their
+// flags and the cell table; returns a sum of the on-screen pixels.
+long ProjectGrid(const Centre& c, Cells* cells) {
     long sum = 0;
     double sinDec[chart::kGridFlagRows];
     double cosDec[chart::kGridFlagRows];
@@ -369,15 +458,30 @@ long Floor(const Plan& plan, FloorBuffers* buffers) {
         sinDec[j] = std::sin(delta);
         cosDec[j] = std::cos(delta);
     }
+    bool flags[chart::kGridHours][chart::kGridFlagRows];
     for (int h = 0; h < chart::kGridHours; ++h) {
         const double dAlpha = h * chart::kRadiansPerHour - c.ra;
         const double sda = std::sin(dAlpha);
         const double cda = std::cos(dAlpha);
         for (int j = 0; j < chart::kGridFlagRows; ++j) {
-            const chart::ScreenPoint p = FromSines(c, sinDec[j], cosDec[j], sda, cda);
-            sum += p.x + p.y;
+            const Exact e = FromSines(c, sinDec[j], cosDec[j], sda, cda);
+            flags[h][j] = OnScreen(e);
+            if (flags[h][j]) {
+                const chart::ScreenPoint p = Pixel(e);
+                sum += p.x + p.y;
+            }
         }
     }
+    FillCells(flags, cells);
+    return sum;
+}
+
+// One chart's floor; returns a sum of the pixels and tests so that nothing
+// is left out.
+long Floor(const Plan& plan, FloorBuffers* buffers) {
+    const Centre& c = plan.centre;
+    Cells& cells = buffers->cells;
+    long sum = ProjectGrid(c, &cells);
     for (const auto& [ra, dec] : plan.hourLabels) {
         const chart::ScreenPoint p = Project(c, ra, dec);
         sum += p.x + p.y;
@@ -407,9 +511,11 @@ long Floor(const Plan& plan, FloorBuffers* buffers) {
                     continue;
                 }
             }
-            for (int r = 0; r < perRecord; ++r) {
-                reals[i * perRecord + r] = chart::Real6ToDouble(record + firstReal + 6 * r);
+            double* r = reals + i * perRecord;
+            for (int k = 0; k < perRecord; ++k) {
+                r[k] = chart::Real6ToDouble(record + firstReal + 6 * k);
             }
+            sum += TestRecord(pass, cells, record, r);
         }
         for (const Position& p : pass.projected) {
             double ra;
@@ -500,17 +606,26 @@ FieldTimes TimeField(int fov) {
                       bench::SpreadOf(projectedMs), projections / kCentreCount};
 }
 
-// The floor's projection must give DrawChart's pixels, or it measures other work.
-bool FloorProjectsAsTheChart() {
-    SetChartOptions(60);
-    CentreOn(0);
-    const Centre c = CentreInForce();
-    for (double ra = 0.0; ra < 24.0; ra += 0.37) {
-        for (double dec = -89.0; dec <= 89.0; dec += 3.1) {
-            const chart::ScreenPoint a = Project(c, ra, dec);
-            const chart::ScreenPoint b = chart::ProjectToScreen(ra, dec);
-            if (!chart::IsFar(b) && (a.x != b.x || a.y != b.y)) {
-                return false;
+// The floor's projection and cell test must give DrawChart's answers, or it
+// measures other work.
+bool FloorWorksAsTheChart() {
+    for (int fov : kFields) {
+        SetChartOptions(fov);
+        for (int i = 0; i < kCentreCount; ++i) {
+            CentreOn(i);
+            chart::BuildGridNodes();
+            const Centre c = CentreInForce();
+            Cells cells;
+            ProjectGrid(c, &cells);
+            for (double ra = 0.0; ra < 24.0; ra += 0.37) {
+                for (double dec = -90.0; dec <= 90.0; dec += 2.5) {
+                    const chart::ScreenPoint a = Project(c, ra, dec);
+                    const chart::ScreenPoint b = chart::ProjectToScreen(ra, dec);
+                    if ((!chart::IsFar(b) && (a.x != b.x || a.y != b.y)) ||
+                        CellOff(cells, ra, dec) != chart::CellOffScreen(ra, dec)) {
+                        return false;
+                    }
+                }
             }
         }
     }
@@ -528,14 +643,14 @@ int main() {
         std::fprintf(stderr, "the headless screen could not be started\n");
         return 1;
     }
-    if (!FloorProjectsAsTheChart()) {
-        std::fprintf(stderr, "chart_draw: the floor's projection differs from the chart's\n");
+    if (!FloorWorksAsTheChart()) {
+        std::fprintf(stderr, "chart_draw: the floor's projection or cell test differs\n");
         return 1;
     }
     std::printf(
         "chart_draw: median time of one full chart (all layers) and of its floor (the same\n"
-        "files read, records decoded, positions projected; no drawing), %d of each,\n"
-        "centred in turn on Ori, UMa, Sgr, Cas, Cru\n",
+        "files read, records decoded, positions tested and projected; no drawing), %d of\n"
+        "each, centred in turn on Ori, UMa, Sgr, Cas, Cru\n",
         kCharts);
     std::printf("%6s %10s %10s %12s %12s %12s\n", "field", "chart ms", "floor ms", "chart/floor",
                 "projections", "no cell test");
