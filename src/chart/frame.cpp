@@ -183,7 +183,12 @@ bool CellOffScreen(double raHours, double decDegrees) {
         return true;
     }
     const int h = static_cast<int>(raHours);
-    const int r = static_cast<int>(decDegrees / 10.0);
+    // The row trunc(dec / 10) without the division: the whole degrees,
+    // divided by ten as integers. The two agree for every double of the sky:
+    // a double below a multiple of ten, 10 k, lies too far from it for its
+    // tenth to round up to k, because doubles near 10 k are at least eight
+    // times as far apart as those near k.
+    const int r = static_cast<int>(decDegrees) / 10;
     return !s.cellOnScreen[h][r + 9][decDegrees >= 0.0 ? 1 : 0];
 }
 
