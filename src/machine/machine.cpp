@@ -174,8 +174,9 @@ bool DisplayOpen() {
 }
 
 TextCell* TextCells() {
-    S().changed = true;
-    return S().text;
+    State& s = S();
+    s.changed = true;
+    return s.text;
 }
 
 const TextCell* ReadTextCells() {
@@ -234,8 +235,9 @@ void WriteTeletype(const std::string& text) {
 }
 
 uint8_t* Pixels() {
-    S().changed = true;
-    return S().pixels;
+    State& s = S();
+    s.changed = true;
+    return s.pixels;
 }
 
 const uint8_t* ReadPixels() {
