@@ -154,27 +154,28 @@ void DrawMajorLine(int64_t a1, int64_t b1, int64_t da, int64_t db, int sa, int s
     if (lo > hi) {
         return;
     }
-    uint8_t* pixels = machine::Pixels();
-    // Walk from step lo with the exact quotient and remainder of f(lo).
+    // Every step lo .. hi lands on the screen: walk them through the pixel
+    // offsets, from the exact quotient and remainder of f(lo).
     const int64_t den = 2 * da;
     const Int num = 2 * static_cast<Int>(lo) * db + da;
-    int64_t f = static_cast<int64_t>(num / den);
+    const int64_t f = static_cast<int64_t>(num / den);
     int64_t rem = static_cast<int64_t>(num % den);
+    const int64_t a = a1 + sa * lo;
+    const int64_t b = b1 + sb * f;
+    int64_t at = swapped ? a * kWidth + b : b * kWidth + a;
+    const int64_t aStep = swapped ? sa * kWidth : sa;
+    const int64_t bStep = swapped ? sb : sb * kWidth;
+    uint8_t* pixels = machine::Pixels();
+    const uint8_t c = static_cast<uint8_t>(colour & 15);
     for (int64_t i = lo; i <= hi; ++i) {
         if (!dotted || i % kDotPeriod < kDotOn) {
-            const int64_t a = a1 + sa * i;
-            const int64_t b = b1 + sb * f;
-            if (swapped) {
-                Plot(pixels, b, a, colour);
-            } else {
-                Plot(pixels, a, b, colour);
-            }
+            pixels[at] = c;
         }
+        at += aStep;
         rem += 2 * db;
-        if (rem >= den) {
-            rem -= den;
-            ++f;
-        }
+        const bool carry = rem >= den;
+        rem -= carry ? den : 0;
+        at += carry ? bStep : 0;
     }
 }
 
@@ -189,21 +190,40 @@ constexpr uint64_t kLongestMajor = kMaxX;
 static_assert((2 * kLongestMajor * kLongestMajor + kLongestMajor) * (2 * kLongestMajor) <
               (uint64_t{1} << 32));
 
+// m = ceil(2^32 / (2 da)) for each major length da the screen holds.
+constexpr std::array<uint32_t, kLongestMajor + 1> MakeHalfStepInverses() {
+    std::array<uint32_t, kLongestMajor + 1> m{};
+    for (uint64_t da = 1; da <= kLongestMajor; ++da) {
+        m[da] = static_cast<uint32_t>(((uint64_t{1} << 32) + 2 * da - 1) / (2 * da));
+    }
+    return m;
+}
+constexpr std::array<uint32_t, kLongestMajor + 1> kHalfStepInverses = MakeHalfStepInverses();
+
 template <bool kDotted>
 void WalkOnScreen(uint8_t* pixels, int at, int da, int db, int aStep, int bStep, uint8_t colour) {
     if (da == 0) {
         pixels[at] = colour;
         return;
     }
-    const uint64_t d = 2 * static_cast<uint64_t>(da);
-    const uint64_t m = ((uint64_t{1} << 32) + d - 1) / d;
+    const uint64_t m = kHalfStepInverses[da];
     const uint64_t dn = 2 * static_cast<uint64_t>(db);
     uint64_t n = static_cast<uint64_t>(da);
-    for (int i = 0; i <= da; ++i) {
-        if (!kDotted || static_cast<unsigned>(i) % kDotPeriod < kDotOn) {
-            const int f = static_cast<int>((n * m) >> 32);
-            pixels[at + f * bStep] = colour;
+    if (kDotted) {
+        // Steps 0 and 1 of every four.
+        static_assert(kDotPeriod == 4 && kDotOn == 2);
+        for (int i = 0; i <= da; i += kDotPeriod) {
+            pixels[at + static_cast<int>((n * m) >> 32) * bStep] = colour;
+            if (i + 1 <= da) {
+                pixels[at + aStep + static_cast<int>(((n + dn) * m) >> 32) * bStep] = colour;
+            }
+            at += kDotPeriod * aStep;
+            n += kDotPeriod * dn;
         }
+        return;
+    }
+    for (int i = 0; i <= da; ++i) {
+        pixels[at + static_cast<int>((n * m) >> 32) * bStep] = colour;
         at += aStep;
         n += dn;
     }
@@ -542,10 +562,11 @@ int GetPixel(int x, int y) {
 }
 
 void Line(int x1, int y1, int x2, int y2) {
-    if (S().observer) {
-        S().observer->Line(x1, y1, x2, y2, S().colour, S().lineStyle);
+    const State& s = S();
+    if (s.observer) {
+        s.observer->Line(x1, y1, x2, y2, s.colour, s.lineStyle);
     }
-    DrawLine(x1, y1, x2, y2, S().colour, S().lineStyle == kDottedLine);
+    DrawLine(x1, y1, x2, y2, s.colour, s.lineStyle == kDottedLine);
 }
 
 void LineTo(int x, int y) {
