@@ -133,18 +133,24 @@ void ClosePolygon(const BoundaryWalk& w) {
     }
 }
 
+// The selections for a given current constellation, which a pass reads once.
+bool FigureTakenFor(Selection selection, int current, int index) {
+    return selection == Selection::All || index == current;
+}
+
+bool BoundaryTakenFor(Selection selection, int current, int code) {
+    return selection == Selection::All || code == current ||
+           (current == kSerpensCaput && code == kSerpensCauda);
+}
+
 }  // namespace
 
 bool FigureTaken(Selection selection, int index) {
-    return selection == Selection::All || index == CurrentConstellation();
+    return FigureTakenFor(selection, CurrentConstellation(), index);
 }
 
 bool BoundaryTaken(Selection selection, int code) {
-    if (selection == Selection::All) {
-        return true;
-    }
-    const int current = CurrentConstellation();
-    return code == current || (current == kSerpensCaput && code == kSerpensCauda);
+    return BoundaryTakenFor(selection, CurrentConstellation(), code);
 }
 
 void DrawFigureLines(Selection selection, int colour) {
@@ -152,8 +158,9 @@ void DrawFigureLines(Selection selection, int colour) {
     gfx::SetLineStyle(gfx::kDottedLine, 1);
     CatalogueBlock block = LoadCatalogue(kLinesFile, kLinesBytes);
     BeginPass();
+    const int current = CurrentConstellation();
     for (int i = 1; i <= kFigureLineCount; ++i) {
-        if (!FigureTaken(selection, block.bytes[(i - 1) * kFigureLineRecordSize])) {
+        if (!FigureTakenFor(selection, current, block.bytes[(i - 1) * kFigureLineRecordSize])) {
             continue;
         }
         const FigureLineRecord r = FigureLineRecordAt(block, i);
@@ -170,9 +177,10 @@ void DrawBoundaries(Selection selection, int colour) {
     CatalogueBlock block = LoadCatalogue(kBoundsFile, kBoundsBytes);
     BeginPass();
     BoundaryWalk w;
+    const int current = CurrentConstellation();
     for (int i = 1; i <= kBoundaryCount; ++i) {
         const int code = block.bytes[(i - 1) * kBoundaryRecordSize];
-        if (!BoundaryTaken(selection, code)) {
+        if (!BoundaryTakenFor(selection, current, code)) {
             continue;
         }
         const BoundaryRecord v = BoundaryRecordAt(block, i);

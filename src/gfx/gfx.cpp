@@ -323,6 +323,30 @@ int64_t OctantEnd(int64_t r) {
     return lo;
 }
 
+// A circle that lies wholly on the screen (r >= 1): the same rows y(x),
+// found by stepping y down as x grows, the eight images written directly.
+void DrawWholeCircle(uint8_t* pixels, int cx, int cy, int r, int colour) {
+    const uint8_t c = static_cast<uint8_t>(colour & 15);
+    uint8_t* centre = pixels + cy * kWidth + cx;
+    int y = r;
+    for (int x = 0;; ++x) {
+        while (y >= x && x * x + y * (y - 1) >= r * r) {
+            --y;
+        }
+        if (x > y) {
+            return;
+        }
+        centre[y * kWidth + x] = c;
+        centre[y * kWidth - x] = c;
+        centre[-y * kWidth + x] = c;
+        centre[-y * kWidth - x] = c;
+        centre[x * kWidth + y] = c;
+        centre[x * kWidth - y] = c;
+        centre[-x * kWidth + y] = c;
+        centre[-x * kWidth - y] = c;
+    }
+}
+
 void DrawCircle(int64_t cx, int64_t cy, int64_t r, int colour) {
     if (r < 0) {
         return;
@@ -333,6 +357,11 @@ void DrawCircle(int64_t cx, int64_t cy, int64_t r, int colour) {
     uint8_t* pixels = machine::Pixels();
     if (r == 0) {
         Plot(pixels, cx, cy, colour);
+        return;
+    }
+    if (cx - r >= 0 && cx + r <= kMaxX && cy - r >= 0 && cy + r <= kMaxY) {
+        DrawWholeCircle(pixels, static_cast<int>(cx), static_cast<int>(cy), static_cast<int>(r),
+                        colour);
         return;
     }
     const int64_t end = OctantEnd(r);

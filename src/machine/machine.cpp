@@ -2,6 +2,8 @@
 // backend behind the seam only opens the display, waits, keeps time and sounds.
 #include "machine/machine.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -484,6 +486,13 @@ bool SeekFile(DosFile* file, long offset) {
 long FileSize(DosFile* file) {
     if (!file) {
         return -1;
+    }
+    // Writes are flushed as they are made, so the file's own size is current;
+    // asking for it costs one call where seeking to the end and back costs
+    // several.
+    struct stat info;
+    if (fstat(fileno(file->handle), &info) == 0) {
+        return static_cast<long>(info.st_size);
     }
     const long here = std::ftell(file->handle);
     std::fseek(file->handle, 0, SEEK_END);

@@ -39,6 +39,9 @@ TEST_F(GraphicsScreenTest, CirclesAreTheMidpointCircle) {
     for (int r = 0; r <= 120; ++r) {
         cases.push_back({320, 240, r});
     }
+    cases.push_back({30, 30, 30});           // touching the top and left edges
+    cases.push_back({609, 449, 30});         // touching the bottom and right edges
+    cases.push_back({320, 239, 239});        // as tall as the screen allows
     cases.push_back({3, 476, 30});           // across two edges
     cases.push_back({-20, 100, 25});         // centre off the screen
     cases.push_back({300, 100200, 100000});  // huge, its top arc crossing the screen

@@ -200,17 +200,20 @@ TEST_F(MachineTest, FileWritesAreRecordedAtTheirOffsets) {
     ASSERT_TRUE(machine::SeekFile(f, 4));
     EXPECT_EQ(machine::WriteFile(f, "ab", 2), 2);
     EXPECT_EQ(machine::FileSize(f), 10);
+    EXPECT_EQ(machine::WriteFile(f, "c", 1), 1);  // the size leaves the position as it was
+    EXPECT_EQ(machine::FileSize(f), 10);
     EXPECT_TRUE(machine::CloseFile(f));
 
     f = machine::OpenFile(path.c_str(), machine::FileMode::Read);
     ASSERT_NE(f, nullptr);
     char buffer[16] = {};
     EXPECT_EQ(machine::ReadFile(f, buffer, 16), 10);
-    EXPECT_EQ(std::string(buffer, 10), "0123ab6789");
+    EXPECT_EQ(std::string(buffer, 10), "0123abc789");
     EXPECT_EQ(machine::WriteFile(f, "x", 1), 0);  // opened for reading only
     machine::CloseFile(f);
     EXPECT_EQ(backend.Events(),
-              (std::vector<std::string>{"write " + path + " 0 10", "write " + path + " 4 2"}));
+              (std::vector<std::string>{"write " + path + " 0 10", "write " + path + " 4 2",
+                                        "write " + path + " 6 1"}));
     EXPECT_EQ(machine::OpenFile((path + ".missing").c_str(), machine::FileMode::Read), nullptr);
     std::remove(path.c_str());
 }
