@@ -182,8 +182,8 @@ int main(int argc, char** argv) {
     }
     const bench::Spread m = bench::SpreadOf(mappedMs);
     const bench::Spread s = bench::SpreadOf(shownMs);
-    std::printf("window_start: zenthora from exec, %d runs under Xvfb (polled every 0.2 ms)\n",
-                kRuns);
+    std::printf("window_start: zenthora from exec, %d runs under Xvfb (polled every %ld us)\n",
+                kRuns, kPollUs);
     std::printf("  window mapped:         median %6.2f ms (quartiles %.2f .. %.2f)\n", m.median,
                 m.lower, m.upper);
     std::printf("  title picture shown:   median %6.2f ms (quartiles %.2f .. %.2f) (target < 35)\n",
