@@ -157,6 +157,10 @@ struct Plan {
     int projections = 0;
 };
 
+Pass NewPass(const char* file, long bytes, int recordSize, int count, bool current, Tested tested) {
+    return Pass{file, bytes, recordSize, count, current, tested, {}};
+}
+
 using Key = std::pair<uint64_t, uint64_t>;
 
 Key KeyOf(double ra, double dec) {
@@ -172,13 +176,8 @@ void AddOnce(Pass* pass, std::set<Key>* seen, double ra, double dec, Position p)
 }
 
 Pass BoundaryPass(bool current) {
-    Pass pass{chart::kBoundsFile,
-              chart::kBoundsBytes,
-              chart::kBoundaryRecordSize,
-              chart::kBoundaryCount,
-              current,
-              Tested::One,
-              {}};
+    Pass pass = NewPass(chart::kBoundsFile, chart::kBoundsBytes, chart::kBoundaryRecordSize,
+                        chart::kBoundaryCount, current, Tested::One);
     const chart::Selection sel = current ? chart::Selection::Current : chart::Selection::All;
     chart::CatalogueBlock block = chart::LoadCatalogue(pass.file, pass.bytes);
     std::set<Key> seen;
@@ -224,13 +223,8 @@ Pass BoundaryPass(bool current) {
 }
 
 Pass FigurePass(bool current) {
-    Pass pass{chart::kLinesFile,
-              chart::kLinesBytes,
-              chart::kFigureLineRecordSize,
-              chart::kFigureLineCount,
-              current,
-              Tested::Segment,
-              {}};
+    Pass pass = NewPass(chart::kLinesFile, chart::kLinesBytes, chart::kFigureLineRecordSize,
+                        chart::kFigureLineCount, current, Tested::Segment);
     const chart::Selection sel = current ? chart::Selection::Current : chart::Selection::All;
     chart::CatalogueBlock block = chart::LoadCatalogue(pass.file, pass.bytes);
     std::set<Key> seen;
@@ -246,23 +240,25 @@ Pass FigurePass(bool current) {
     return pass;
 }
 
-Pass MessierPass() {
-    Pass pass{chart::kMessierFile,
-              chart::kMessierBytes,
-              chart::kMessierRecordSize,
-              chart::kMessierCount,
-              false,
-              Tested::One,
-              {}};
+// A layer that tests each record's own position and projects those whose
+// cell touches the screen.
+template <typename RecordAt>
+Pass TestedPass(Pass pass, RecordAt recordAt) {
     chart::CatalogueBlock block = chart::LoadCatalogue(pass.file, pass.bytes);
     for (int i = 1; i <= pass.count; ++i) {
-        const chart::MessierRecord m = chart::MessierRecordAt(block, i);
-        if (!chart::CellOffScreen(m.ra, m.dec)) {
+        const auto r = recordAt(block, i);
+        if (!chart::CellOffScreen(r.ra, r.dec)) {
             pass.projected.push_back(Position{i, 0});
         }
     }
     chart::ReleaseCatalogue(&block);
     return pass;
+}
+
+Pass MessierPass() {
+    return TestedPass(NewPass(chart::kMessierFile, chart::kMessierBytes, chart::kMessierRecordSize,
+                              chart::kMessierCount, false, Tested::One),
+                      chart::MessierRecordAt);
 }
 
 bool HasOverrideLabel(int index) {
@@ -312,13 +308,8 @@ Pass LabelPass() {
 }
 
 Pass StarNamePass() {
-    Pass pass{chart::kStarNameFile,
-              chart::kStarNameBytes,
-              chart::kNamedStarRecordSize,
-              chart::kNamedStarCount,
-              false,
-              Tested::None,
-              {}};
+    Pass pass = NewPass(chart::kStarNameFile, chart::kStarNameBytes, chart::kNamedStarRecordSize,
+                        chart::kNamedStarCount, false, Tested::None);
     for (int i = 1; i <= pass.count; ++i) {
         pass.projected.push_back(Position{i, 0});
     }
@@ -326,22 +317,9 @@ Pass StarNamePass() {
 }
 
 Pass StarPass() {
-    Pass pass{chart::kStarsFile,
-              chart::kStarsBytes,
-              chart::kStarRecordSize,
-              chart::kStarCount,
-              false,
-              Tested::One,
-              {}};
-    chart::CatalogueBlock block = chart::LoadCatalogue(pass.file, pass.bytes);
-    for (int i = 1; i <= pass.count; ++i) {
-        const chart::StarRecord s = chart::StarRecordAt(block, i);
-        if (!chart::CellOffScreen(s.ra, s.dec)) {
-            pass.projected.push_back(Position{i, 0});
-        }
-    }
-    chart::ReleaseCatalogue(&block);
-    return pass;
+    return TestedPass(NewPass(chart::kStarsFile, chart::kStarsBytes, chart::kStarRecordSize,
+                              chart::kStarCount, false, Tested::One),
+                      chart::StarRecordAt);
 }
 
 // What DrawChart projects for the frame in force, with every layer on.

@@ -104,12 +104,12 @@ bool TimeWriter(const std::string& out) {
 
 int main(int argc, char** argv) {
     const std::string program = argc > 1 ? argv[1] : ZEN_CHART_BIN;
-    char dir[] = "/tmp/zenthora-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
+    const std::string dir = bench::MakeTempDir();
+    if (dir.empty()) {
         std::perror("mkdtemp");
         return 1;
     }
-    const std::string out = std::string(dir) + "/chart.png";
+    const std::string out = dir + "/chart.png";
     std::printf("chart_export: one zenthora-chart process per chart, all layers, %d runs each\n",
                 kRuns);
     const bool ok = TimeProcesses(program, out) && TimeWriter(out);

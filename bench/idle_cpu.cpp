@@ -15,15 +15,11 @@
 #include <sstream>
 #include <string>
 
+#include "timing.h"
+
 namespace {
 
 constexpr double kSeconds = 10.0;
-
-double Wall() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
-}
 
 // User plus system time of a process, in seconds, from /proc.
 double CpuSeconds(int pid) {
@@ -60,19 +56,14 @@ int main(int argc, char** argv) {
     }
     (void)argc;
     // The program in a folder holding a copy of the data, as make run does.
-    char dir[] = "/tmp/zenthora-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
+    const std::string dir = bench::CopyOfData();
+    if (dir.empty()) {
         std::perror("mkdtemp");
         return 1;
     }
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(ZEN_DATA_DIR, ec)) {
-        std::filesystem::copy_file(entry.path(),
-                                   std::filesystem::path(dir) / entry.path().filename(), ec);
-    }
     const pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(dir) != 0) {
+        if (chdir(dir.c_str()) != 0) {
             _exit(126);
         }
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -98,11 +89,11 @@ int main(int argc, char** argv) {
         }
         sleep(2);  // the pictures are drawn; from here on it only waits
         const double cpu0 = CpuSeconds(pid);
-        const double wall0 = Wall();
+        const double wall0 = bench::Now();
         const timespec wait{static_cast<time_t>(kSeconds), 0};
         nanosleep(&wait, nullptr);
         const double cpu1 = CpuSeconds(pid);
-        const double wall1 = Wall();
+        const double wall1 = bench::Now();
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) != 0 || cpu0 < 0 || cpu1 < 0) {
             std::fprintf(stderr, "idle_cpu: zenthora ended before the %s was measured\n",
@@ -120,6 +111,7 @@ int main(int argc, char** argv) {
     int status = 0;
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
+    std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return ok ? 0 : 1;
 }

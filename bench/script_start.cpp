@@ -21,15 +21,15 @@ constexpr int kRuns = 60;
 
 int main(int argc, char** argv) {
     const std::string program = argc > 1 ? argv[1] : ZEN_SCRIPT_BIN;
-    char dir[] = "/tmp/zenthora-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
+    const std::string dir = bench::MakeTempDir();
+    if (dir.empty()) {
         std::perror("mkdtemp");
         return 1;
     }
-    const std::string script = std::string(dir) + "/title.zs";
+    const std::string script = dir + "/title.zs";
     std::ofstream(script) << "snap title\nkey Enter\nkey 6\n";
-    const std::vector<std::string> run = {
-        program, "--data", ZEN_DATA_DIR, "--seed", "1", script, std::string(dir) + "/out"};
+    const std::vector<std::string> run = {program, "--data", ZEN_DATA_DIR, "--seed",
+                                          "1",     script,   dir + "/out"};
     std::vector<double> ms;
     for (int i = 0; i < kWarmUps + kRuns; ++i) {
         const double s = bench::TimeRun(run);
@@ -41,8 +41,7 @@ int main(int argc, char** argv) {
             ms.push_back(s * 1000.0);
         }
     }
-    const long pngBytes =
-        static_cast<long>(std::filesystem::file_size(std::string(dir) + "/out/title.png"));
+    const long pngBytes = static_cast<long>(std::filesystem::file_size(dir + "/out/title.png"));
     std::filesystem::remove_all(dir);
     const bench::Spread t = bench::SpreadOf(ms);
     std::printf(

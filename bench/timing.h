@@ -1,5 +1,6 @@
 // What the benchmarks share: the monotonic clock, the spread of a series of
-// times, and a program run as a separate process and timed from fork to exit.
+// times, a program run as a separate process and timed from fork to exit,
+// and the folders a run needs.
 #pragma once
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,27 @@ inline double TimeRun(const std::vector<std::string>& argv) {
     waitpid(pid, &status, 0);
     const double took = Now() - start;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1.0;
+}
+
+// A fresh folder under /tmp; "" when none can be made.
+inline std::string MakeTempDir() {
+    char dir[] = "/tmp/zenthora-bench-XXXXXX";
+    return mkdtemp(dir) ? std::string(dir) : std::string();
+}
+
+// A fresh folder holding a copy of the data files, as make run's play folder
+// does; "" when none can be made.
+inline std::string CopyOfData() {
+    const std::string dir = MakeTempDir();
+    if (dir.empty()) {
+        return dir;
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(ZEN_DATA_DIR, ec)) {
+        std::filesystem::copy_file(entry.path(),
+                                   std::filesystem::path(dir) / entry.path().filename(), ec);
+    }
+    return dir;
 }
 
 }  // namespace bench

@@ -152,15 +152,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     XSetErrorHandler(IgnoreErrors);
-    char dir[] = "/tmp/zenthora-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
+    const std::string dir = bench::CopyOfData();
+    if (dir.empty()) {
         std::perror("mkdtemp");
         return 1;
-    }
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(ZEN_DATA_DIR, ec)) {
-        std::filesystem::copy_file(entry.path(),
-                                   std::filesystem::path(dir) / entry.path().filename(), ec);
     }
     std::vector<double> mappedMs;
     std::vector<double> shownMs;
@@ -174,6 +169,7 @@ int main(int argc, char** argv) {
             shownMs.push_back(shown * 1000.0);
         }
     }
+    std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     XCloseDisplay(d);
     if (!ok) {
