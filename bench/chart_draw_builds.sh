@@ -18,6 +18,9 @@ grep -E '^ *[0-9]+' "$dir/baseline.txt" >"$dir/b.rows"
 grep -E '^ *[0-9]+' "$dir/v3.txt" >"$dir/v.rows"
 printf '%8s | %12s %12s %7s | %12s %12s %7s\n' field "chart" "" "" "floor" "" ""
 printf '%8s | %12s %12s %7s | %12s %12s %7s\n' "" baseline v3 v3/base baseline v3 v3/base
+# Each row: the field, the chart's median, the floor's median, then more
+# columns; the v3 build's row follows the baseline's on the same line.
 paste "$dir/b.rows" "$dir/v.rows" | awk '{
+    n = NF / 2
     printf "%9s | %12.3f %12.3f %7.2f | %12.3f %12.3f %7.2f\n",
-        $1, $2, $6, $6 / $2, $3, $7, $7 / $3 }'
+        $1, $2, $(n + 2), $(n + 2) / $2, $3, $(n + 3), $(n + 3) / $3 }'
