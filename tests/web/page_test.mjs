@@ -481,15 +481,25 @@ test('the picture fills the largest 4:3 box of the window, with crisp pixels', a
   const {snaps} = runNative('scale', 'snap title\nkey Enter\nsnap menu\n');
   await onPage('', async (page) => {
     // Letterboxed: as wide as the stage, or as high, centred, in both modes.
+    // The page fits the canvas on the window's resize event, which the
+    // browser delivers after the viewport has changed: measure until the
+    // canvas has been fitted to the stage (or a few seconds have passed).
+    const measure = () => page.evaluate(() => {
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      const canvas = document.getElementById('screen');
+      const shown = canvas.getBoundingClientRect();
+      return {stage: [stage.left, stage.top, stage.width, stage.height],
+              shown: [shown.left, shown.top, shown.width, shown.height],
+              rendering: getComputedStyle(canvas).imageRendering};
+    });
+    const fitsStage = (box) => Math.abs(box.shown[2] - box.stage[2]) <= 1 ||
+                               Math.abs(box.shown[3] - box.stage[3]) <= 1;
     const expectFitted = async (what) => {
-      const box = await page.evaluate(() => {
-        const stage = document.getElementById('stage').getBoundingClientRect();
-        const canvas = document.getElementById('screen');
-        const shown = canvas.getBoundingClientRect();
-        return {stage: [stage.left, stage.top, stage.width, stage.height],
-                shown: [shown.left, shown.top, shown.width, shown.height],
-                rendering: getComputedStyle(canvas).imageRendering};
-      });
+      let box = await measure();
+      for (let tries = 0; tries < 50 && !fitsStage(box); ++tries) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        box = await measure();
+      }
       const [sx, sy, sw, sh] = box.stage;
       const [x, y, w, h] = box.shown;
       assert.ok(Math.abs(w * 3 - h * 4) <= 4, `${what}: ${w}x${h} is not 4:3`);
