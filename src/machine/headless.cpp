@@ -1,6 +1,28 @@
 #include "machine/headless.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace machine {
+
+namespace {
+
+// Far more polls than any wait loop makes between two waits, however many
+// keys are queued at once.
+constexpr long kPollsWithoutWait = 1000000;
+
+}  // namespace
+
+void HeadlessBackend::StopBusyLoop(const char* why) {
+    std::fprintf(stderr, "headless machine: busy loop: %s\n", why);
+    std::abort();
+}
+
+void HeadlessBackend::PollEvents() {
+    if (++pollsSinceWait_ > kPollsWithoutWait) {
+        StopBusyLoop("the program polls for input without ever waiting");
+    }
+}
 
 bool HeadlessBackend::OpenDisplay(std::string* error) {
     if (!displayFailure_.empty()) {
@@ -12,6 +34,12 @@ bool HeadlessBackend::OpenDisplay(std::string* error) {
 
 void HeadlessBackend::WaitForEvent() {
     ++waits_;
+    pollsSinceWait_ = 0;
+    // The machine waits only when nothing it reads is queued; queued input
+    // here is input nobody reads, and the wait would return at once for ever.
+    if (KeyPressed() || MouseEventPending()) {
+        StopBusyLoop("the program waits while input it does not read is queued");
+    }
     if (pendingTicks_ == 0 && starved_) {
         starved_();
     }

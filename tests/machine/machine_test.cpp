@@ -217,3 +217,22 @@ TEST_F(MachineTest, FileWritesAreRecordedAtTheirOffsets) {
     EXPECT_EQ(machine::OpenFile((path + ".missing").c_str(), machine::FileMode::Read), nullptr);
     std::remove(path.c_str());
 }
+
+// A loop that would burn a core in the window stops a headless run loudly,
+// so that a test or a fuzzing run sees a crash instead of a run without end.
+TEST_F(MachineTest, BusyLoopsStopTheHeadlessRunWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            machine::PushMouse(machine::MouseEvent::LeftButton);
+            backend.WaitForEvent();
+        },
+        "busy loop: the program waits while input it does not read is queued");
+    EXPECT_DEATH(
+        {
+            for (;;) {
+                machine::KeyPressed();
+            }
+        },
+        "busy loop: the program polls for input without ever waiting");
+}
