@@ -339,9 +339,10 @@ void ReadEditKey(EditKey* key) {
         CursorTick();
         CursorTick();
         if (!machine::KeyPressed()) {
-            machine::WaitForInputOrTick();
+            machine::WaitForKeyOrTick();
         }
     }
+    machine::DropMouseEvents();  // the answer line reads the keyboard alone
     HideCursor();
     uint8_t code = machine::ReadKey();
     if (code == 0 && machine::KeyPressed()) {

@@ -105,6 +105,18 @@ void FinishTone() {
     s.toneMs = 0;
 }
 
+// One step of a wait for the keyboard alone: what the mouse sends before or
+// during the wait is dropped, and the backend blocks unless a key is queued.
+void WaitForKeyWord() {
+    State& s = S();
+    s.backend->PollEvents();
+    s.mouse.clear();
+    if (s.keys.empty()) {
+        s.backend->WaitForEvent();
+        s.mouse.clear();
+    }
+}
+
 void ScrollText() {
     State& s = S();
     std::memmove(s.text, s.text + kTextCols, sizeof(TextCell) * kTextCols * (kTextRows - 1));
@@ -330,10 +342,7 @@ bool KeyPressed() {
 uint16_t ReadBiosKey() {
     State& s = S();
     while (s.keys.empty()) {
-        s.backend->PollEvents();
-        if (s.keys.empty()) {
-            s.backend->WaitForEvent();
-        }
+        WaitForKeyWord();
     }
     const uint16_t key = s.keys.front();
     s.keys.pop_front();
@@ -374,11 +383,23 @@ MouseEvent ReadMouseEvent() {
     return e;
 }
 
+void DropMouseEvents() {
+    S().mouse.clear();
+}
+
 void WaitForInputOrTick() {
     State& s = S();
     s.backend->PollEvents();
     if (s.keys.empty() && s.mouse.empty() && s.pendingSecondCode < 0) {
         s.backend->WaitForEvent();
+    }
+}
+
+void WaitForKeyOrTick() {
+    if (S().pendingSecondCode < 0) {
+        WaitForKeyWord();
+    } else {
+        DropMouseEvents();
     }
 }
 

@@ -151,16 +151,26 @@ Rgb DefaultColour(int colourNumber);  // the standard 16-colour palette, 8-bit c
 bool TakeChanged();                   // true once after each change
 
 // --- keyboard and mouse -------------------------------------------------------
+// Mouse events are kept only for a reader of the mouse. A reader of the
+// keyboard alone drops them: a wait would otherwise end at once on input that
+// nobody takes, for ever, and a click made while only keys were read would
+// act later at a menu.
 void PushKey(uint16_t biosKey);  // backends: a key into the BIOS buffer
 void PushMouse(MouseEvent event);
-bool KeyPressed();       // a key is waiting (polls, never blocks)
-uint16_t ReadBiosKey();  // waits for and takes a whole key word
+bool KeyPressed();  // a key is waiting (polls, never blocks)
+// Waits for and takes a whole key word; it reads the keyboard alone, so mouse
+// events that come while it waits are dropped.
+uint16_t ReadBiosKey();
 // The run-time's ReadKey: a character code, or 0 and then the second code.
 uint8_t ReadKey();
 bool MouseEventPending();
 MouseEvent ReadMouseEvent();  // only when MouseEventPending()
+void DropMouseEvents();       // a reader of the keyboard alone is done with them
 // Blocks until input is waiting or the next tick is due (one step of a wait loop).
 void WaitForInputOrTick();
+// The same step for a reader of the keyboard alone: drops the mouse events and
+// blocks until a key is waiting or the next tick is due.
+void WaitForKeyOrTick();
 
 // --- speaker and clock ----------------------------------------------------------
 void Sound(int hz);

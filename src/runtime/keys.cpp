@@ -40,6 +40,9 @@ void WaitKey() {
     if (code == 0) {
         code = machine::ReadKey();
     }
+    // Only the keyboard is read here: a click made meanwhile is not kept for
+    // the next menu.
+    machine::DropMouseEvents();
     S().lastKey = code;
 }
 

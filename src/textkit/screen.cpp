@@ -145,23 +145,24 @@ int TakeKey() {
 }
 
 // Waits for the next key as a toolkit code; mouse events become codes too
-// when withMouse, else they are taken and dropped. Keys come before the mouse.
+// when withMouse, else they are dropped. Keys come before the mouse.
 int ReadCode(bool withMouse) {
     for (;;) {
         if (machine::KeyPressed()) {
             const int code = TakeKey();
+            if (!withMouse) {
+                machine::DropMouseEvents();
+            }
             if (code >= 0) {
                 return code;
             }
-            continue;
+        } else if (!withMouse) {
+            machine::WaitForKeyOrTick();
+        } else if (machine::MouseEventPending()) {
+            return MouseCodeOf(machine::ReadMouseEvent());
+        } else {
+            machine::WaitForInputOrTick();
         }
-        while (machine::MouseEventPending()) {
-            const machine::MouseEvent event = machine::ReadMouseEvent();
-            if (withMouse) {
-                return MouseCodeOf(event);
-            }
-        }
-        machine::WaitForInputOrTick();
     }
 }
 

@@ -155,6 +155,32 @@ TEST(ZenthoraScript, TheSameSeedGivesTheSameRun) {
     EXPECT_EQ(first.result.out, second.result.out);
 }
 
+// A script whose last line is a mouse event while the program waits for a
+// key ends the run as unplugged, as any exhausted script does.
+TEST(ZenthoraScript, AScriptEndingInAMouseEventEndsUnplugged) {
+    struct Case {
+        const char* where;
+        std::string keys;  // what leads there
+    };
+    const std::vector<Case> cases = {
+        {"the title picture", ""},
+        {"the pause after a result", "key Esc\nkey 1\nkey Enter\n"},
+        {"the score window", "key Esc\nkey 1\nkey Enter\nkey Esc\n"},
+        {"a page of the constellation list", "key Esc\nkey 1\nkey F1\n"},
+    };
+    for (const Case& c : cases) {
+        for (const char* event : {"lbutton", "down"}) {
+            const ScriptRun run =
+                RunScript(c.keys + "snap there\nmouse " + event + "\n", {"--seed", "3"});
+            ASSERT_EQ(run.result.exitCode, 0) << c.where << ": " << run.result.err;
+            const std::vector<std::string> events =
+                e2e::Lines(e2e::ReadFile(run.Out("events.log")));
+            ASSERT_FALSE(events.empty()) << c.where;
+            EXPECT_EQ(events.back(), "unplugged") << c.where << ", mouse " << event;
+        }
+    }
+}
+
 TEST(ZenthoraScript, RefusesWhatItCannotRun) {
     struct Case {
         std::vector<std::string> args;

@@ -239,7 +239,8 @@ TEST_F(ScreenTest, MouseEventsHaveTheirCodesAndComeAfterKeys) {
     machine::PushMouse(machine::MouseEvent::Down);
     machine::PushKey(machine::BiosKey(30, 'a'));
     EXPECT_EQ(tk::ReadKeyCode(), 'a');
-    EXPECT_TRUE(tk::InputWaiting());  // the mouse event waits for whoever reads it
+    EXPECT_FALSE(tk::InputWaiting());  // a reader of keys alone drops the mouse
+    machine::PushMouse(machine::MouseEvent::Up);
     backend.SetStarved([] { machine::PushKey(machine::BiosKey(48, 'b')); });
     EXPECT_EQ(tk::ReadKeyCode(), 'b');  // the mouse event was dropped on the way
     EXPECT_FALSE(tk::InputWaiting());
