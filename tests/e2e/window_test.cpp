@@ -223,6 +223,47 @@ TEST_F(WindowTest, AtTwiceTheSizeEachPixelIsItsPicturePixel) {
     }
 }
 
+// Moving the mouse and clicking while an answer line waits for a key must
+// leave the window drawing: a key typed afterwards shows in the field.
+TEST_F(WindowTest, MouseEventsAtAnAnswerLineLeaveTheWindowDrawing) {
+    const std::string win = " --window " + std::to_string(window);
+    ASSERT_EQ(std::system(("xdotool key" + win + " Escape key" + win + " 1").c_str()), 0);
+    // The constellation quiz's field starts at (355, 448), twice that in the
+    // window; its first cell is blue until something is typed into it.
+    auto firstCellYellow = [this] {
+        const Shot s = Take();
+        int yellow = 0;
+        for (int y = 902; y < 914 && s.width == 1280; ++y) {
+            for (int x = 710; x < 726; ++x) {
+                yellow += s.At(x, y) == kColours[14] ? 1 : 0;
+            }
+        }
+        return yellow;
+    };
+    bool fieldUp = false;
+    for (int i = 0; i < 200 && !fieldUp; ++i) {
+        Pause(50);
+        const Shot s = Take();
+        fieldUp = s.width == 1280 && s.At(740, 900) == kColours[1];
+    }
+    ASSERT_TRUE(fieldUp) << "no answer field at the foot of the chart";
+    ASSERT_EQ(firstCellYellow(), 0);
+    for (int i = 0; i < 10; ++i) {
+        const std::string to = std::to_string(100 + 80 * i) + " " + std::to_string(100 + 60 * i);
+        ASSERT_EQ(std::system(("xdotool mousemove" + win + " " + to).c_str()), 0);
+    }
+    ASSERT_EQ(std::system(("xdotool click" + win + " 1 click" + win + " 3").c_str()), 0);
+    ASSERT_EQ(std::system(("xdotool key" + win + " U").c_str()), 0);
+    int yellow = 0;
+    for (int i = 0; i < 200 && yellow == 0; ++i) {
+        Pause(50);
+        yellow = firstCellYellow();
+    }
+    EXPECT_GT(yellow, 0) << "the typed letter never showed";
+    int code = -1;
+    EXPECT_FALSE(e2e::WaitForEnd(pid, 0, &code)) << "the program ended with " << code;
+}
+
 TEST_F(WindowTest, AWideWindowKeepsFourByThreeWithBlackBars) {
     const Shot s = ResizeTo(1000, 500);
     ASSERT_EQ(s.width, 1000);
