@@ -6,10 +6,18 @@
 // was. The file is read as text: lines end at a carriage return (a line feed
 // after it is skipped), and the file ends at its physical end or at a Ctrl+Z.
 // A file that cannot be opened reads as one empty line that is also the last.
+//
+// A page costs one read of what it shows: the unshown rest of a long line is
+// skipped a buffer at a time, a file no longer than a page is read once and
+// its lines kept while the window is open (the constellation list runs
+// through such a file several times a page), and the object-type list stops
+// reading at its first row below the frame.
 #include "entry/picklist.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gfx/gfx.h"
 #include "machine/machine.h"
@@ -33,69 +41,122 @@ constexpr int kGlyphWidth = 8;
 constexpr uint8_t kCarriageReturn = 13;
 constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kEndOfText = 26;
+constexpr size_t kReadChunk = 16384;
 
-struct ListFile {
-    const char* name = nullptr;
-    machine::DosFile* file = nullptr;
-    uint8_t buffer[512] = {};
-    long filled = 0;
-    long next = 0;
+// A list file open for reading. It is closed when the list is done, and also
+// when a run ends while the list waits for a key and unwinds through it.
+class ListFile {
+   public:
+    explicit ListFile(const char* name) : name_(name) {
+        Open();
+    }
+    ~ListFile() {
+        Close();
+    }
+    ListFile(const ListFile&) = delete;
+    ListFile& operator=(const ListFile&) = delete;
+
+    void Reopen() {
+        Close();
+        Open();
+    }
+    void Close() {
+        if (file_) {
+            machine::CloseFile(file_);
+            file_ = nullptr;
+        }
+    }
+
+    bool AtEnd() {
+        const int c = Peek();
+        return c < 0 || c == kEndOfText;
+    }
+
+    // The next line, its first kLineChars characters kept; the rest is
+    // skipped a buffer at a time, so a long line costs one read of its bytes.
+    std::string ReadLine() {
+        std::string line;
+        while (!AtEnd()) {
+            const uint8_t* from = buffer_.data() + next_;
+            const uint8_t* to = buffer_.data() + filled_;
+            const uint8_t* stop = from;
+            while (stop < to && *stop != kCarriageReturn && *stop != kEndOfText) {
+                ++stop;
+            }
+            const size_t room = kLineChars - line.size();
+            line.append(from, from + std::min(room, static_cast<size_t>(stop - from)));
+            next_ += stop - from;
+            if (stop < to && *stop == kCarriageReturn) {
+                ++next_;
+                if (Peek() == kLineFeed) {
+                    ++next_;
+                }
+                break;
+            }
+        }
+        return line;
+    }
+
+   private:
+    void Open() {
+        file_ = machine::OpenFile(name_, machine::FileMode::Read);
+        filled_ = 0;
+        next_ = 0;
+    }
+
+    // The next byte without taking it, or -1 at the physical end.
+    int Peek() {
+        if (next_ == filled_) {
+            filled_ = machine::ReadFile(file_, buffer_.data(), static_cast<long>(buffer_.size()));
+            next_ = 0;
+            if (filled_ <= 0) {
+                filled_ = 0;
+                return -1;
+            }
+        }
+        return buffer_[static_cast<size_t>(next_)];
+    }
+
+    const char* name_;
+    machine::DosFile* file_ = nullptr;
+    std::vector<uint8_t> buffer_ = std::vector<uint8_t>(kReadChunk);
+    long filled_ = 0;
+    long next_ = 0;
 };
 
-void OpenList(ListFile* f, const char* name) {
-    f->name = name;
-    f->file = machine::OpenFile(name, machine::FileMode::Read);
-    f->filled = 0;
-    f->next = 0;
-}
-
-void CloseList(ListFile* f) {
-    if (f->file) {
-        machine::CloseFile(f->file);
-        f->file = nullptr;
-    }
-}
-
-void ReopenList(ListFile* f) {
-    CloseList(f);
-    OpenList(f, f->name);
-}
-
-// The next byte without taking it, or -1 at the physical end.
-int Peek(ListFile* f) {
-    if (f->next == f->filled) {
-        f->filled = machine::ReadFile(f->file, f->buffer, sizeof f->buffer);
-        f->next = 0;
-        if (f->filled <= 0) {
-            f->filled = 0;
-            return -1;
+// The lines of one pass over a list file, for a file no longer than a page:
+// a page that runs through such a file several times reads it once and
+// shows the kept lines again.
+class ShortFile {
+   public:
+    // Notes a line read from the file; atEnd when it was the file's last.
+    void Keep(const std::string& line, bool atEnd) {
+        if (!tooLong_ && lines_.size() < kPageRows) {
+            lines_.push_back(line);
+            complete_ = atEnd;
+        } else {
+            tooLong_ = true;
+            lines_.clear();
         }
     }
-    return f->buffer[f->next];
-}
-
-bool AtEnd(ListFile* f) {
-    const int c = Peek(f);
-    return c < 0 || c == kEndOfText;
-}
-
-std::string ReadLine(ListFile* f) {
-    std::string line;
-    while (!AtEnd(f)) {
-        const int c = Peek(f);
-        ++f->next;
-        if (c == kCarriageReturn) {
-            if (Peek(f) == kLineFeed) {
-                ++f->next;
-            }
-            break;
-        }
-        if (line.size() < kLineChars) {
-            line += static_cast<char>(c);
-        }
+    bool Complete() const {
+        return complete_;
     }
-    return line;
-}
+    // The next kept line, from the first again after the last; atEnd is set
+    // on the last.
+    const std::string& Next(bool* atEnd) {
+        const std::string& line = lines_[next_];
+        next_ = (next_ + 1) % lines_.size();
+        *atEnd = next_ == 0;
+        return line;
+    }
+
+   private:
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
+    bool complete_ = false;
+    bool tooLong_ = false;
+};
 
 // One open window: its frame's bottom-right corner and the chart saved under it.
 struct ListWindow {
@@ -130,12 +191,18 @@ void CloseWindow(ListWindow* w) {
     w->saved = gfx::Image{};
 }
 
+// Whether a row (1-based) lies inside the interior.
+bool RowFits(const ListWindow& w, int row) {
+    const int y = kRowSpacing * row;
+    return y - kGlyphAbove >= kWindowTop + 1 && y + kGlyphBelow <= w.bottom - 1;
+}
+
 // Writes a line on row (1-based), keeping to the interior.
 void WriteRow(const ListWindow& w, int row, const std::string& line) {
-    const int y = kRowSpacing * row;
-    if (y - kGlyphAbove < kWindowTop + 1 || y + kGlyphBelow > w.bottom - 1) {
+    if (!RowFits(w, row)) {
         return;
     }
+    const int y = kRowSpacing * row;
     const size_t fits = static_cast<size_t>((w.right - 1 - kTextLeft + 1) / kGlyphWidth);
     gfx::OutTextXY(kTextLeft, y, line.substr(0, fits));
 }
@@ -147,12 +214,20 @@ void ShowPagedList(const char* fileName, int right, bool newPageEachPass) {
     if (!OpenWindow(&w)) {
         return;
     }
-    ListFile f;
-    OpenList(&f, fileName);
+    ListFile f(fileName);
+    ShortFile kept;
     runtime::SetLastKey(' ');  // no key read yet
     int row = 0;
     do {
-        const std::string line = ReadLine(&f);
+        bool atEnd = false;
+        std::string line;
+        if (kept.Complete()) {
+            line = kept.Next(&atEnd);
+        } else {
+            line = f.ReadLine();
+            atEnd = f.AtEnd();
+            kept.Keep(line, atEnd);
+        }
         ++row;
         if (row > kPageRows) {
             row = 1;
@@ -160,15 +235,18 @@ void ShowPagedList(const char* fileName, int right, bool newPageEachPass) {
             ClearPage(w);
         }
         WriteRow(w, row, line);
-        if (AtEnd(&f)) {
-            ReopenList(&f);
+        if (atEnd) {
+            if (kept.Complete()) {
+                f.Close();
+            } else {
+                f.Reopen();
+            }
             if (newPageEachPass) {
                 row = 99;
             }
         }
     } while (runtime::LastKey() != machine::kKeyEscape);
     CloseWindow(&w);
-    CloseList(&f);
 }
 
 }  // namespace
@@ -181,21 +259,20 @@ void ShowStarList() {
     ShowPagedList("STARLST.DAT", 638, true);
 }
 
+// Rows below the frame are not written, so reading stops at the first of them.
 void ShowTypeList() {
     ListWindow w{600, 70, {}};
     if (!OpenWindow(&w)) {
         return;
     }
-    ListFile f;
-    OpenList(&f, "MTYPELST.DAT");
+    ListFile f("MTYPELST.DAT");
     int row = 0;
     do {
         ++row;
-        WriteRow(w, row, ReadLine(&f));
-    } while (!AtEnd(&f));
+        WriteRow(w, row, f.ReadLine());
+    } while (!f.AtEnd() && RowFits(w, row + 1));
     runtime::WaitKey();
     CloseWindow(&w);
-    CloseList(&f);
 }
 
 }  // namespace entry

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,29 @@ std::string Range(int from, int to) {
         out += std::to_string(i);
     }
     return out;
+}
+
+// The files this process has open now.
+int OpenFiles() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++n;
+    }
+    return n;
+}
+
+// The bytes this process has read from files so far (-1 when the system does
+// not say).
+long BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long value = 0;
+    while (io >> name >> value) {
+        if (name == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
 }
 
 class PickListTest : public EntryTest {
@@ -279,6 +304,59 @@ TEST_F(PickListTest, TheShippedListsFitTheirWindows) {
         }
         EXPECT_EQ(FirstDifference(chart_), "");
     }
+}
+
+// A run that ends while a list waits for a key (the window closed, the
+// script used up) unwinds through the list, which must not keep its file.
+TEST_F(PickListTest, ARunEndingWhileAListIsOpenLeavesNoFileOpen) {
+    WriteFile("CONSTLST.DAT", NumberedLines(50));
+    WriteFile("STARLST.DAT", NumberedLines(50));
+    WriteFile("MTYPELST.DAT", NumberedLines(3));
+    for (void (*show)() :
+         {entry::ShowConstellationList, entry::ShowStarList, entry::ShowTypeList}) {
+        const int before = OpenFiles();
+        bool unplugged = false;
+        try {
+            show();
+        } catch (const machine::ProgramEnd& end) {
+            unplugged = end.unplugged;
+        }
+        EXPECT_TRUE(unplugged);
+        EXPECT_EQ(OpenFiles(), before);
+    }
+}
+
+// A list file without line ends is one line: a page showing it on every row
+// reads the file once, not once a row; and the object-type list stops reading
+// where its rows stop showing.
+TEST_F(PickListTest, APageReadsItsFileOnce) {
+    if (BytesRead() < 0) {
+        GTEST_SKIP() << "this system does not count the bytes a process reads";
+    }
+    constexpr long kSize = 2 << 20;
+    WriteFile("CONSTLST.DAT", std::string(kSize, 'A'));
+    WriteFile("MTYPELST.DAT", std::string(kSize, '\r'));
+    long pageRead = -1;
+    backend.SetStarved([&] {
+        if (pageRead < 0) {
+            pageRead = BytesRead() - pageRead;
+        }
+        machine::PushKey(kEscape);
+    });
+    pageRead = -BytesRead();
+    entry::ShowConstellationList();
+    EXPECT_GE(pageRead, kSize);
+    EXPECT_LT(pageRead, 2 * kSize);
+    const auto& log = gfx::TextLog();
+    ASSERT_GE(log.size(), 44u);
+    for (size_t row = 0; row < 44; ++row) {
+        EXPECT_EQ(log[row].text, std::string(26, 'A')) << "row " << row + 1;
+    }
+
+    const long typesBefore = BytesRead();
+    entry::ShowTypeList();
+    EXPECT_LT(BytesRead() - typesBefore, kSize / 8);
+    EXPECT_EQ(FirstDifference(chart_), "");
 }
 
 TEST_F(PickListTest, NoWindowWithoutMemoryForTheChartUnderIt) {
