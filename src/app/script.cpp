@@ -246,6 +246,9 @@ int main(int argc, char** argv) {
 
     // Snapshots the program did not wait for show the screen it ended with.
     machine::FinishScript(&run.script);
+    // What the modules still hold for the screen the run ended in (saved
+    // screens, catalogue blocks, an open file) is released.
+    shell::ResetProgram();
     std::string log;
     for (const std::string& line : run.backend.Events()) {
         log += line + "\n";

@@ -86,10 +86,25 @@ bool HeaderFits() {
     return Planes() <= kMaxPlanes && Planes() * BytesPerLine() + kMaxRunOverhang <= kLineBufferSize;
 }
 
+// Closes the picture when a stop ends the run while it is open; the picture's
+// own end closes it first and checks the close.
+struct OpenPicture {
+    OpenPicture() = default;
+    OpenPicture(const OpenPicture&) = delete;
+    OpenPicture& operator=(const OpenPicture&) = delete;
+    ~OpenPicture() {
+        if (S().file) {
+            machine::CloseFile(S().file);
+            S().file = nullptr;
+        }
+    }
+};
+
 }  // namespace
 
 void ShowTitlePicture(const std::string& name) {
     State& s = S();
+    const OpenPicture open;
     runtime::SetCurrentFileName(name);
     s.file = machine::OpenFile(runtime::CurrentFileName().c_str(), machine::FileMode::Read);
     runtime::SetFileResult(s.file ? 0 : kResultFileNotFound);

@@ -32,6 +32,17 @@ inline bool CopyDataFiles(const std::filesystem::path& dir) {
     return !ec;
 }
 
+// How many files this process has open now.
+inline int OpenFiles() {
+    int n = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
+         it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        ++n;
+    }
+    return n;
+}
+
 // A fresh folder that is the current one while a test runs, so that the
 // files the program opens by bare name are the test's own. Leave (or the end
 // of the record) goes back to the folder that was current before and removes

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -35,15 +34,6 @@ std::string Range(int from, int to) {
         out += std::to_string(i);
     }
     return out;
-}
-
-// The files this process has open now.
-int OpenFiles() {
-    int n = 0;
-    for ([[maybe_unused]] const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
-        ++n;
-    }
-    return n;
 }
 
 // The bytes this process has read from files so far (-1 when the system does
@@ -314,7 +304,7 @@ TEST_F(PickListTest, ARunEndingWhileAListIsOpenLeavesNoFileOpen) {
     WriteFile("MTYPELST.DAT", NumberedLines(3));
     for (void (*show)() :
          {entry::ShowConstellationList, entry::ShowStarList, entry::ShowTypeList}) {
-        const int before = OpenFiles();
+        const int before = zentest::OpenFiles();
         bool unplugged = false;
         try {
             show();
@@ -322,7 +312,7 @@ TEST_F(PickListTest, ARunEndingWhileAListIsOpenLeavesNoFileOpen) {
             unplugged = end.unplugged;
         }
         EXPECT_TRUE(unplugged);
-        EXPECT_EQ(OpenFiles(), before);
+        EXPECT_EQ(zentest::OpenFiles(), before);
     }
 }
 

@@ -307,11 +307,13 @@ TEST_F(TitleTest, ShortOrOverrunningHeadersAreReadErrors) {
         runtime::ResetFileError();
         machine::ResetMachine();
         Write(file);
+        const int openBefore = zentest::OpenFiles();
         std::string err;
         const machine::ProgramEnd end = ShowExpectingEnd(&err);
         EXPECT_EQ(end.code, 1);
         EXPECT_EQ(err, "ERROR\nError reading file - TITLE.DAT\n");
         EXPECT_EQ(TextRow(1), "Error reading file - TITLE.DAT");
+        EXPECT_EQ(zentest::OpenFiles(), openBefore) << "the stop left the picture open";
     }
 }
 
