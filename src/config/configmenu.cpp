@@ -27,6 +27,10 @@ constexpr int kReturnItem = 5;
 constexpr int kFormSlot = 1;
 constexpr const char* kNotSaved =
     "Can't write CONFIG.DAT - options kept for this run only - press any key";
+constexpr int16_t kFieldOfViewLowest = 15;  // the ranges of the two number fields
+constexpr int16_t kFieldOfViewHighest = 180;
+constexpr int16_t kSouthLimitLowest = -90;
+constexpr int16_t kSouthLimitHighest = 45;
 
 // The letter each letter field held last. A field that is emptied and left
 // stores an empty text; the option keeps the letter the field had before.
@@ -96,10 +100,6 @@ uint8_t UpperCase(uint8_t c) {
     return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
 }
 
-int UpperCaseKey(int key) {
-    return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
-}
-
 uint8_t* LetterBytes(PlotOptions& options) {
     return &options.coordinateGrid;  // the seven letters follow one another
 }
@@ -109,6 +109,39 @@ void RememberLetters() {
     for (int i = 0; i < kLetterFields; ++i) {
         if (!data.letters[i].empty()) {
             S().lastLetters[i] = static_cast<uint8_t>(data.letters[i][0]);
+        }
+    }
+}
+
+// The letters each letter field takes, fields 3 to 9 in order.
+constexpr const char* kFieldLetters[kLetterFields] = {"YN", "A1N", "A1N", "YN", "YN", "YN", "YN"};
+
+int16_t Within(int16_t value, int16_t lowest, int16_t highest) {
+    return value < lowest ? lowest : value > highest ? highest : value;
+}
+
+// Whether a letter field taking letters takes c, in either case.
+bool Takes(const char* letters, uint8_t c) {
+    for (const char* l = letters; *l; ++l) {
+        if (UpperCase(c) == static_cast<uint8_t>(*l)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A record the fields cannot hold (a damaged or hand-edited file) must not
+// reach the form as it stands: a number field three characters wide would
+// show a longer number cut short and, left alone, store it out of range. A
+// number out of range becomes its nearest bound, a letter its field does not
+// take becomes N, which is how the chart reads such a letter.
+void KeepWithinTheFields(OptionsFormData* data) {
+    data->fieldOfView = Within(data->fieldOfView, kFieldOfViewLowest, kFieldOfViewHighest);
+    data->southLimit = Within(data->southLimit, kSouthLimitLowest, kSouthLimitHighest);
+    for (int i = 0; i < kLetterFields; ++i) {
+        std::string& letter = data->letters[i];
+        if (letter.size() != 1 || !Takes(kFieldLetters[i], static_cast<uint8_t>(letter[0]))) {
+            letter = "N";
         }
     }
 }
@@ -127,8 +160,8 @@ void BuildForm() {
         const FieldPlace& p = kFieldPlaces[n - 1];
         tk::AddField(n, p.up, p.down, p.previous, p.next, p.column, p.row);
     }
-    tk::DefineIntegerField(1, &data.fieldOfView, "###", 15, 180);
-    tk::DefineIntegerField(2, &data.southLimit, "###", -90, 45);
+    tk::DefineIntegerField(1, &data.fieldOfView, "###", kFieldOfViewLowest, kFieldOfViewHighest);
+    tk::DefineIntegerField(2, &data.southLimit, "###", kSouthLimitLowest, kSouthLimitHighest);
     for (int i = 0; i < kLetterFields; ++i) {
         tk::DefineTextField(kFirstLetterField + i, &data.letters[i], "!");
     }
@@ -168,13 +201,10 @@ void OptionKeyFilter(int& key, int& field, int& refresh) {
     if (key == tk::kMouseRightButton) {
         key = tk::kKeyEscape;
     }
-    const int upper = UpperCaseKey(key);
-    bool refused = false;
-    if (field == 3 || (field >= 6 && field <= 9)) {
-        refused = !IsFormPassKey(key) && upper != 'N' && upper != 'Y';
-    } else if (field == 4 || field == 5) {
-        refused = !IsFormPassKey(key) && upper != '1' && upper != 'A' && upper != 'N';
-    }
+    const int letterField = field - kFirstLetterField;
+    const bool refused =
+        letterField >= 0 && letterField < kLetterFields && !IsFormPassKey(key) &&
+        !(key > 0 && key <= 0xFF && Takes(kFieldLetters[letterField], static_cast<uint8_t>(key)));
     if (refused) {
         runtime::SoundErrorBeep();
         key = 0;
@@ -184,6 +214,7 @@ void OptionKeyFilter(int& key, int& field, int& refresh) {
 
 void PlottingOptionsForm(int mode) {
     tk::SaveScreen(kFormSlot);
+    KeepWithinTheFields(&FormData());
     const uint8_t* loaded = LetterBytes(OptionsInForce());
     std::copy(loaded, loaded + kLetterFields, S().lastLetters);
     RememberLetters();

@@ -308,6 +308,46 @@ TEST_F(ConfigMenuTest, EditingModeThreeRewritesOnlyItsRecord) {
     EXPECT_EQ(o.messierLabels, 'Y');
 }
 
+// A record the form's fields cannot hold (a hand-edited or damaged file):
+// each number out of its field's range shows as the nearest bound and each
+// letter its field does not take as N, as the chart reads it, and Escape
+// stores exactly what the form showed, never a value out of range.
+TEST_F(ConfigMenuTest, ValuesTheFieldsCannotHoldShowAndStoreAsTheFieldsAllow) {
+    const struct {
+        uint8_t record[11];
+        const char* shown[9];  // the nine fields as the form shows them
+        uint8_t stored[11];
+    } cases[] = {
+        {{0xE8, 0x03, 0xD4, 0xFE, 'Y', 'A', 'N', 'Y', 'Y', 'N', 'N'},  // 1000, -300
+         {"180", "-90", "Y", "A", "N", "Y", "Y", "N", "N"},
+         {180, 0, 0xA6, 0xFF, 'Y', 'A', 'N', 'Y', 'Y', 'N', 'N'}},
+        {{0, 0, 46, 0, 'Y', 'A', 'N', 'Y', 'Y', 'N', 'N'},
+         {"15.", "45.", "Y", "A", "N", "Y", "Y", "N", "N"},
+         {15, 0, 45, 0, 'Y', 'A', 'N', 'Y', 'Y', 'N', 'N'}},
+        {{60, 0, 0xE2, 0xFF, 'Q', 'A', 'Y', 'Y', 'Z', 0, 'n'},
+         {"60.", "-30", "N", "A", "N", "Y", "N", "N", "n"},
+         {60, 0, 0xE2, 0xFF, 'N', 'A', 'N', 'Y', 'N', 'N', 'N'}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> records = kRecords;
+        std::copy(c.record, c.record + 11, records.begin());
+        WriteConfig(records);
+        Type("1");
+        const auto formShown = [&] {
+            EXPECT_EQ(Plain(7, 33, 35), c.shown[0]);
+            EXPECT_EQ(Plain(9, 41, 43), c.shown[1]);
+            for (int i = 0; i < 7; ++i) {
+                EXPECT_EQ(Plain(11 + 2 * i, 43, 43), c.shown[2 + i]) << "letter " << i + 1;
+            }
+            Press({tk::kKeyEscape});
+            Type("5");
+        };
+        EXPECT_TRUE(RunMenu({formShown}));
+        std::copy(c.stored, c.stored + 11, records.begin());
+        EXPECT_EQ(ReadConfig(), records);
+    }
+}
+
 TEST_F(ConfigMenuTest, LettersAreUpperCasedAndAnEmptiedFieldKeepsItsLetter) {
     // Mode 3's lower-case grid letter is saved upper-cased without a visit.
     // Star Labels is emptied and left: it keeps Y. Const Lines is changed to
