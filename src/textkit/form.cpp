@@ -7,6 +7,7 @@
 // always go back to the stored value.
 #include "textkit/form.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "machine/machine.h"
@@ -237,11 +238,15 @@ bool Accepts(char pictureChar, int key) {
 void Type(Editor& e, int key) {
     Field& field = Current(e);
     const int width = Width(field);
-    if (!Accepts(field.picture[static_cast<size_t>(e.cursor)], key)) {
+    // The picture position the character goes to: the first when it replaces
+    // the field, else the cursor's, which past a full text is the last cell.
+    const int cell = e.replace ? 0 : std::min(e.cursor, width - 1);
+    const char pictureChar = field.picture[static_cast<size_t>(cell)];
+    if (!Accepts(pictureChar, key)) {
         return;
     }
     char ch = static_cast<char>(key);
-    if (field.picture[static_cast<size_t>(e.cursor)] == '!' && ch >= 'a' && ch <= 'z') {
+    if (pictureChar == '!' && ch >= 'a' && ch <= 'z') {
         ch = static_cast<char>(ch - 'a' + 'A');
     }
     if (e.replace) {

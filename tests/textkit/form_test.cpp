@@ -372,6 +372,8 @@ TEST_F(FormTest, EditingKeysInsideAField) {
         {{home, '1', '2'}, "160", 11},               // a full field in insert mode takes no more
         {{ins, '1', '2', '3', bs}, "12" + dot, 12},  // Backspace after filling takes the last
         {{ins, '1', '2', '3', '4'}, "124", 12},      // overwriting at the end: the last cell
+        {{ins, '1', '0', '0', 'x'}, "100", 12},      // which follows the picture as any other
+        {{ins, '1', '2', '3', end, ' ', 'Q'}, "123", 12},
     };
     for (const Case& c : cases) {
         SetUp();
