@@ -63,10 +63,61 @@ run: configure
 	cd play && ../$(BUILD)/zenthora $(ARGS)
 
 # The tests are built whenever GoogleTest is there; make test asks for them,
-# and for the page's test in the browser, on the site make web builds.
+# and for the page's test in the browser, on the site make web builds. After
+# them the same tests run again on the sanitizer build.
 test: TEST_FLAGS = -DZEN_TESTS=ON -DZEN_WEB_SITE=$(CURDIR)/$(WEB_BUILD)/site
 test: setup-test web $(WEB_NODE_MODULES) build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	$(MAKE) --no-print-directory sanitized-test
+
+# The sanitizer build, in a folder of its own: the same sources and tests built
+# by clang with AddressSanitizer (and its leak check) and UndefinedBehavior-
+# Sanitizer, every report fatal, zenthora87 left out. Its test run holds the
+# unit tests, the end-to-end tests of the programs, the replay of the fuzz
+# corpus and the monkey's fixed seeds.
+SAN_BUILD ?= build-san
+SAN_FLAGS = -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
+SAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+          LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
+          UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: sanitized-build sanitized-test fuzz monkey
+
+sanitized-build: setup-test
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_BUILD_TYPE=Sanitize "-DCMAKE_C_FLAGS=$(SAN_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SAN_FLAGS)" \
+	    -DZEN_TESTS=ON -DZEN_BUILD87=OFF
+	cmake --build $(SAN_BUILD) -j$(JOBS)
+
+sanitized-test: sanitized-build
+	$(SAN_ENV) ctest --test-dir $(SAN_BUILD) --output-on-failure -j$(JOBS)
+
+# make fuzz: each fuzz target under libFuzzer for FUZZ_SECONDS on FUZZ_JOBS
+# processes, one target after another (FUZZ_TARGETS to choose some), printing
+# the executions and findings of each; the inputs it finds interesting go to
+# $(FUZZ_BUILD)/corpus, its findings to $(FUZZ_BUILD)/findings.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= $(JOBS)
+FUZZ_TARGETS ?= title stars messier starname lines bounds const lists config script
+FUZZ_FLAGS = -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined \
+             -fno-sanitize-recover=all
+
+fuzz: setup-test
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_BUILD_TYPE=Fuzz "-DCMAKE_C_FLAGS=$(FUZZ_FLAGS)" "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" \
+	    -DZEN_TESTS=OFF -DZEN_FUZZ=ON -DZEN_BUILD87=OFF
+	cmake --build $(FUZZ_BUILD) --target fuzz_all -j$(JOBS)
+	$(SAN_ENV) fuzz/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
+# make monkey: the monkey on SEEDS (a range A-B or a list A,B,C) with KEYS
+# keys a run, on the sanitizer build; failed runs' scripts go to
+# monkey-failures/.
+SEEDS ?= 1-100
+KEYS ?= 10000
+
+monkey: sanitized-build
+	$(SAN_ENV) $(SAN_BUILD)/fuzz/zenthora-monkey --seeds $(SEEDS) --keys $(KEYS)
 
 # Whatever was built before (make run builds the tutor alone), the install
 # first builds every part it takes.

@@ -1,0 +1,9 @@
+key Esc
+snap m
+key 1
+mouse lbutton
+type UMa
+key Enter
+key Esc
+key Space
+snap menu

@@ -1,0 +1,2 @@
+snap t
+mouse lbutton

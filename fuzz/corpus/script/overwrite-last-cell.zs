@@ -1,0 +1,10 @@
+key Esc
+key 5
+key 1
+key Ins
+type 100x
+key Tab
+key Esc
+key Esc
+key 5
+key 6

@@ -1,0 +1,401 @@
+// zenthora-monkey: random scripts, one a seed, through the whole tutor.
+//
+//   zenthora-monkey [--seeds A-B | --seeds A,B,...] [--keys N] [--failures DIR]
+//
+// Each seed makes a script of zenthora-script's language that leaves the
+// title and wanders through every mode: mode digits at the main menu, Enter
+// and Escape often, printable characters, plausible and impossible answers,
+// F1, editing keys, mouse events, clock ticks and now and then a snapshot,
+// until N keys (key presses and mouse events) are in it. The script runs, as
+// zenthora-script runs it, on the headless machine in a process of its own
+// (so that a sanitizer's report or a crash belongs to one run) in a fresh
+// copy of the data folder, with the seed as the random seed. A run fails
+// when it does not end within a time limit (a hang), ends by a signal or with
+// anything on its error output (a sanitizer report), leaves a file open,
+// writes a file other than CONFIG.DAT, or leaves CONFIG.DAT other than 44
+// bytes of records the form can write. A failed run's script is kept in the
+// failures folder (default ./monkey-failures) to be run again with
+// zenthora-script --seed SEED. Prints one line a failure and a summary; ends
+// 0 when every run passed.
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chart/catalogue.h"
+#include "fuzz/harness.h"
+#include "machine/machine.h"
+#include "machine/script.h"
+#include "machine/textscreen.h"
+#include "shell/startup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRunLimitSeconds = 600;  // far beyond any run; only a hang reaches it
+
+// --- the scripts ---------------------------------------------------------------
+
+constexpr const char* kStarNames[] = {"Vega",    "Sirius", "Deneb",     "Altair",    "Polaris",
+                                      "Capella", "Rigel",  "Antares",   "Arcturus",  "Alkaid",
+                                      "Mizar",   "Spica",  "Aldebaran", "Betelgeuse"};
+constexpr const char* kTypes[] = {"PLN", "DFN", "GAL", "OCL", "GCL", "DBL", "pln", "gal"};
+constexpr const char* kImpossible[] = {"xyz", "999", "-5", "$$$", "UMaa", "0",   "$",
+                                       "111", "1e3", "Zz", " ",   "--",   "A A", "$FFFF"};
+constexpr const char* kNumbers[] = {"180", "15",  "-90", "45", "181", "14",  "-91", "46",
+                                    "60",  "2.5", "5",   "1",  "1.0", "4.9", "0",   "99999"};
+constexpr const char* kEditKeys[] = {
+    "Left",     "Right",     "Home",     "End",     "Backspace",    "Del",    "Ins",
+    "CtrlLeft", "CtrlRight", "CtrlHome", "CtrlEnd", "Ctrl-Y",       "Ctrl-R", "Ctrl-T",
+    "Ctrl-A",   "Ctrl-F",    "Ctrl-G",   "Ctrl-S",  "Ctrl-D",       "Tab",    "ShiftTab",
+    "Up",       "Down",      "PgUp",     "PgDn",    "CtrlBackspace"};
+constexpr const char* kOtherKeys[] = {
+    "F2",        "F3",       "F10",      "F11", "F12", "Alt-X", "Alt-Q",  "CtrlBreak",
+    "CtrlPrtSc", "CtrlPgUp", "CtrlPgDn", "é",   "ü",   "░",     "Ctrl-C", "Ctrl-Z"};
+constexpr const char* kMouse[] = {"up", "down", "left", "right", "lbutton", "rbutton"};
+constexpr const char* kLetters[] = {"Y", "N", "A", "1", "y", "n", "a", "X"};
+
+template <size_t N>
+const char* Pick(std::mt19937& rng, const char* const (&from)[N]) {
+    return from[rng() % N];
+}
+
+// A script of at least keys key presses and mouse events.
+std::string MakeScript(uint32_t seed, long keys) {
+    std::mt19937 rng(seed);
+    std::ostringstream s;
+    s << "# zenthora-monkey seed " << seed << "\n";
+    s << "key " << (rng() % 2 ? "Esc" : "Space") << "\n";  // leaves the title
+    long n = 1;
+    auto type = [&](const std::string& text) {
+        s << "type " << text << "\n";
+        n += static_cast<long>(text.size());
+    };
+    auto key = [&](const std::string& name) {
+        s << "key " << name << "\n";
+        ++n;
+    };
+    while (n < keys) {
+        const unsigned r = rng() % 100;
+        if (r < 10) {
+            key(std::to_string(1 + rng() % 5));  // a mode, or a configuration form
+        } else if (r < 11) {
+            key("6");
+        } else if (r < 24) {
+            key("Enter");
+        } else if (r < 33) {
+            key("Esc");
+        } else if (r < 37) {
+            key("Space");
+        } else if (r < 44) {
+            type(chart::kAbbrevTable[rng() % chart::kAbbrevCount]);
+            key("Enter");
+        } else if (r < 47) {
+            type(Pick(rng, kStarNames));
+            key("Enter");
+        } else if (r < 50) {
+            type(std::to_string(1 + rng() % 110));
+            key("Enter");
+        } else if (r < 52) {
+            type(Pick(rng, kTypes));
+            key("Enter");
+        } else if (r < 55) {
+            type(Pick(rng, kImpossible));
+            key("Enter");
+        } else if (r < 58) {
+            type(Pick(rng, kNumbers));
+        } else if (r < 61) {
+            type(Pick(rng, kLetters));
+        } else if (r < 64) {
+            std::string text;
+            for (unsigned i = 1 + rng() % 20; i > 0; --i) {
+                text += static_cast<char>(33 + rng() % 94);
+            }
+            type(text);
+        } else if (r < 68) {
+            key("F1");
+        } else if (r < 78) {
+            key(Pick(rng, kEditKeys));
+        } else if (r < 81) {
+            key(Pick(rng, kOtherKeys));
+        } else if (r < 92) {
+            s << "mouse " << Pick(rng, kMouse) << "\n";
+            ++n;
+        } else if (r < 98) {
+            s << "ticks " << 1 + rng() % 30 << "\n";
+        } else {
+            s << "snap s" << rng() % 4 << "\n";
+        }
+    }
+    return s.str();
+}
+
+long KeysIn(const std::vector<machine::ScriptCommand>& commands, size_t upTo) {
+    long n = 0;
+    for (size_t i = 0; i < upTo && i < commands.size(); ++i) {
+        n += commands[i].kind == machine::ScriptCommand::kMouse
+                 ? 1
+                 : static_cast<long>(commands[i].keys.size());
+    }
+    return n;
+}
+
+// --- one run, in a process of its own -----------------------------------------
+
+// In the child: runs the script in the current folder and writes "KEYS END" to
+// the pipe, END being exit or unplugged. The harness stops the process on a
+// broken rule.
+[[noreturn]] void RunChild(const std::string& script, uint32_t seed, int report) {
+    machine::ScriptRun run;
+    std::string error;
+    if (!machine::ParseScript(script, &run.commands, &error)) {
+        zenfuzz::Finding("the monkey's script does not parse: " + error);
+    }
+    std::vector<uint8_t> picture(machine::kTextPixelWidth * machine::kTextPixelHeight);
+    run.snap = [&picture](const std::string&) {
+        if (machine::VideoMode() != machine::kModeGraphics) {
+            machine::RenderTextScreen(picture.data(), true);
+        }
+        return true;
+    };
+    zenfuzz::RunProgram({}, [&] {
+        zenfuzz::Backend().SetStarved([&run] { machine::FeedScript(&run, &zenfuzz::Backend()); });
+        shell::RunTutor("", &seed);
+    });
+    const std::vector<std::string>& events = zenfuzz::Backend().Events();
+    const bool ended = !events.empty() && events.back().rfind("exit ", 0) == 0;
+    const long taken = KeysIn(run.commands, run.next);
+    machine::FinishScript(&run);
+    zenfuzz::CheckOnlyConfigWritten();
+    zenfuzz::CheckConfigRecords(44);
+    const std::string line = std::to_string(taken) + (ended ? " exit\n" : " unplugged\n");
+    if (write(report, line.data(), line.size()) < 0) {
+        _exit(3);
+    }
+    _exit(0);
+}
+
+struct Outcome {
+    bool passed = false;
+    std::string why;  // when it failed
+    long keysTaken = 0;
+    bool endProgram = false;  // the run ended at End Program, not unplugged
+};
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::ifstream x(a, std::ios::binary);
+    std::ifstream y(b, std::ios::binary);
+    std::stringstream xs, ys;
+    xs << x.rdbuf();
+    ys << y.rdbuf();
+    return xs.str() == ys.str();
+}
+
+// Every file of the run's folder but CONFIG.DAT is the data folder's own.
+std::string OtherFilesChanged(const fs::path& dir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "CONFIG.DAT") {
+            continue;
+        }
+        const fs::path original = fs::path(ZEN_DATA_DIR) / name;
+        if (!fs::exists(original)) {
+            return "wrote a new file " + name;
+        }
+        if (!SameFile(entry.path(), original)) {
+            return "changed " + name;
+        }
+    }
+    return "";
+}
+
+double Now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+Outcome RunOne(uint32_t seed, const std::string& script) {
+    Outcome out;
+    std::string pattern = (fs::temp_directory_path() / "zenmonkey-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        out.why = "cannot make a scratch folder";
+        return out;
+    }
+    const fs::path dir = pattern;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(ZEN_DATA_DIR, ec)) {
+        if (entry.is_regular_file()) {
+            fs::copy_file(entry.path(), dir / entry.path().filename(), ec);
+        }
+    }
+    const fs::path errPath = dir.string() + ".err";
+    int pipeFds[2];
+    if (ec || pipe(pipeFds) != 0) {
+        out.why = "cannot set the run up";
+        fs::remove_all(dir, ec);
+        return out;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int devNull = open("/dev/null", O_RDWR);
+        if (err < 0 || devNull < 0 || chdir(dir.c_str()) != 0) {
+            _exit(126);
+        }
+        dup2(devNull, 0);
+        dup2(devNull, 1);
+        dup2(err, 2);
+        close(err);
+        close(devNull);
+        RunChild(script, seed, pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    int status = 0;
+    bool done = false;
+    const double start = Now();
+    while (!done && Now() - start < kRunLimitSeconds) {
+        const pid_t got = waitpid(pid, &status, WNOHANG);
+        done = got == pid;
+        if (!done) {
+            const timespec pause{0, 2000000};
+            nanosleep(&pause, nullptr);
+        }
+    }
+    if (!done) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        out.why = "did not end within " + std::to_string(kRunLimitSeconds) + " s (a hang)";
+    }
+    char report[64] = {};
+    const ssize_t got = read(pipeFds[0], report, sizeof report - 1);
+    close(pipeFds[0]);
+    std::ifstream errFile(errPath);
+    std::stringstream errText;
+    errText << errFile.rdbuf();
+    if (out.why.empty()) {
+        if (WIFSIGNALED(status)) {
+            out.why = "ended by signal " + std::to_string(WTERMSIG(status));
+        } else if (WEXITSTATUS(status) != 0) {
+            out.why = "ended with exit code " + std::to_string(WEXITSTATUS(status));
+        } else if (!errText.str().empty()) {
+            out.why = "wrote to its error output";
+        } else if (got <= 0) {
+            out.why = "gave no report";
+        } else {
+            out.why = OtherFilesChanged(dir);
+        }
+    }
+    if (!errText.str().empty()) {
+        out.why += "\n" + errText.str();
+    }
+    out.passed = out.why.empty();
+    if (got > 0) {
+        char end[16] = {};
+        std::sscanf(report, "%ld %15s", &out.keysTaken, end);
+        out.endProgram = std::strcmp(end, "exit") == 0;
+    }
+    fs::remove_all(dir, ec);
+    fs::remove(errPath, ec);
+    return out;
+}
+
+// --- the command line -----------------------------------------------------------
+
+bool ParseSeeds(const std::string& text, std::vector<uint32_t>* seeds) {
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, ',');) {
+        unsigned long a = 0, b = 0;
+        char dash = 0;
+        std::istringstream p(part);
+        if (!(p >> a)) {
+            return false;
+        }
+        if (p >> dash) {
+            if (dash != '-' || !(p >> b) || b < a) {
+                return false;
+            }
+        } else {
+            b = a;
+        }
+        for (unsigned long s = a; s <= b; ++s) {
+            seeds->push_back(static_cast<uint32_t>(s));
+        }
+    }
+    return !seeds->empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<uint32_t> seeds;
+    long keys = 3000;
+    fs::path failures = "monkey-failures";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--seeds" && i + 1 < argc && ParseSeeds(argv[i + 1], &seeds)) {
+            ++i;
+        } else if (a == "--keys" && i + 1 < argc && std::atol(argv[i + 1]) > 0) {
+            keys = std::atol(argv[++i]);
+        } else if (a == "--failures" && i + 1 < argc) {
+            failures = argv[++i];
+        } else {
+            std::fprintf(stderr,
+                         "usage: zenthora-monkey [--seeds A-B | --seeds A,B,...] [--keys N] "
+                         "[--failures DIR]\n");
+            return 1;
+        }
+    }
+    if (seeds.empty()) {
+        seeds.push_back(1);
+    }
+    const double start = Now();
+    long generated = 0;
+    long taken = 0;
+    int failed = 0;
+    int endProgram = 0;
+    int unplugged = 0;
+    for (uint32_t seed : seeds) {
+        const std::string script = MakeScript(seed, keys);
+        std::vector<machine::ScriptCommand> commands;
+        std::string error;
+        machine::ParseScript(script, &commands, &error);
+        generated += KeysIn(commands, commands.size());
+        const Outcome o = RunOne(seed, script);
+        taken += o.keysTaken;
+        endProgram += o.passed && o.endProgram ? 1 : 0;
+        unplugged += o.passed && !o.endProgram ? 1 : 0;
+        if (!o.passed) {
+            ++failed;
+            std::error_code ec;
+            fs::create_directories(failures, ec);
+            const fs::path kept = failures / ("seed-" + std::to_string(seed) + ".zs");
+            std::ofstream(kept) << script;
+            std::printf(
+                "monkey: seed %u FAILED: %s\n  script kept as %s (zenthora-script --seed %u)\n",
+                seed, o.why.c_str(), kept.c_str(), seed);
+        }
+        std::fflush(stdout);
+    }
+    std::printf(
+        "monkey: %zu runs, %ld keys generated, %ld handed to the program; %d ended at End "
+        "Program, %d ran out of script; %d failed; %.1f s\n",
+        seeds.size(), generated, taken, endProgram, unplugged, failed, Now() - start);
+    return failed == 0 ? 0 : 1;
+}
