@@ -1,8 +1,9 @@
 // How much CPU zenthora uses while it waits for a key in its window: starts
 // the program on an X server of its own (Xvfb through xvfb-run), lets it
 // settle, and reads the process's user and system time over 10 seconds at
-// its first screen (the title picture), then again at the main menu after
-// Escape. Target: under 1% of one core.
+// its first screen (the title picture), again at the main menu after Escape,
+// and again at the constellation quiz's answer line after the mouse has been
+// moved and clicked over the window. Target: under 1% of one core.
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -77,13 +78,23 @@ int main(int argc, char** argv) {
         kill(pid, SIGKILL);
         return 1;
     }
-    const char* phases[2] = {"first screen (the title picture)",
-                             "screen after Escape (the main menu)"};
+    // Each screen and the xdotool commands that lead to it from the one before.
+    const struct {
+        const char* name;
+        const char* keys;
+    } phases[] = {
+        {"first screen (the title picture)", nullptr},
+        {"screen after Escape (the main menu)", "key --window %1 Escape"},
+        {"constellation quiz's answer line after mouse moves and clicks",
+         "key --window %1 1 sleep 2 mousemove --window %1 100 100 mousemove --window %1 300 200 "
+         "mousemove --window %1 600 500 mousemove --window %1 900 700 click --window %1 1 "
+         "mousemove --window %1 200 800 click --window %1 3 mousemove --window %1 640 480"},
+    };
     bool ok = true;
-    for (int phase = 0; phase < 2 && ok; ++phase) {
-        if (phase == 1 &&
-            std::system("xdotool search --name 'The Kelvane Zenthora' key --window %1 Escape") !=
-                0) {
+    for (const auto& phase : phases) {
+        if (phase.keys &&
+            std::system(("xdotool search --name 'The Kelvane Zenthora' " + std::string(phase.keys))
+                            .c_str()) != 0) {
             ok = false;
             break;
         }
@@ -97,7 +108,7 @@ int main(int argc, char** argv) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) != 0 || cpu0 < 0 || cpu1 < 0) {
             std::fprintf(stderr, "idle_cpu: zenthora ended before the %s was measured\n",
-                         phases[phase]);
+                         phase.name);
             ok = false;
             break;
         }
@@ -106,7 +117,7 @@ int main(int argc, char** argv) {
         std::printf(
             "idle_cpu: zenthora waiting for a key at the %s: %.3f s CPU in %.2f s = %.2f%% of "
             "one core (target < 1%%; CPU clock resolution %.3f s)\n",
-            phases[phase], used, wall, 100.0 * used / wall, 1.0 / sysconf(_SC_CLK_TCK));
+            phase.name, used, wall, 100.0 * used / wall, 1.0 / sysconf(_SC_CLK_TCK));
     }
     int status = 0;
     kill(pid, SIGKILL);
