@@ -14,6 +14,7 @@
 
 #include "machine/keyboard.h"
 #include "shell/startup.h"
+#include "tests/common/scratch.h"
 
 namespace zenfuzz {
 
@@ -50,16 +51,6 @@ void RemoveScratch() {
     if (!S().scratch.empty()) {
         std::filesystem::remove_all(S().scratch, ec);
     }
-}
-
-int OpenFiles() {
-    int n = 0;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
-         it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        ++n;
-    }
-    return n;
 }
 
 void Push(const InputEvent& e) {
@@ -101,19 +92,12 @@ void EnterScratchData() {
     if (!s.scratch.empty()) {
         return;
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "zenfuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    s.scratch = zentest::MakeTempDir("zenfuzz");
+    if (s.scratch.empty()) {
         Finding("cannot make a scratch folder");
     }
-    s.scratch = pattern;
     std::atexit(RemoveScratch);
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(ZEN_DATA_DIR, ec)) {
-        if (entry.is_regular_file()) {
-            std::filesystem::copy_file(entry.path(), s.scratch / entry.path().filename(), ec);
-        }
-    }
-    if (ec || chdir(s.scratch.c_str()) != 0) {
+    if (!zentest::CopyDataFiles(s.scratch) || chdir(s.scratch.c_str()) != 0) {
         Finding("cannot copy the data folder to " + s.scratch.string());
     }
 }
@@ -152,7 +136,7 @@ void RunProgram(const RunInput& input, const std::function<void()>& body) {
     machine::ResetMachine();
     machine::Install(&s.backend);
     shell::ResetProgram();
-    s.openBefore = OpenFiles();
+    s.openBefore = zentest::OpenFiles();
     size_t next = 0;
     s.backend.SetStarved([&input, &next] {
         if (input.atWait) {
@@ -181,7 +165,7 @@ machine::HeadlessBackend& Backend() {
 }
 
 void CheckNoFileLeftOpen() {
-    const int now = OpenFiles();
+    const int now = zentest::OpenFiles();
     if (now != S().openBefore) {
         Finding("the run ended with " + std::to_string(now - S().openBefore) +
                 " more file(s) open than it started with");
@@ -222,18 +206,6 @@ void CheckConfigRecords(size_t size) {
                     std::to_string(at));
         }
     }
-}
-
-long BytesRead() {
-    std::ifstream io("/proc/self/io");
-    std::string name;
-    long value = 0;
-    while (io >> name >> value) {
-        if (name == "rchar:") {
-            return value;
-        }
-    }
-    return -1;
 }
 
 }  // namespace zenfuzz

@@ -65,8 +65,4 @@ void CheckConfigRecords(size_t size);
 // seven letters each one its field allows, upper-case.
 bool IsSoundRecord(const uint8_t* record);
 
-// The bytes this process has read from files so far (rchar), -1 when the
-// system does not say.
-long BytesRead();
-
 }  // namespace zenfuzz

@@ -13,6 +13,7 @@
 #include "gfx/gfx.h"
 #include "machine/machine.h"
 #include "runtime/graphics.h"
+#include "tests/common/scratch.h"
 
 namespace {
 
@@ -35,12 +36,12 @@ void DrawPattern() {
 void ShowList(void (*show)(), const char* keys, long fileSize) {
     long pageStart = -1;
     const auto atWait = [&pageStart, fileSize] {
-        const long now = zenfuzz::BytesRead();
+        const long now = zentest::BytesRead();
         if (pageStart >= 0 && now - pageStart > 2 * fileSize + kReadSlack) {
             zenfuzz::Finding("a list page read " + std::to_string(now - pageStart) +
                              " bytes of a file of " + std::to_string(fileSize));
         }
-        pageStart = zenfuzz::BytesRead();
+        pageStart = zentest::BytesRead();
     };
     zenfuzz::RunProgram({nullptr, 0, keys, atWait}, [&pageStart, show] {
         if (!runtime::StartGraphics()) {
@@ -48,7 +49,7 @@ void ShowList(void (*show)(), const char* keys, long fileSize) {
         }
         DrawPattern();
         const std::vector<uint8_t> chart(machine::ReadPixels(), machine::ReadPixels() + kPixels);
-        pageStart = zenfuzz::BytesRead();
+        pageStart = zentest::BytesRead();
         show();
         if (std::memcmp(chart.data(), machine::ReadPixels(), chart.size()) != 0) {
             zenfuzz::Finding("the chart under a list window was not put back as it was");

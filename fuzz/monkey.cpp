@@ -41,6 +41,7 @@
 #include "machine/script.h"
 #include "machine/textscreen.h"
 #include "shell/startup.h"
+#include "tests/common/scratch.h"
 
 namespace {
 
@@ -232,21 +233,15 @@ double Now() {
 
 Outcome RunOne(uint32_t seed, const std::string& script) {
     Outcome out;
-    std::string pattern = (fs::temp_directory_path() / "zenmonkey-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        out.why = "cannot make a scratch folder";
-        return out;
-    }
-    const fs::path dir = pattern;
+    const fs::path dir = zentest::MakeTempDir("zenmonkey");
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(ZEN_DATA_DIR, ec)) {
-        if (entry.is_regular_file()) {
-            fs::copy_file(entry.path(), dir / entry.path().filename(), ec);
-        }
+    if (dir.empty() || !zentest::CopyDataFiles(dir)) {
+        out.why = "cannot make a copy of the data folder";
+        return out;
     }
     const fs::path errPath = dir.string() + ".err";
     int pipeFds[2];
-    if (ec || pipe(pipeFds) != 0) {
+    if (pipe(pipeFds) != 0) {
         out.why = "cannot set the run up";
         fs::remove_all(dir, ec);
         return out;

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -30,6 +31,20 @@ inline bool CopyDataFiles(const std::filesystem::path& dir) {
         }
     }
     return !ec;
+}
+
+// The bytes this process has read from files so far (the system's rchar
+// count), -1 when the system does not say.
+inline long BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long value = 0;
+    while (io >> name >> value) {
+        if (name == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
 }
 
 // How many files this process has open now.

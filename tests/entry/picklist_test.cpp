@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,20 +33,6 @@ std::string Range(int from, int to) {
         out += std::to_string(i);
     }
     return out;
-}
-
-// The bytes this process has read from files so far (-1 when the system does
-// not say).
-long BytesRead() {
-    std::ifstream io("/proc/self/io");
-    std::string name;
-    long value = 0;
-    while (io >> name >> value) {
-        if (name == "rchar:") {
-            return value;
-        }
-    }
-    return -1;
 }
 
 class PickListTest : public EntryTest {
@@ -320,7 +305,7 @@ TEST_F(PickListTest, ARunEndingWhileAListIsOpenLeavesNoFileOpen) {
 // reads the file once, not once a row; and the object-type list stops reading
 // where its rows stop showing.
 TEST_F(PickListTest, APageReadsItsFileOnce) {
-    if (BytesRead() < 0) {
+    if (zentest::BytesRead() < 0) {
         GTEST_SKIP() << "this system does not count the bytes a process reads";
     }
     constexpr long kSize = 2 << 20;
@@ -329,11 +314,11 @@ TEST_F(PickListTest, APageReadsItsFileOnce) {
     long pageRead = -1;
     backend.SetStarved([&] {
         if (pageRead < 0) {
-            pageRead = BytesRead() - pageRead;
+            pageRead = zentest::BytesRead() - pageRead;
         }
         machine::PushKey(kEscape);
     });
-    pageRead = -BytesRead();
+    pageRead = -zentest::BytesRead();
     entry::ShowConstellationList();
     EXPECT_GE(pageRead, kSize);
     EXPECT_LT(pageRead, 2 * kSize);
@@ -343,9 +328,9 @@ TEST_F(PickListTest, APageReadsItsFileOnce) {
         EXPECT_EQ(log[row].text, std::string(26, 'A')) << "row " << row + 1;
     }
 
-    const long typesBefore = BytesRead();
+    const long typesBefore = zentest::BytesRead();
     entry::ShowTypeList();
-    EXPECT_LT(BytesRead() - typesBefore, kSize / 8);
+    EXPECT_LT(zentest::BytesRead() - typesBefore, kSize / 8);
     EXPECT_EQ(FirstDifference(chart_), "");
 }
 
