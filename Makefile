@@ -1,6 +1,8 @@
 # The two commands of the README, installing, the package, the page, and the data.
 #   make run       installs what is missing, builds, starts zenthora in play/
-#   make test      installs what is missing, builds everything, runs every test
+#   make test      installs what is missing, builds everything, runs every test,
+#                  then again on the sanitizer build
+#   make fuzz      runs the fuzz targets (FUZZ_SECONDS each); make monkey SEEDS=… KEYS=…
 #   make install   builds and installs under PREFIX (default /usr/local), DESTDIR honoured
 #   make deb       builds the Debian package zenthora_VERSION_ARCH.deb in the build folder
 #   make web       builds the web page into build-web/site/; make web-serve serves it
@@ -25,7 +27,9 @@ DEB_DIR ?= $(BUILD)
 help:
 	@echo "Zenthora: the targets of this Makefile"
 	@echo "  make run        build the tutor and start it in play/ (ARGS=q passes a parameter)"
-	@echo "  make test       build everything and run every test"
+	@echo "  make test       build everything and run every test, then again on the sanitizer build"
+	@echo "  make fuzz       run each fuzz target FUZZ_SECONDS=$(FUZZ_SECONDS) on FUZZ_JOBS=$(FUZZ_JOBS)"
+	@echo "  make monkey     the monkey on SEEDS=$(SEEDS) with KEYS=$(KEYS) keys a run"
 	@echo "  make install    build and install under PREFIX=$(PREFIX) (DESTDIR=... for a staging root)"
 	@echo "  make deb        build the Debian package in DEB_DIR=$(DEB_DIR)"
 	@echo "  make build      configure and build everything in BUILD=$(BUILD)"
@@ -101,7 +105,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= $(JOBS)
 FUZZ_TARGETS ?= title stars messier starname lines bounds const lists config script
 FUZZ_FLAGS = -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined \
-             -fno-sanitize-recover=all
+             -fno-sanitize-recover=all -fsanitize-coverage-ignorelist=$(CURDIR)/fuzz/coverage-ignore.txt
 
 fuzz: setup-test
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

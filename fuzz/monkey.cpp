@@ -145,12 +145,18 @@ std::string MakeScript(uint32_t seed, long keys) {
     return s.str();
 }
 
-long KeysIn(const std::vector<machine::ScriptCommand>& commands, size_t upTo) {
-    long n = 0;
+// The key presses and the mouse events of the first upTo commands.
+struct KeyCount {
+    long keys = 0;   // mouse events included
+    long mouse = 0;  // of them
+};
+
+KeyCount KeysIn(const std::vector<machine::ScriptCommand>& commands, size_t upTo) {
+    KeyCount n;
     for (size_t i = 0; i < upTo && i < commands.size(); ++i) {
-        n += commands[i].kind == machine::ScriptCommand::kMouse
-                 ? 1
-                 : static_cast<long>(commands[i].keys.size());
+        const bool mouse = commands[i].kind == machine::ScriptCommand::kMouse;
+        n.keys += mouse ? 1 : static_cast<long>(commands[i].keys.size());
+        n.mouse += mouse ? 1 : 0;
     }
     return n;
 }
@@ -179,11 +185,12 @@ long KeysIn(const std::vector<machine::ScriptCommand>& commands, size_t upTo) {
     });
     const std::vector<std::string>& events = zenfuzz::Backend().Events();
     const bool ended = !events.empty() && events.back().rfind("exit ", 0) == 0;
-    const long taken = KeysIn(run.commands, run.next);
+    const KeyCount taken = KeysIn(run.commands, run.next);
     machine::FinishScript(&run);
     zenfuzz::CheckOnlyConfigWritten();
     zenfuzz::CheckConfigRecords(44);
-    const std::string line = std::to_string(taken) + (ended ? " exit\n" : " unplugged\n");
+    const std::string line = std::to_string(taken.keys) + " " + std::to_string(taken.mouse) +
+                             (ended ? " exit\n" : " unplugged\n");
     if (write(report, line.data(), line.size()) < 0) {
         _exit(3);
     }
@@ -193,7 +200,7 @@ long KeysIn(const std::vector<machine::ScriptCommand>& commands, size_t upTo) {
 struct Outcome {
     bool passed = false;
     std::string why;  // when it failed
-    long keysTaken = 0;
+    KeyCount taken;
     bool endProgram = false;  // the run ended at End Program, not unplugged
 };
 
@@ -303,7 +310,7 @@ Outcome RunOne(uint32_t seed, const std::string& script) {
     out.passed = out.why.empty();
     if (got > 0) {
         char end[16] = {};
-        std::sscanf(report, "%ld %15s", &out.keysTaken, end);
+        std::sscanf(report, "%ld %ld %15s", &out.taken.keys, &out.taken.mouse, end);
         out.endProgram = std::strcmp(end, "exit") == 0;
     }
     fs::remove_all(dir, ec);
@@ -361,8 +368,8 @@ int main(int argc, char** argv) {
         seeds.push_back(1);
     }
     const double start = Now();
-    long generated = 0;
-    long taken = 0;
+    KeyCount generated;
+    KeyCount taken;
     int failed = 0;
     int endProgram = 0;
     int unplugged = 0;
@@ -371,9 +378,12 @@ int main(int argc, char** argv) {
         std::vector<machine::ScriptCommand> commands;
         std::string error;
         machine::ParseScript(script, &commands, &error);
-        generated += KeysIn(commands, commands.size());
+        const KeyCount made = KeysIn(commands, commands.size());
+        generated.keys += made.keys;
+        generated.mouse += made.mouse;
         const Outcome o = RunOne(seed, script);
-        taken += o.keysTaken;
+        taken.keys += o.taken.keys;
+        taken.mouse += o.taken.mouse;
         endProgram += o.passed && o.endProgram ? 1 : 0;
         unplugged += o.passed && !o.endProgram ? 1 : 0;
         if (!o.passed) {
@@ -389,8 +399,9 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     std::printf(
-        "monkey: %zu runs, %ld keys generated, %ld handed to the program; %d ended at End "
-        "Program, %d ran out of script; %d failed; %.1f s\n",
-        seeds.size(), generated, taken, endProgram, unplugged, failed, Now() - start);
+        "monkey: %zu runs, %ld keys generated (%ld mouse events), %ld handed to the program "
+        "(%ld mouse events); %d ended at End Program, %d ran out of script; %d failed; %.1f s\n",
+        seeds.size(), generated.keys, generated.mouse, taken.keys, taken.mouse, endProgram,
+        unplugged, failed, Now() - start);
     return failed == 0 ? 0 : 1;
 }
