@@ -226,6 +226,7 @@ TEST_F(WindowTest, AtTwiceTheSizeEachPixelIsItsPicturePixel) {
 // Moving the mouse and clicking while an answer line waits for a key must
 // leave the window drawing: a key typed afterwards shows in the field.
 TEST_F(WindowTest, MouseEventsAtAnAnswerLineLeaveTheWindowDrawing) {
+    ASSERT_EQ(ResizeTo(1280, 960).width, 1280);
     const std::string win = " --window " + std::to_string(window);
     ASSERT_EQ(std::system(("xdotool key" + win + " Escape key" + win + " 1").c_str()), 0);
     // The constellation quiz's field starts at (355, 448), twice that in the
