@@ -235,6 +235,11 @@ TEST(EveryProgram, HelpVersionAndAnUnknownOption) {
     for (const std::string name :
          {"zenthora", "zenthora87", "zenthora-chart", "zenthora-chart87", "zenthora-script"}) {
         const std::string bin = ZEN_BINARY_DIR "/" + name;
+#ifndef ZEN_BUILD87
+        if (name.find("87") != std::string::npos) {
+            continue;  // a build without zenthora87
+        }
+#endif
         if (name.find("87") != std::string::npos &&
             e2e::RunProgram({bin, "--version"}, "/tmp").exitCode == 255) {
             std::cout << name << ": this processor lacks the features of its build; skipped\n";
