@@ -1,6 +1,5 @@
 #include "fuzz/harness.h"
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "machine/keyboard.h"
 #include "shell/startup.h"

@@ -7,8 +7,10 @@
 //
 // Input bytes become input events one a wait, as a user types: printable
 // ASCII and Enter (13), Escape (27), Tab (9), Backspace (8) are those keys,
-// other bytes below 32 are Ctrl+letters, and bytes from 128 on pick an
-// extended key, a mouse event or a clock tick from a table (kEventTable).
+// other bytes below 32 are Ctrl+letters, and bytes from 128 on pick, in
+// turn, one of 27 extended keys (F1, Up, Down, Left, Right, Home, End, PgUp,
+// PgDn, Ins, Del, ... see harness.cpp), one of the six mouse events, or a
+// clock tick.
 #pragma once
 
 #include <cstddef>

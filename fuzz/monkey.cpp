@@ -19,7 +19,6 @@
 // 0 when every run passed.
 #include <fcntl.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -194,7 +193,7 @@ KeyCount KeysIn(const std::vector<machine::ScriptCommand>& commands, size_t upTo
     if (write(report, line.data(), line.size()) < 0) {
         _exit(3);
     }
-    _exit(0);
+    std::exit(0);  // not _exit: the leak check of the sanitizer build runs at exit
 }
 
 struct Outcome {
