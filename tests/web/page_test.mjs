@@ -346,11 +346,14 @@ test('the keys the program uses never reach the browser', async () => {
 });
 
 test('the mouse moves and clicks as in the window', async () => {
-  const menu = 'snap title\nkey Enter\nmouse down\nmouse down\nmouse down\nmouse left\nsnap moved\n';
+  // The menu waits first: the title reads keys alone and drops the mouse.
+  const menu =
+      'snap title\nkey Enter\nsnap menu\nmouse down\nmouse down\nmouse down\nmouse left\n' +
+      'snap moved\n';
   const moved = runNative('mouse', menu);
   // Travel adds up to whole steps; what is left waits for more.
   await onPage('', async (page) => {
-    await replay(page, 'snap title\nkey Enter', moved.snaps);
+    await replay(page, 'snap title\nkey Enter\nsnap menu', moved.snaps);
     for (const [x, y] of [[0, 40], [3, 8], [-20, -2], [-3, 0]]) {
       await mouseOnCanvas(page, 'mousemove', {movementX: x, movementY: y});
     }
