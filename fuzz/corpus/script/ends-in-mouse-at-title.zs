@@ -1,2 +1,1 @@
-snap t
 mouse lbutton

@@ -1,10 +1,3 @@
 key Esc
 key 1
-snap q
 mouse right
-snap q1
-type UMa
-key Enter
-key Esc
-key Enter
-key 6
