@@ -40,7 +40,7 @@
 #include "chart/layers.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "timing.h"
 
@@ -614,7 +614,7 @@ bool FloorWorksAsTheChart() {
 
 int main() {
     std::filesystem::current_path(ZEN_DATA_DIR);
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
     machine::ResetMachine();
     machine::Install(&backend);
     if (gfx::InitGraph() != gfx::kGrOk) {

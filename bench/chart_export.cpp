@@ -15,9 +15,9 @@
 #include "chart/layers.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
+#include "hosts/headless/png.h"
 #include "machine/machine.h"
-#include "machine/png.h"
 #include "timing.h"
 
 namespace {
@@ -63,7 +63,7 @@ bool TimeProcesses(const std::string& program, const std::string& out) {
 
 // The PNG writer alone, on the Orion chart drawn here.
 bool TimeWriter(const std::string& out) {
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
     machine::ResetMachine();
     machine::Install(&backend);
     std::filesystem::current_path(ZEN_DATA_DIR);
@@ -87,8 +87,8 @@ bool TimeWriter(const std::string& out) {
         std::vector<double> ms;
         for (int i = 0; i < kWrites; ++i) {
             const double start = bench::Now();
-            if (!machine::WriteIndexedPng(out, machine::kScreenWidth, machine::kScreenHeight,
-                                          machine::ReadPixels(), palette, scale)) {
+            if (!hosts::WriteIndexedPng(out, machine::kScreenWidth, machine::kScreenHeight,
+                                        machine::ReadPixels(), palette, scale)) {
                 return false;
             }
             ms.push_back((bench::Now() - start) * 1000.0);

@@ -16,7 +16,7 @@
 #include "chart/catalogue.h"
 #include "chart/frame.h"
 #include "config/options.h"
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 
 namespace {
@@ -74,7 +74,7 @@ std::vector<int> Misfits(const chart::CatalogueBlock& lines, int fov) {
 int main(int argc, char** argv) {
     const std::string data = argc > 1 ? argv[1] : ZEN_DATA_DIR;
     std::filesystem::current_path(data);
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
     machine::ResetMachine();
     machine::Install(&backend);
     const config::PlotOptions quiz = config::DefaultOptions(config::kConstellationQuizMode);

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "machine/scaler.h"
+#include "hosts/sdl/scaler.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ int main() {
                                                : (i > 0 ? picture[i - 1] : 0);
         }
         std::vector<uint32_t> window(static_cast<size_t>(c.dstWidth) * c.dstHeight);
-        machine::PictureScaler scaler;
+        hosts::PictureScaler scaler;
         scaler.SetSizes(c.srcWidth, c.srcHeight, c.dstWidth, c.dstHeight);
         std::vector<double> ms;
         for (int i = 0; i < c.copies + 10; ++i) {

@@ -2,19 +2,18 @@
 # index.html, zenthora.js, zenthora.wasm and zenthora.data (the data files).
 #
 # The same sources as the window's program, less what the page has no use for
-# (the SDL window, the PNG writer and its libpng, the headless machine and its
-# script reader), with the web backend and its JavaScript library; no tests,
+# (the SDL window, the headless machine with its script reader and PNG writer),
+# with the web host: its backend, key table and JavaScript library; no tests,
 # tools or zenthora87 here. The program's blocking waits become Asyncify
 # sleeps; its end unwinds as a C++ exception, as natively.
 set(ZEN_SRC ${CMAKE_SOURCE_DIR}/src)
 set(web_site ${CMAKE_BINARY_DIR}/site)
 
 set(web_src "")
-foreach(floor machine gfx textkit runtime config chart entry quizzes shell)
+foreach(floor machine hosts/web gfx textkit runtime config chart entry quizzes shell)
     file(GLOB floor_src CONFIGURE_DEPENDS ${ZEN_SRC}/${floor}/*.cpp)
     list(APPEND web_src ${floor_src})
 endforeach()
-list(FILTER web_src EXCLUDE REGEX "/machine/(sdl[^/]*|png|headless|script)\\.cpp$")
 
 file(GLOB web_data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*.DAT)
 set(web_preload "")
@@ -23,7 +22,7 @@ foreach(file ${web_data})
     list(APPEND web_preload "SHELL:--preload-file ${file}@/${name}")
 endforeach()
 
-set(web_library ${ZEN_SRC}/machine/web_backend.js)
+set(web_library ${ZEN_SRC}/hosts/web/web_backend.js)
 add_executable(zenthora ${web_src} ${ZEN_SRC}/app/zenthora_web.cpp)
 target_include_directories(zenthora PRIVATE ${ZEN_SRC})
 target_compile_options(zenthora PRIVATE -fexceptions)

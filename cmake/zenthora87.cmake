@@ -30,9 +30,9 @@ function(zen_add_program87 name src)
     endif()
 endfunction()
 
-zen_add_program87(zenthora87 zenthora.cpp zen_shell87 zen_machine_sdl87 zen_window_icon)
+zen_add_program87(zenthora87 zenthora.cpp zen_shell87 zen_host_sdl87 zen_window_icon)
 zen_add_paper("87" "${ZEN87_FLAGS}")
-zen_add_program87(zenthora-chart87 chart_export.cpp zen_paper87)
+zen_add_program87(zenthora-chart87 chart_export.cpp zen_paper87 zen_host_headless87)
 
 if(ZEN_TESTS)
     add_subdirectory(${CMAKE_SOURCE_DIR}/tests/e2e87 ${CMAKE_BINARY_DIR}/tests/e2e87)
@@ -44,7 +44,7 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/bench/chart_draw.cpp)
     add_executable(bench_chart_draw87 ${CMAKE_SOURCE_DIR}/bench/chart_draw.cpp
                                       $<TARGET_OBJECTS:zen_cpu_check>)
     target_compile_options(bench_chart_draw87 PRIVATE ${ZEN87_FLAGS})
-    target_link_libraries(bench_chart_draw87 PRIVATE zen_shell87)
+    target_link_libraries(bench_chart_draw87 PRIVATE zen_shell87 zen_host_headless87)
     target_compile_definitions(bench_chart_draw87 PRIVATE
                                ZEN_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
     add_custom_target(bench87

@@ -35,7 +35,7 @@ constexpr int kEventTableSize = kExtendedCount + kMouseCount + 1;
 
 struct State {
     std::filesystem::path scratch;
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
     int openBefore = 0;
 };
 
@@ -130,7 +130,7 @@ void Finding(const std::string& rule) {
 
 void RunProgram(const RunInput& input, const std::function<void()>& body) {
     State& s = S();
-    s.backend = machine::HeadlessBackend{};
+    s.backend = hosts::HeadlessBackend{};
     machine::ResetMachine();
     machine::Install(&s.backend);
     shell::ResetProgram();
@@ -158,7 +158,7 @@ void RunProgram(const RunInput& input, const std::function<void()>& body) {
     machine::Install(nullptr);
 }
 
-machine::HeadlessBackend& Backend() {
+hosts::HeadlessBackend& Backend() {
     return S().backend;
 }
 

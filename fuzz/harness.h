@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 
 namespace zenfuzz {
@@ -53,7 +53,7 @@ struct RunInput {
     std::function<void()> atWait;
 };
 void RunProgram(const RunInput& input, const std::function<void()>& body);
-machine::HeadlessBackend& Backend();  // the machine of the run in progress or the last
+hosts::HeadlessBackend& Backend();  // the machine of the run in progress or the last
 
 // The files this process holds open must be as many after a run as before
 // it: a run's end releases every file it opened.

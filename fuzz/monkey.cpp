@@ -36,8 +36,8 @@
 
 #include "chart/catalogue.h"
 #include "fuzz/harness.h"
+#include "hosts/headless/script.h"
 #include "machine/machine.h"
-#include "machine/script.h"
 #include "machine/textscreen.h"
 #include "shell/startup.h"
 #include "tests/common/scratch.h"
@@ -150,10 +150,10 @@ struct KeyCount {
     long mouse = 0;  // of them
 };
 
-KeyCount KeysIn(const std::vector<machine::ScriptCommand>& commands, size_t upTo) {
+KeyCount KeysIn(const std::vector<hosts::ScriptCommand>& commands, size_t upTo) {
     KeyCount n;
     for (size_t i = 0; i < upTo && i < commands.size(); ++i) {
-        const bool mouse = commands[i].kind == machine::ScriptCommand::kMouse;
+        const bool mouse = commands[i].kind == hosts::ScriptCommand::kMouse;
         n.keys += mouse ? 1 : static_cast<long>(commands[i].keys.size());
         n.mouse += mouse ? 1 : 0;
     }
@@ -166,9 +166,9 @@ KeyCount KeysIn(const std::vector<machine::ScriptCommand>& commands, size_t upTo
 // the pipe, END being exit or unplugged. The harness stops the process on a
 // broken rule.
 [[noreturn]] void RunChild(const std::string& script, uint32_t seed, int report) {
-    machine::ScriptRun run;
+    hosts::ScriptRun run;
     std::string error;
-    if (!machine::ParseScript(script, &run.commands, &error)) {
+    if (!hosts::ParseScript(script, &run.commands, &error)) {
         zenfuzz::Finding("the monkey's script does not parse: " + error);
     }
     std::vector<uint8_t> picture(machine::kTextPixelWidth * machine::kTextPixelHeight);
@@ -179,13 +179,13 @@ KeyCount KeysIn(const std::vector<machine::ScriptCommand>& commands, size_t upTo
         return true;
     };
     zenfuzz::RunProgram({}, [&] {
-        zenfuzz::Backend().SetStarved([&run] { machine::FeedScript(&run, &zenfuzz::Backend()); });
+        zenfuzz::Backend().SetStarved([&run] { hosts::FeedScript(&run, &zenfuzz::Backend()); });
         shell::RunTutor("", &seed);
     });
     const std::vector<std::string>& events = zenfuzz::Backend().Events();
     const bool ended = !events.empty() && events.back().rfind("exit ", 0) == 0;
     const KeyCount taken = KeysIn(run.commands, run.next);
-    machine::FinishScript(&run);
+    hosts::FinishScript(&run);
     zenfuzz::CheckOnlyConfigWritten();
     zenfuzz::CheckConfigRecords(44);
     const std::string line = std::to_string(taken.keys) + " " + std::to_string(taken.mouse) +
@@ -374,9 +374,9 @@ int main(int argc, char** argv) {
     int unplugged = 0;
     for (uint32_t seed : seeds) {
         const std::string script = MakeScript(seed, keys);
-        std::vector<machine::ScriptCommand> commands;
+        std::vector<hosts::ScriptCommand> commands;
         std::string error;
-        machine::ParseScript(script, &commands, &error);
+        hosts::ParseScript(script, &commands, &error);
         const KeyCount made = KeysIn(commands, commands.size());
         generated.keys += made.keys;
         generated.mouse += made.mouse;

@@ -4,7 +4,7 @@
 // memory. A script that does not parse is refused, as the driver refuses it.
 // Every run must end, leave no file open, write no file but CONFIG.DAT, and
 // leave CONFIG.DAT as 44 bytes of records the form can write.
-#include "machine/script.h"
+#include "hosts/headless/script.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,14 +25,14 @@ constexpr long kMostTicks = 20000;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zenfuzz::EnterScratchData();
-    machine::ScriptRun run;
+    hosts::ScriptRun run;
     std::string error;
-    if (!machine::ParseScript(std::string(reinterpret_cast<const char*>(data), size), &run.commands,
-                              &error)) {
+    if (!hosts::ParseScript(std::string(reinterpret_cast<const char*>(data), size), &run.commands,
+                            &error)) {
         return 0;
     }
     long ticks = 0;
-    for (const machine::ScriptCommand& c : run.commands) {
+    for (const hosts::ScriptCommand& c : run.commands) {
         ticks += c.ticks;
     }
     if (ticks > kMostTicks) {
@@ -49,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     const uint32_t seed = static_cast<uint32_t>(size);
     zenfuzz::RunProgram({}, [&run, seed] {
-        zenfuzz::Backend().SetStarved([&run] { machine::FeedScript(&run, &zenfuzz::Backend()); });
+        zenfuzz::Backend().SetStarved([&run] { hosts::FeedScript(&run, &zenfuzz::Backend()); });
         shell::RunTutor("", &seed);
     });
-    machine::FinishScript(&run);
+    hosts::FinishScript(&run);
     zenfuzz::CheckOnlyConfigWritten();
     zenfuzz::CheckConfigRecords(44);
     return 0;

@@ -28,16 +28,16 @@
 #include <string>
 
 #include "app/launcher.h"
-#include "app/vector_chart.h"
-#include "app/worksheet.h"
 #include "chart/catalogue.h"
 #include "chart/frame.h"
 #include "chart/layers.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
+#include "hosts/headless/png.h"
 #include "machine/machine.h"
-#include "machine/png.h"
+#include "paper/vector_chart.h"
+#include "paper/worksheet.h"
 #include "runtime/random.h"
 
 namespace {
@@ -416,8 +416,8 @@ bool DrawAndWrite(const Request& r, const std::string& out, bool marked, double 
         for (int c = 0; c < 16; ++c) {
             palette[c] = machine::DefaultColour(c);
         }
-        if (!machine::WriteIndexedPng(out, machine::kScreenWidth, machine::kScreenHeight,
-                                      machine::Pixels(), palette, r.scale)) {
+        if (!hosts::WriteIndexedPng(out, machine::kScreenWidth, machine::kScreenHeight,
+                                    machine::Pixels(), palette, r.scale)) {
             *error = "cannot write " + r.out;
             return false;
         }
@@ -504,8 +504,8 @@ int main(int argc, char** argv) {
         std::cout << (request.help ? kHelp : app::VersionText(kProgram));
         return 0;
     }
-    machine::HeadlessBackend backend;
-    machine::StartUnattended(&backend);
+    hosts::HeadlessBackend backend;
+    hosts::StartUnattended(&backend);
     try {
         if (!Run(request, &error)) {
             std::cerr << kProgram << ": " << error << '\n';

@@ -12,7 +12,7 @@
 // unplugged. Snapshots left in the script after the program has ended show
 // the final screen. OUTDIR/events.log records tones, mode switches, file
 // writes and the end of the run.
-#include "machine/script.h"
+#include "hosts/headless/script.h"
 
 #include <unistd.h>
 
@@ -29,10 +29,10 @@
 
 #include "app/launcher.h"
 #include "gfx/gfx.h"
+#include "hosts/headless/headless.h"
+#include "hosts/headless/png.h"
 #include "machine/codepage.h"
-#include "machine/headless.h"
 #include "machine/machine.h"
-#include "machine/png.h"
 #include "machine/textscreen.h"
 #include "shell/startup.h"
 
@@ -71,8 +71,8 @@ struct Options {
 
 // The run in progress: the backend and the script the program is taking.
 struct Run {
-    machine::HeadlessBackend backend;
-    machine::ScriptRun script;
+    hosts::HeadlessBackend backend;
+    hosts::ScriptRun script;
     std::string outDir;
 };
 
@@ -158,8 +158,8 @@ bool WriteSnapshot(const std::string& outDir, const std::string& name) {
     std::string text;
     bool picture = false;
     if (machine::VideoMode() == machine::kModeGraphics) {
-        picture = machine::WriteIndexedPng(base + ".png", machine::kScreenWidth,
-                                           machine::kScreenHeight, machine::ReadPixels(), palette);
+        picture = hosts::WriteIndexedPng(base + ".png", machine::kScreenWidth,
+                                         machine::kScreenHeight, machine::ReadPixels(), palette);
         for (const gfx::TextRecord& r : gfx::TextLog()) {
             text += std::to_string(r.x) + " " + std::to_string(r.y) + " " +
                     std::to_string(r.colour) + " " + HorizName(r.horiz) + " " + VertName(r.vert) +
@@ -172,14 +172,14 @@ bool WriteSnapshot(const std::string& outDir, const std::string& name) {
     } else {
         std::vector<uint8_t> pixels(machine::kTextPixelWidth * machine::kTextPixelHeight);
         machine::RenderTextScreen(pixels.data(), true);
-        picture = machine::WriteIndexedPng(base + ".png", machine::kTextPixelWidth,
-                                           machine::kTextPixelHeight, pixels.data(), palette);
+        picture = hosts::WriteIndexedPng(base + ".png", machine::kTextPixelWidth,
+                                         machine::kTextPixelHeight, pixels.data(), palette);
         text = machine::TextScreenDump();
     }
     return picture && WriteText(base + ".txt", text);
 }
 
-void SeedClockFromTimeOfDay(machine::HeadlessBackend* backend) {
+void SeedClockFromTimeOfDay(hosts::HeadlessBackend* backend) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
     scriptText << scriptFile.rdbuf();
 
     static Run run;  // the backend outlives every path out of the program
-    if (!machine::ParseScript(scriptText.str(), &run.script.commands, &error)) {
+    if (!hosts::ParseScript(scriptText.str(), &run.script.commands, &error)) {
         return Fail(options.scriptPath + ": " + error);
     }
     std::error_code ec;
@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
         SeedClockFromTimeOfDay(&run.backend);
     }
     run.script.snap = [](const std::string& name) { return WriteSnapshot(run.outDir, name); };
-    run.backend.SetStarved([] { machine::FeedScript(&run.script, &run.backend); });
+    run.backend.SetStarved([] { hosts::FeedScript(&run.script, &run.backend); });
     try {
         shell::RunTutor(options.arg, options.haveSeed ? &options.seed : nullptr);
     } catch (const machine::ProgramEnd&) {
@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     machine::Install(nullptr);
 
     // Snapshots the program did not wait for show the screen it ended with.
-    machine::FinishScript(&run.script);
+    hosts::FinishScript(&run.script);
     // What the modules still hold for the screen the run ended in (saved
     // screens, catalogue blocks, an open file) is released.
     shell::ResetProgram();

@@ -4,8 +4,8 @@
 
 #include "app/launcher.h"
 #include "app/window_icon.h"
+#include "hosts/sdl/sdl_backend.h"
 #include "machine/machine.h"
-#include "machine/sdl_backend.h"
 #include "shell/startup.h"
 
 namespace {
@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
     }
     int iconSize = 0;
     const uint32_t* icon = app::WindowIcon(&iconSize);
-    machine::SetWindowIcon(icon, iconSize);
-    machine::Install(machine::SdlBackend());
+    hosts::SetWindowIcon(icon, iconSize);
+    machine::Install(hosts::SdlBackend());
     try {
         shell::RunTutor(line.parameter, nullptr);
     } catch (const machine::ProgramEnd& end) {

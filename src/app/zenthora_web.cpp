@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "config/options.h"
+#include "hosts/web/web_backend.h"
 #include "machine/machine.h"
-#include "machine/web_backend.h"
 #include "shell/startup.h"
 
 namespace {
@@ -19,16 +19,16 @@ constexpr long kConfigFileSize = static_cast<long>(config::kRecordSize) * config
 
 int main(int argc, char** argv) {
     machine::ResetMachine();
-    machine::Install(machine::WebBackend());
-    machine::KeepFileInBrowser(config::kConfigFileName, kConfigFileSize);
+    machine::Install(hosts::WebBackend());
+    hosts::KeepFileInBrowser(config::kConfigFileName, kConfigFileSize);
     uint32_t seed = 0;
-    const bool haveSeed = machine::PageSeed(&seed);
+    const bool haveSeed = hosts::PageSeed(&seed);
     int code = 0;
     try {
         shell::RunTutor(argc > 1 ? argv[1] : "", haveSeed ? &seed : nullptr);
     } catch (const machine::ProgramEnd& end) {
         code = end.code;
     }
-    machine::ShowProgramEnd(code);
+    hosts::ShowProgramEnd(code);
     return code;
 }

@@ -21,7 +21,7 @@
 #include "chart/layers.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "runtime/fileerror.h"
 
@@ -309,7 +309,7 @@ class ChartTest : public ::testing::Test {
         return err;
     }
 
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
     std::filesystem::path folder_;
     std::filesystem::path previous_;
 };

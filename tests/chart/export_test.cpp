@@ -8,7 +8,7 @@
 
 #include "chart/grid.h"
 #include "chart_fixture.h"
-#include "machine/png.h"
+#include "hosts/headless/png.h"
 
 namespace {
 
@@ -90,8 +90,8 @@ TEST_F(Export, ConstellationChartIsTheTutorsChart) {
     const Result r = RunExport(kData + "--constellation ori --out ori.png");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    machine::IndexedImage image;
-    ASSERT_TRUE(machine::ReadIndexedPng("ori.png", &image));
+    hosts::IndexedImage image;
+    ASSERT_TRUE(hosts::ReadIndexedPng("ori.png", &image));
     EXPECT_EQ(image.width, 640);
     EXPECT_EQ(image.height, 480);
     ASSERT_EQ(image.paletteSize, 16);
@@ -116,8 +116,8 @@ TEST_F(Export, MessierTargetIsCircledAndScaled) {
     const Result r =
         RunExport(kData + "--messier 42 --fov 30 --layers NNNNNYN --scale 2 --out m42.png");
     ASSERT_EQ(r.code, 0) << r.err;
-    machine::IndexedImage image;
-    ASSERT_TRUE(machine::ReadIndexedPng("m42.png", &image));
+    hosts::IndexedImage image;
+    ASSERT_TRUE(hosts::ReadIndexedPng("m42.png", &image));
     ASSERT_EQ(image.width, 1280);
     ASSERT_EQ(image.height, 960);
     auto at = [&](int x, int y) { return static_cast<int>(image.indices[y * 1280 + x]); };
@@ -141,23 +141,23 @@ TEST_F(Export, MessierTargetIsCircledAndScaled) {
 TEST_F(Export, StarAndPositionTargets) {
     Result r = RunExport(kData + "--star SIRIUS --fov 40 --out s.png");
     ASSERT_EQ(r.code, 0) << r.err;
-    machine::IndexedImage star;
-    ASSERT_TRUE(machine::ReadIndexedPng("s.png", &star));
+    hosts::IndexedImage star;
+    ASSERT_TRUE(hosts::ReadIndexedPng("s.png", &star));
     EXPECT_EQ(static_cast<int>(star.indices[235 * 640 + 320]), 13);
 
     // --at draws no marker; "current constellation only" takes nothing
     // without --current.
     r = RunExport(kData + "--at 5.6 -1.2 --layers N11NNNN --out at.png");
     ASSERT_EQ(r.code, 0) << r.err;
-    machine::IndexedImage none;
-    ASSERT_TRUE(machine::ReadIndexedPng("at.png", &none));
+    hosts::IndexedImage none;
+    ASSERT_TRUE(hosts::ReadIndexedPng("at.png", &none));
     for (char c : none.indices) {
         ASSERT_TRUE(c == 0 || c == 7 || c == 15) << static_cast<int>(c);
     }
     r = RunExport(kData + "--at 5.6 -1.2 --layers N11NNNN --current Ori --out at2.png");
     ASSERT_EQ(r.code, 0) << r.err;
-    machine::IndexedImage ori;
-    ASSERT_TRUE(machine::ReadIndexedPng("at2.png", &ori));
+    hosts::IndexedImage ori;
+    ASSERT_TRUE(hosts::ReadIndexedPng("at2.png", &ori));
     const std::string here = DrawHere(Mode4With("N11NNNN"), [] {
         chart::CurrentConstellation() = 59;
         chart::SetChartCentre(5.6, -1.2);
@@ -170,8 +170,8 @@ TEST_F(Export, CentredLabels) {
     const Result r =
         RunExport(kData + "--constellation Ori --centred-labels --layers NNNYNNN --out c.png");
     ASSERT_EQ(r.code, 0) << r.err;
-    machine::IndexedImage image;
-    ASSERT_TRUE(machine::ReadIndexedPng("c.png", &image));
+    hosts::IndexedImage image;
+    ASSERT_TRUE(hosts::ReadIndexedPng("c.png", &image));
     gfx::SetTextJustify(gfx::kLeftText, gfx::kVCentreText);
     const std::string here = DrawHere(Mode4With("NNNYNNN"), [] {
         chart::CurrentConstellation() = 59;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gfx/gfx.h"
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "runtime/fileerror.h"
 #include "runtime/graphics.h"
@@ -15,7 +15,7 @@
 namespace zentest {
 
 // The machine at power-on, with backend taking its screen, keys and sound.
-inline void StartHeadless(machine::HeadlessBackend& backend) {
+inline void StartHeadless(hosts::HeadlessBackend& backend) {
     machine::ResetMachine();
     machine::Install(&backend);
 }
@@ -30,7 +30,7 @@ inline void ResetRuntimeModules() {
 }
 
 // How many of the events the backend recorded are event.
-inline int CountEvents(const machine::HeadlessBackend& backend, const std::string& event) {
+inline int CountEvents(const hosts::HeadlessBackend& backend, const std::string& event) {
     int n = 0;
     for (const std::string& e : backend.Events()) {
         n += e == event ? 1 : 0;

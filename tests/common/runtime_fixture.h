@@ -25,7 +25,7 @@ class RuntimeTest : public ::testing::Test {
         return s.substr(0, s.find_last_not_of(' ') + 1);
     }
 
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
 };
 
 // Runs body, which must end the program, and returns how it ended.

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
 

@@ -22,7 +22,7 @@
 #include "common/scratch.h"
 #include "common/tk_keys.h"
 #include "config/options.h"
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "runtime/keys.h"
 #include "textkit/form.h"
@@ -148,7 +148,7 @@ class ConfigMenuTest : public ::testing::Test {
         return Plain(5, 33, 48) == "Plotting Options";
     }
 
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
     zentest::ScratchFolder scratch;
 };
 

@@ -17,7 +17,7 @@
 #include "common/headless.h"
 #include "common/readonly.h"
 #include "common/scratch.h"
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 
 namespace config {
@@ -83,7 +83,7 @@ class OptionsTest : public ::testing::Test {
         return lock_.Lock(scratch_.Path(), scratch_.Path() / kConfigFileName);
     }
 
-    machine::HeadlessBackend backend_;
+    hosts::HeadlessBackend backend_;
     zentest::ScratchFolder scratch_;
     zentest::ReadOnlyLock lock_;
 };

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/vector_chart.h"
 #include "chart/catalogue.h"
 #include "chart/frame.h"
 #include "chart/layers.h"
 #include "common/headless.h"
 #include "config/options.h"
-#include "machine/png.h"
+#include "hosts/headless/png.h"
+#include "paper/vector_chart.h"
 #include "paper_tools.h"
 
 namespace {
@@ -229,7 +229,7 @@ class PaperChart : public ::testing::Test {
         return RunChart(args, dir_);
     }
 
-    machine::HeadlessBackend backend_;
+    hosts::HeadlessBackend backend_;
     std::string dir_;
 };
 
@@ -352,7 +352,7 @@ struct Likeness {
     double inkExplained;
 };
 
-Likeness Compare(const machine::IndexedImage& png, const paper_test::Raster& raster,
+Likeness Compare(const hosts::IndexedImage& png, const paper_test::Raster& raster,
                  const std::vector<ShownText>& texts, int scale, bool (*ink)(const uint8_t*),
                  int reach = 1) {
     const int w = png.width;
@@ -444,8 +444,8 @@ TEST_F(PaperChart, PdfIsOnePageOfTheChartsLinesAndTexts) {
         }
         EXPECT_GT(whole, 0);
 
-        machine::IndexedImage png;
-        ASSERT_TRUE(machine::ReadIndexedPng(dir_ + "/chart.png", &png));
+        hosts::IndexedImage png;
+        ASSERT_TRUE(hosts::ReadIndexedPng(dir_ + "/chart.png", &png));
         const paper_test::Raster raster = paper_test::RasterOf(pdf, 72, dir_);
         ASSERT_EQ(raster.width, png.width);
         ASSERT_EQ(raster.height, png.height);
@@ -487,7 +487,7 @@ paper_test::Raster ReadRgbPng(const std::string& path) {
 // print lines looked for within two pixels. Measured on these charts: over
 // 98 in a hundred of the highlight black, over 74 of the grid grey, and the
 // likeness as on the screen.
-void ExpectPrinted(const paper_test::Raster& raster, const machine::IndexedImage& png,
+void ExpectPrinted(const paper_test::Raster& raster, const hosts::IndexedImage& png,
                    const std::vector<ShownText>& texts, int scale) {
     ASSERT_EQ(raster.width, png.width);
     ASSERT_EQ(raster.height, png.height);
@@ -532,8 +532,8 @@ TEST_F(PaperChart, PrintPaletteInBlackAndGreyOnWhite) {
         ASSERT_EQ(Export(c, "screen.png").exitCode, 0);
         ASSERT_EQ(Export(c, "print.pdf", {"--print"}).exitCode, 0);
         ASSERT_EQ(Export(c, "print.png", {"--print"}).exitCode, 0);
-        machine::IndexedImage png;
-        ASSERT_TRUE(machine::ReadIndexedPng(dir_ + "/screen.png", &png));
+        hosts::IndexedImage png;
+        ASSERT_TRUE(hosts::ReadIndexedPng(dir_ + "/screen.png", &png));
         const std::vector<ShownText> texts = TextsShown(here);
         ExpectPrinted(paper_test::RasterOf(dir_ + "/print.pdf", 72, dir_), png, texts, c.scale);
         ExpectPrinted(ReadRgbPng(dir_ + "/print.png"), png, texts, c.scale);

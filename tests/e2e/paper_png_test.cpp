@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "chart/chart_fixture.h"
-#include "machine/png.h"
+#include "hosts/headless/png.h"
 #include "paper_tools.h"
 
 namespace {
@@ -92,7 +92,7 @@ uint64_t Fingerprint(const std::string& bytes) {
 }
 
 // The picture a PNG holds: its size, its palette and its colour numbers.
-std::string PictureOf(const machine::IndexedImage& image) {
+std::string PictureOf(const hosts::IndexedImage& image) {
     std::string picture = std::to_string(image.width) + "x" + std::to_string(image.height) + ":" +
                           std::to_string(image.paletteSize) + ":";
     for (int k = 0; k < image.paletteSize && k < 16; ++k) {
@@ -136,8 +136,8 @@ TEST(PaperPng, HoldsThePicturesItHeldBefore) {
         args.push_back("chart.png");
         const e2e::ProgramResult r = paper_test::RunChart(args, dir);
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        machine::IndexedImage image;
-        ASSERT_TRUE(machine::ReadIndexedPng(dir + "/chart.png", &image))
+        hosts::IndexedImage image;
+        ASSERT_TRUE(hosts::ReadIndexedPng(dir + "/chart.png", &image))
             << c.args[0] << " " << c.args[1];
         EXPECT_EQ(Fingerprint(PictureOf(image)), c.fingerprint) << c.args[0] << " " << c.args[1];
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/png.h"
+#include "hosts/headless/png.h"
 #include "run_program.h"
 
 namespace {
@@ -40,8 +40,8 @@ ScriptRun RunScript(const std::string& script, std::vector<std::string> extraArg
 // Checks NAME.png and NAME.txt against each other: the size of the picture
 // says the mode, and the text must have that mode's form.
 void ExpectSnapshot(const ScriptRun& run, const std::string& name) {
-    machine::IndexedImage image;
-    ASSERT_TRUE(machine::ReadIndexedPng(run.Out(name + ".png"), &image)) << name;
+    hosts::IndexedImage image;
+    ASSERT_TRUE(hosts::ReadIndexedPng(run.Out(name + ".png"), &image)) << name;
     EXPECT_EQ(image.paletteSize, 16);
     for (char index : image.indices) {
         ASSERT_LT(static_cast<uint8_t>(index), 16) << name;
@@ -83,8 +83,8 @@ TEST(ZenthoraScript, WritesSnapshotsAndTheEventLog) {
     ExpectSnapshot(run, "menu");
 
     // The title picture in graphics mode: each pixel's index is its colour.
-    machine::IndexedImage title;
-    ASSERT_TRUE(machine::ReadIndexedPng(run.Out("title.png"), &title));
+    hosts::IndexedImage title;
+    ASSERT_TRUE(hosts::ReadIndexedPng(run.Out("title.png"), &title));
     ASSERT_EQ(title.width, 640);
     for (int y = 0; y < 480; y += 7) {
         for (int x = 0; x < 640; ++x) {
@@ -96,8 +96,8 @@ TEST(ZenthoraScript, WritesSnapshotsAndTheEventLog) {
     EXPECT_EQ(title.palette[6].b, 0);
 
     // The main menu in text mode: 720 x 400, and its heading in the text.
-    machine::IndexedImage menu;
-    ASSERT_TRUE(machine::ReadIndexedPng(run.Out("menu.png"), &menu));
+    hosts::IndexedImage menu;
+    ASSERT_TRUE(hosts::ReadIndexedPng(run.Out("menu.png"), &menu));
     EXPECT_EQ(menu.width, 720);
     EXPECT_NE(e2e::ReadFile(run.Out("menu.txt")).find("MAIN MENU"), std::string::npos);
 

@@ -1,6 +1,6 @@
 // The SDL backend without a window: key translation, text input, the mouse,
 // the close button and the tick clock, fed through SDL's own event queue.
-#include "machine/sdl_backend.h"
+#include "hosts/sdl/sdl_backend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/sdl/sdl_keys.h"
 #include "machine/machine.h"
-#include "machine/sdl_keys.h"
 
 using machine::BiosKey;
 
@@ -69,7 +69,7 @@ TEST(TranslateKey, GivesTheBiosWordsOfThePcKeyboard) {
     };
     for (const Case& c : cases) {
         uint16_t key = 0xFFFF;
-        EXPECT_TRUE(machine::TranslateKey(c.sym, c.mod, &key)) << SDL_GetKeyName(c.sym);
+        EXPECT_TRUE(hosts::TranslateKey(c.sym, c.mod, &key)) << SDL_GetKeyName(c.sym);
         EXPECT_EQ(key, c.key) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
     }
 }
@@ -86,10 +86,10 @@ TEST(TranslateKey, LeavesTypedCharactersToTextInput) {
     };
     for (const Case& c : cases) {
         uint16_t key = 0;
-        EXPECT_FALSE(machine::TranslateKey(c.sym, c.mod, &key)) << SDL_GetKeyName(c.sym);
+        EXPECT_FALSE(hosts::TranslateKey(c.sym, c.mod, &key)) << SDL_GetKeyName(c.sym);
     }
-    EXPECT_TRUE(machine::IsFullScreenToggle(SDLK_RETURN, KMOD_LALT));
-    EXPECT_FALSE(machine::IsFullScreenToggle(SDLK_RETURN, 0));
+    EXPECT_TRUE(hosts::IsFullScreenToggle(SDLK_RETURN, KMOD_LALT));
+    EXPECT_FALSE(hosts::IsFullScreenToggle(SDLK_RETURN, 0));
 }
 
 namespace {
@@ -99,7 +99,7 @@ class SdlEvents : public ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
         machine::ResetMachine();
-        machine::Install(machine::SdlBackend());
+        machine::Install(hosts::SdlBackend());
     }
     void TearDown() override {
         machine::Install(nullptr);
@@ -191,19 +191,19 @@ TEST_F(SdlEvents, TheClockCountsTicksSinceMidnight) {
         return local.tm_hour * 3600.0 + local.tm_min * 60 + local.tm_sec + now.tv_nsec / 1e9;
     };
     const double before = secondsNow();
-    const uint32_t ticks = machine::SdlBackend()->Ticks();
+    const uint32_t ticks = hosts::SdlBackend()->Ticks();
     const double after = secondsNow();
     if (after < before) {
         GTEST_SKIP() << "midnight passed during the test";
     }
     EXPECT_GE(ticks, static_cast<uint32_t>(std::floor(before * 1193180.0 / 65536.0)));
     EXPECT_LE(ticks, static_cast<uint32_t>(std::floor(after * 1193180.0 / 65536.0)));
-    EXPECT_EQ(machine::BiosTicks(), machine::SdlBackend()->Ticks() & 0xFFFF);
+    EXPECT_EQ(machine::BiosTicks(), hosts::SdlBackend()->Ticks() & 0xFFFF);
 
     // With nothing to read, a wait returns once the next tick has come.
-    const uint32_t start = machine::SdlBackend()->Ticks();
+    const uint32_t start = hosts::SdlBackend()->Ticks();
     machine::WaitForInputOrTick();
-    EXPECT_NE(machine::SdlBackend()->Ticks(), start);
+    EXPECT_NE(hosts::SdlBackend()->Ticks(), start);
     // A key waiting ends the wait at once, on the same key.
     Press(SDLK_ESCAPE, 0, nullptr);
     machine::WaitForInputOrTick();
@@ -217,7 +217,7 @@ TEST(SdlSpeaker, PlaysASquareWaveOfTheTone) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-    machine::Backend* speaker = machine::SdlBackend();
+    machine::Backend* speaker = hosts::SdlBackend();
     speaker->SetTone(1000);
     // The driver writes as it plays; wait until a tenth of a second is out.
     for (int i = 0; i < 100; ++i) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/png.h"
+#include "hosts/headless/png.h"
 #include "run_program.h"
 #include "xwindow.h"
 
@@ -92,8 +92,8 @@ class WindowTest : public ::testing::Test {
                                       static_cast<uint8_t>(colours[k] >> 8),
                                       static_cast<uint8_t>(colours[k])};
         }
-        machine::WriteIndexedPng(std::string(ZEN_E2E_OUT) + "/" + name, s.width, s.height,
-                                 indices.data(), palette);
+        hosts::WriteIndexedPng(std::string(ZEN_E2E_OUT) + "/" + name, s.width, s.height,
+                               indices.data(), palette);
     }
 
     // Resizes the window and waits for the picture at the new size.

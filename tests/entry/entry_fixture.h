@@ -16,7 +16,7 @@
 #include "entry/editor.h"
 #include "entry/field.h"
 #include "gfx/gfx.h"
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "runtime/graphics.h"
 #include "runtime/keys.h"
@@ -117,7 +117,7 @@ class EntryTest : public ::testing::Test {
         return zentest::CountEvents(backend, "tone 2000 25");
     }
 
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
     zentest::ScratchFolder scratch_;
 };
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/gfx.h"
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 
 class GraphicsScreenTest : public ::testing::Test {
@@ -16,5 +16,5 @@ class GraphicsScreenTest : public ::testing::Test {
         ASSERT_EQ(gfx::InitGraph(), gfx::kGrOk);
     }
 
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
 };

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/gfx.h"
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 
 namespace {
@@ -15,7 +15,7 @@ class GraphicsStartTest : public ::testing::Test {
         machine::Install(&backend);
         gfx::ResetGfx();
     }
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
 };
 
 TEST_F(GraphicsStartTest, StartEntersModeTwelveAndCloseReturnsToText) {

@@ -1,18 +1,23 @@
 #!/bin/sh
 # Every include between the program's folders points from a higher floor to a
 # lower one. Floors, from the top; folders on one floor may include each other
-# only as listed in SAME_FLOOR.
+# only as listed in SAME_FLOOR. The hosts (hosts/sdl, hosts/web,
+# hosts/headless) stand on the machine alone, are included only by the mains
+# in app/, and never by one another. SDL's headers appear only in hosts/sdl and
+# emscripten's only in hosts/web.
 #   usage: includes_point_down.sh SRC_DIR
 set -eu
 src=$1
 rank() {
     case $1 in
-        app) echo 7 ;;
-        shell) echo 6 ;;
-        quizzes) echo 5 ;;
-        chart | entry | config) echo 4 ;;
-        runtime) echo 3 ;;
-        textkit | gfx) echo 2 ;;
+        app) echo 9 ;;
+        paper) echo 8 ;;
+        shell) echo 7 ;;
+        quizzes) echo 6 ;;
+        chart | entry | config) echo 5 ;;
+        runtime) echo 4 ;;
+        textkit | gfx) echo 3 ;;
+        hosts) echo 2 ;;
         machine) echo 1 ;;
         *) echo "" ;;
     esac
@@ -20,7 +25,8 @@ rank() {
 SAME_FLOOR="chart->config"
 status=0
 for file in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
-    from=$(echo "${file#"$src"/}" | cut -d/ -f1)
+    path=${file#"$src"/}
+    from=$(echo "$path" | cut -d/ -f1)
     from_rank=$(rank "$from")
     if [ -z "$from_rank" ]; then
         echo "$file: folder $from has no floor"
@@ -28,6 +34,11 @@ for file in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
         continue
     fi
     for to in $(sed -n 's@^#include "\([a-z0-9_]*\)/.*@\1@p' "$file" | sort -u); do
+        if [ "$to" = hosts ] && [ "$from" != hosts ] && [ "$from" != app ]; then
+            echo "$file: $from includes a host, which only the mains may"
+            status=1
+            continue
+        fi
         [ "$to" = "$from" ] && continue
         to_rank=$(rank "$to")
         if [ -z "$to_rank" ]; then
@@ -46,5 +57,23 @@ for file in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
             esac
         fi
     done
+    host=""
+    if [ "$from" = hosts ]; then
+        host=$(echo "$path" | cut -d/ -f2)
+        for other in $(sed -n 's@^#include "hosts/\([a-z0-9_]*\)/.*@\1@p' "$file" | sort -u); do
+            if [ "$other" != "$host" ]; then
+                echo "$file: host $host includes host $other"
+                status=1
+            fi
+        done
+    fi
+    if [ "$host" != sdl ] && grep -Eq '^#include [<"]SDL' "$file"; then
+        echo "$file: includes an SDL header outside hosts/sdl"
+        status=1
+    fi
+    if [ "$host" != web ] && grep -Eq '^#include [<"]emscripten' "$file"; then
+        echo "$file: includes an emscripten header outside hosts/web"
+        status=1
+    fi
 done
 exit $status

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 
 class MachineTest : public ::testing::Test {
@@ -16,5 +16,5 @@ class MachineTest : public ::testing::Test {
         machine::Install(nullptr);
     }
 
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
 };

@@ -24,7 +24,7 @@
 #include "entry/editor.h"
 #include "entry/field.h"
 #include "gfx/gfx.h"
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "quizzes/browser.h"
 #include "quizzes/messierquiz.h"
@@ -170,7 +170,7 @@ class QuizTest : public ::testing::Test {
         out.write(reinterpret_cast<const char*>(records), sizeof records);
     }
 
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
 
    private:
     void NextStep() {

@@ -15,9 +15,9 @@
 #include "common/headless.h"
 #include "common/scratch.h"
 #include "gfx/gfx.h"
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
+#include "hosts/headless/script.h"
 #include "machine/machine.h"
-#include "machine/script.h"
 #include "machine/textscreen.h"
 #include "shell/startup.h"
 
@@ -66,23 +66,23 @@ class MouseAtKeyWaits : public ::testing::Test {
 
     RunRecord Run(const std::string& script) {
         RunRecord record;
-        machine::HeadlessBackend backend;
+        hosts::HeadlessBackend backend;
         zentest::StartHeadless(backend);
         shell::ResetProgram();
-        machine::ScriptRun run;
+        hosts::ScriptRun run;
         std::string error;
-        EXPECT_TRUE(machine::ParseScript(script, &run.commands, &error)) << error;
+        EXPECT_TRUE(hosts::ParseScript(script, &run.commands, &error)) << error;
         run.snap = [&record](const std::string& name) {
             record.snaps[name] = ScreenNow();
             return true;
         };
-        backend.SetStarved([&] { machine::FeedScript(&run, &backend); });
+        backend.SetStarved([&] { hosts::FeedScript(&run, &backend); });
         const uint32_t seed = 7;
         try {
             shell::RunTutor("", &seed);
         } catch (const machine::ProgramEnd&) {
         }
-        machine::FinishScript(&run);
+        hosts::FinishScript(&run);
         machine::Install(nullptr);
         record.events = backend.Events();
         return record;

@@ -14,7 +14,7 @@
 
 #include "common/headless.h"
 #include "common/scratch.h"
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "shell/startup.h"
 #include "textkit/screen.h"
@@ -115,7 +115,7 @@ class TutorRun : public ::testing::Test {
         return zentest::CountEvents(backend, event);
     }
 
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
     zentest::ScratchFolder scratch;
     std::string folder;  // the scratch folder's path
     int waits = 0;

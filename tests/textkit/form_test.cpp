@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/tk_keys.h"
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
 
@@ -135,7 +135,7 @@ class FormTest : public ::testing::Test {
         return tk::RowText(7, 20, 22);
     }
 
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
     int16_t field = 60;
     int16_t south = -30;
     std::string letter = "Y";

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
 
@@ -109,7 +109,7 @@ class MenuTest : public ::testing::Test {
         return found;
     }
 
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
 };
 
 TEST_F(MenuTest, ANumberedDoubleBoxIsCentredWithItsRowsInPlace) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
 
@@ -143,7 +143,7 @@ class PromptTest : public ::testing::Test {
         return out;
     }
 
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
 };
 
 TEST_F(PromptTest, NumberPromptDrawsItsBoxPromptAndField) {

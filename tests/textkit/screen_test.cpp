@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 
 namespace {
@@ -23,7 +23,7 @@ class ScreenTest : public ::testing::Test {
     static machine::TextCell Raw(int col0, int row0) {
         return machine::TextCells()[row0 * machine::kTextCols + col0];
     }
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
 };
 
 TEST_F(ScreenTest, FillRecolourAndWriteUseOneBasedCells) {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 
 namespace {
 
-std::vector<std::string> Tones(const machine::HeadlessBackend& backend) {
+std::vector<std::string> Tones(const hosts::HeadlessBackend& backend) {
     std::vector<std::string> tones;
     for (const std::string& e : backend.Events()) {
         if (e.rfind("tone ", 0) == 0) {
@@ -22,7 +22,7 @@ std::vector<std::string> Tones(const machine::HeadlessBackend& backend) {
 }
 
 TEST(Sound, ErrorBeepIsTwoTonesThenSilence) {
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
     machine::ResetMachine();
     machine::Install(&backend);
     tk::ErrorBeep();

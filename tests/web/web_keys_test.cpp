@@ -1,7 +1,7 @@
 // The web page's keys: every press gives the BIOS word the window's keys
 // give for the same key and shift keys, and the browser's own cases (AltGr,
 // layouts, dead keys, paste) are the page's or the browser's as they should.
-#include "machine/web_keys.h"
+#include "hosts/web/web_keys.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "hosts/sdl/sdl_keys.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
-#include "machine/sdl_keys.h"
 
+using hosts::BrowserKeyPress;
+using hosts::BrowserKeyUse;
+using hosts::TranslateBrowserKey;
 using machine::BiosKey;
-using machine::BrowserKeyPress;
-using machine::BrowserKeyUse;
 using machine::CharKey;
-using machine::TranslateBrowserKey;
 
 namespace {
 
@@ -107,12 +107,12 @@ TEST(WebKeys, GiveTheWindowsBiosWordsForEveryKeyAndShiftState) {
             const std::string what = k.code + " shift " + std::to_string(shift) + " ctrl " +
                                      std::to_string(ctrl) + " alt " + std::to_string(alt);
             uint16_t word = 0;
-            if (machine::IsFullScreenToggle(k.sym, mod)) {
+            if (hosts::IsFullScreenToggle(k.sym, mod)) {
                 EXPECT_TRUE(web.fullScreen && web.taken && !web.makesWord) << what;
             } else if (k.sym == SDLK_v && ctrl && !alt) {
                 // Ctrl+V is the browser's paste, whose text arrives as keys.
                 EXPECT_FALSE(web.makesWord || web.taken) << what;
-            } else if (machine::TranslateKey(k.sym, mod, &word)) {
+            } else if (hosts::TranslateKey(k.sym, mod, &word)) {
                 EXPECT_TRUE(web.makesWord && web.taken) << what;
                 EXPECT_EQ(web.word, word) << what;
             } else if (!ctrl && !alt && key.size() == 1) {
@@ -180,7 +180,7 @@ TEST(WebKeys, PastedTextIsTypedKeyByKey) {
     const std::vector<uint16_t> expected = {CharKey('d'), CharKey('e'), CharKey('l'),  enter,
                                             CharKey('C'), tab,          CharKey(0x82), enter,
                                             enter,        CharKey('x')};
-    EXPECT_EQ(machine::PastedKeys("del\r\nC\t\xE2\x82\xAC\xC3\xA9\n\r\x01x"), expected);
-    EXPECT_TRUE(machine::PastedKeys("").empty());
-    EXPECT_TRUE(machine::PastedKeys("\xFF\xFE").empty());  // not UTF-8 at all
+    EXPECT_EQ(hosts::PastedKeys("del\r\nC\t\xE2\x82\xAC\xC3\xA9\n\r\x01x"), expected);
+    EXPECT_TRUE(hosts::PastedKeys("").empty());
+    EXPECT_TRUE(hosts::PastedKeys("\xFF\xFE").empty());  // not UTF-8 at all
 }

@@ -7,8 +7,8 @@
 #include <iostream>
 #include <string>
 
+#include "hosts/headless/headless.h"
 #include "icon_render.h"
-#include "machine/headless.h"
 #include "machine/machine.h"
 
 namespace {
@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: zenthora-icon --data DIR --out DIR [--source FILE.cpp]\n";
         return 1;
     }
-    machine::HeadlessBackend backend;
-    machine::StartUnattended(&backend);
+    hosts::HeadlessBackend backend;
+    hosts::StartUnattended(&backend);
     try {
         const icon::IconChart chart = icon::ProjectIconChart(data);
         for (int size : icon::kSizes) {

@@ -10,8 +10,8 @@
 #include "chart/catalogue.h"
 #include "chart/frame.h"
 #include "config/options.h"
+#include "hosts/headless/headless.h"
 #include "icon_render.h"
-#include "machine/headless.h"
 #include "machine/machine.h"
 
 namespace {
@@ -24,7 +24,7 @@ class IconTest : public ::testing::Test {
         chart::ResetCatalogue();
         config::ResetOptions();
     }
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
 };
 
 TEST_F(IconTest, TheFigureAndTheStarsComeFromTheChart) {

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "pcx.h"
 #include "title_render.h"
@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: zenthora-title --data DIR --out FILE\n";
         return 1;
     }
-    machine::HeadlessBackend backend;
-    machine::StartUnattended(&backend);
+    hosts::HeadlessBackend backend;
+    hosts::StartUnattended(&backend);
     try {
         const title::TitlePicture picture = title::RenderTitle(data);
         const auto bytes = title::EncodePcx(machine::kScreenWidth, machine::kScreenHeight,

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "pcx.h"
 #include "runtime/fileerror.h"
@@ -58,7 +58,7 @@ class TitlePictureTest : public ::testing::Test {
         return "";
     }
 
-    machine::HeadlessBackend backend;
+    hosts::HeadlessBackend backend;
     std::filesystem::path folder;
 };
 

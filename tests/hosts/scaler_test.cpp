@@ -1,7 +1,7 @@
 // The window's copy of the picture: exactly nearest neighbour at whole
 // multiples, no column or row lost at any other size, edges mixed from two
 // neighbours only, and a redraw of a changed part the same as a whole copy.
-#include "machine/scaler.h"
+#include "hosts/sdl/scaler.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using machine::PictureScaler;
+using hosts::PictureScaler;
 
 constexpr uint32_t kColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                    0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace machine {
+namespace hosts {
 
 class PictureScaler {
    public:
@@ -72,4 +72,4 @@ class PictureScaler {
     std::vector<int> rowInSlot_;  // which source row a slot holds, -1 for none
 };
 
-}  // namespace machine
+}  // namespace hosts

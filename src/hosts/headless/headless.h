@@ -15,9 +15,9 @@
 
 #include "machine/machine.h"
 
-namespace machine {
+namespace hosts {
 
-class HeadlessBackend : public Backend {
+class HeadlessBackend : public machine::Backend {
    public:
     // Called when the program waits with no input queued and no tick pending.
     // The owner may queue keys, mouse events or ticks; when it queues nothing
@@ -30,7 +30,7 @@ class HeadlessBackend : public Backend {
     uint32_t Ticks() override {
         return ticks_;
     }
-    TimeOfDay Now() override {
+    machine::TimeOfDay Now() override {
         return timeOfDay_;
     }
     void SetTone(int) override {}
@@ -51,7 +51,7 @@ class HeadlessBackend : public Backend {
     void AdvanceTicks(int n) {
         ticks_ += static_cast<uint32_t>(n);
     }
-    void SetTimeOfDay(TimeOfDay t) {
+    void SetTimeOfDay(machine::TimeOfDay t) {
         timeOfDay_ = t;
     }
     void FailDisplay(const std::string& message) {
@@ -81,7 +81,7 @@ class HeadlessBackend : public Backend {
     long delayedMs_ = 0;
     int waits_ = 0;
     long pollsSinceWait_ = 0;
-    TimeOfDay timeOfDay_{12, 0, 0, 0};
+    machine::TimeOfDay timeOfDay_{12, 0, 0, 0};
 };
 
 // A tool's machine: backend installed at power-on, and every wait for a key
@@ -89,4 +89,4 @@ class HeadlessBackend : public Backend {
 // run ends with the report on the error output instead of waiting.
 void StartUnattended(HeadlessBackend* backend);
 
-}  // namespace machine
+}  // namespace hosts

@@ -9,7 +9,7 @@
 // tick (or cursor blink) or as soon as a key or mouse event has been queued.
 // The page's event handlers call the functions at the end of this file while
 // the program sleeps; they only queue input and never sleep themselves.
-#include "machine/web_backend.h"
+#include "hosts/web/web_backend.h"
 
 #include <emscripten.h>
 
@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/web/web_keys.h"
 #include "machine/picture.h"
-#include "machine/web_keys.h"
 
 // The JavaScript side (web_backend.js).
 extern "C" {
@@ -34,7 +34,10 @@ int zen_web_seed(uint32_t* seed);
 void zen_web_ended(int code);
 }
 
-namespace machine {
+namespace hosts {
+
+// A host is written in the machine's own vocabulary (keys, screens, events).
+using namespace machine;
 
 namespace {
 
@@ -234,7 +237,7 @@ void ShowProgramEnd(int code) {
     zen_web_ended(code);
 }
 
-}  // namespace machine
+}  // namespace hosts
 
 // --- called by web_backend.js --------------------------------------------------
 
@@ -243,7 +246,7 @@ enum : int { kWebShift = 1, kWebCtrl = 2, kWebAlt = 4, kWebMeta = 8, kWebAltGrap
 // The answer: bit 0 the page keeps the press from the browser, bit 1 it
 // switches full screen.
 extern "C" EMSCRIPTEN_KEEPALIVE int zen_web_key(const char* key, const char* code, int mods) {
-    machine::BrowserKeyPress press;
+    hosts::BrowserKeyPress press;
     press.key = key;
     press.code = code;
     press.shift = mods & kWebShift;
@@ -251,19 +254,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zen_web_key(const char* key, const char* cod
     press.alt = mods & kWebAlt;
     press.meta = mods & kWebMeta;
     press.altGraph = mods & kWebAltGraph;
-    machine::BrowserKeyUse use;
-    machine::TheBackend().Key(press, &use);
+    hosts::BrowserKeyUse use;
+    hosts::TheBackend().Key(press, &use);
     return (use.taken ? 1 : 0) | (use.fullScreen ? 2 : 0);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_paste(const char* text) {
-    machine::TheBackend().Paste(text);
+    hosts::TheBackend().Paste(text);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_mouse_move(int dx, int dy) {
-    machine::TheBackend().MouseMoved(dx, dy);
+    hosts::TheBackend().MouseMoved(dx, dy);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_mouse_button(int button) {
-    machine::TheBackend().MouseButton(button);
+    hosts::TheBackend().MouseButton(button);
 }

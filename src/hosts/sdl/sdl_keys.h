@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace machine {
+namespace hosts {
 
 // The BIOS key word of a key press, true when the press makes one itself;
 // false when the key types text (left to text input) or makes nothing.
@@ -17,4 +17,4 @@ bool TranslateKey(SDL_Keycode sym, uint16_t mod, uint16_t* key);
 // True when SDL's modifier state means Alt+Enter, the full-screen switch.
 bool IsFullScreenToggle(SDL_Keycode sym, uint16_t mod);
 
-}  // namespace machine
+}  // namespace hosts

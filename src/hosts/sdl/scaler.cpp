@@ -1,10 +1,10 @@
-#include "machine/scaler.h"
+#include "hosts/sdl/scaler.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-namespace machine {
+namespace hosts {
 
 namespace {
 
@@ -225,4 +225,4 @@ void PictureScaler::TargetRows(int s0, int s1, int* d0, int* d1) const {
     down_.Span(s0, s1, d0, d1);
 }
 
-}  // namespace machine
+}  // namespace hosts

@@ -9,10 +9,10 @@
 
 #include "machine/machine.h"
 
-namespace machine {
+namespace hosts {
 
 // The program's one web backend (not owned by the caller).
-Backend* WebBackend();
+machine::Backend* WebBackend();
 
 // Keeps the file name (of exactly size bytes) in the browser's storage: a
 // stored copy of that size replaces the packed file now, before the program
@@ -28,4 +28,4 @@ bool PageSeed(uint32_t* seed);
 // The program has ended with that exit code: the page says so.
 void ShowProgramEnd(int code);
 
-}  // namespace machine
+}  // namespace hosts

@@ -1,9 +1,12 @@
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace machine {
+namespace hosts {
+
+// A host is written in the machine's own vocabulary (keys, screens, events).
+using namespace machine;
 
 namespace {
 
@@ -62,4 +65,4 @@ void StartUnattended(HeadlessBackend* backend) {
     Install(backend);
 }
 
-}  // namespace machine
+}  // namespace hosts

@@ -1,4 +1,4 @@
-#include "machine/web_keys.h"
+#include "hosts/web/web_keys.h"
 
 #include <cstdlib>
 
@@ -6,7 +6,10 @@
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 
-namespace machine {
+namespace hosts {
+
+// A host is written in the machine's own vocabulary (keys, screens, events).
+using namespace machine;
 
 namespace {
 
@@ -148,4 +151,4 @@ std::vector<uint16_t> PastedKeys(const std::string& utf8) {
     return keys;
 }
 
-}  // namespace machine
+}  // namespace hosts

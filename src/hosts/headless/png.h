@@ -7,12 +7,12 @@
 
 #include "machine/machine.h"
 
-namespace machine {
+namespace hosts {
 
 // Writes width x height colour numbers (row by row) as an 8-bit indexed PNG,
 // each pixel enlarged to scale x scale. False when the file cannot be written.
 bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
-                     const Rgb palette[16], int scale = 1);
+                     const machine::Rgb palette[16], int scale = 1);
 
 // Reads an 8-bit indexed PNG back: size, colour numbers and palette (tests and
 // tools). False when the file is not such a PNG.
@@ -20,9 +20,9 @@ struct IndexedImage {
     int width = 0;
     int height = 0;
     std::string indices;  // one byte per pixel, row by row
-    Rgb palette[16] = {};
+    machine::Rgb palette[16] = {};
     int paletteSize = 0;
 };
 bool ReadIndexedPng(const std::string& path, IndexedImage* image);
 
-}  // namespace machine
+}  // namespace hosts

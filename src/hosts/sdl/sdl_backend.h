@@ -7,10 +7,10 @@
 
 #include "machine/machine.h"
 
-namespace machine {
+namespace hosts {
 
 // The program's one SDL backend (not owned by the caller).
-Backend* SdlBackend();
+machine::Backend* SdlBackend();
 // The window's icon, size x size pixels 0xAARRGGBB row by row, kept by the
 // caller; given before the window opens.
 void SetWindowIcon(const uint32_t* argb, int size);
@@ -18,4 +18,4 @@ void SetWindowIcon(const uint32_t* argb, int size);
 // usableWidth x usableHeight with a margin for the frame and the panels.
 void FirstWindowSize(int usableWidth, int usableHeight, int* width, int* height);
 
-}  // namespace machine
+}  // namespace hosts

@@ -1,5 +1,5 @@
 // Indexed PNG files written and read back through libpng.
-#include "machine/png.h"
+#include "hosts/headless/png.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@ TEST(IndexedPng, KeepsColourNumbersAndPaletteAndEnlarges) {
     for (int i = 0; i < 16; ++i) {
         palette[i] = machine::Rgb{static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i), 7};
     }
-    ASSERT_TRUE(machine::WriteIndexedPng(path, 3, 2, pixels, palette, 2));
-    machine::IndexedImage image;
-    ASSERT_TRUE(machine::ReadIndexedPng(path, &image));
+    ASSERT_TRUE(hosts::WriteIndexedPng(path, 3, 2, pixels, palette, 2));
+    hosts::IndexedImage image;
+    ASSERT_TRUE(hosts::ReadIndexedPng(path, &image));
     EXPECT_EQ(image.width, 6);
     EXPECT_EQ(image.height, 4);
     ASSERT_EQ(image.paletteSize, 16);
@@ -43,9 +43,9 @@ TEST(IndexedPng, EnlargesEveryPixelAtEveryScale) {
     }
     machine::Rgb palette[16] = {};
     for (int scale : {1, 2, 3, 8, 9, 16}) {
-        ASSERT_TRUE(machine::WriteIndexedPng(path, kWidth, kHeight, pixels, palette, scale));
-        machine::IndexedImage image;
-        ASSERT_TRUE(machine::ReadIndexedPng(path, &image));
+        ASSERT_TRUE(hosts::WriteIndexedPng(path, kWidth, kHeight, pixels, palette, scale));
+        hosts::IndexedImage image;
+        ASSERT_TRUE(hosts::ReadIndexedPng(path, &image));
         ASSERT_EQ(image.width, kWidth * scale);
         ASSERT_EQ(image.height, kHeight * scale);
         for (int y = 0; y < image.height; ++y) {
@@ -62,15 +62,14 @@ TEST(IndexedPng, EnlargesEveryPixelAtEveryScale) {
 TEST(IndexedPng, ReportsFilesItCannotWriteOrRead) {
     const uint8_t pixel = 0;
     machine::Rgb palette[16] = {};
-    EXPECT_FALSE(machine::WriteIndexedPng("/nonexistent-dir/x.png", 1, 1, &pixel, palette));
-    EXPECT_FALSE(
-        machine::WriteIndexedPng(::testing::TempDir() + "empty.png", 0, 1, &pixel, palette));
-    machine::IndexedImage image;
-    EXPECT_FALSE(machine::ReadIndexedPng("/nonexistent-dir/x.png", &image));
+    EXPECT_FALSE(hosts::WriteIndexedPng("/nonexistent-dir/x.png", 1, 1, &pixel, palette));
+    EXPECT_FALSE(hosts::WriteIndexedPng(::testing::TempDir() + "empty.png", 0, 1, &pixel, palette));
+    hosts::IndexedImage image;
+    EXPECT_FALSE(hosts::ReadIndexedPng("/nonexistent-dir/x.png", &image));
     const std::string notPng = ::testing::TempDir() + "not.png";
     std::FILE* f = std::fopen(notPng.c_str(), "wb");
     std::fputs("not a picture", f);
     std::fclose(f);
-    EXPECT_FALSE(machine::ReadIndexedPng(notPng, &image));
+    EXPECT_FALSE(hosts::ReadIndexedPng(notPng, &image));
     std::remove(notPng.c_str());
 }

@@ -10,7 +10,7 @@
 // cairo's SVG keeps no text, only glyph outlines, so each text drawn is also
 // remembered and written into the SVG as a transparent text element in its
 // place, where it can be found and selected.
-#include "app/vector_chart.h"
+#include "paper/vector_chart.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>

@@ -1,11 +1,14 @@
-#include "machine/script.h"
+#include "hosts/headless/script.h"
 
 #include <cstdlib>
 
 #include "machine/codepage.h"
 #include "machine/keyboard.h"
 
-namespace machine {
+namespace hosts {
+
+// A host is written in the machine's own vocabulary (keys, screens, events).
+using namespace machine;
 
 namespace {
 
@@ -209,4 +212,4 @@ void FinishScript(ScriptRun* run) {
     }
 }
 
-}  // namespace machine
+}  // namespace hosts

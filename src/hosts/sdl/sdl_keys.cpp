@@ -1,9 +1,12 @@
-#include "machine/sdl_keys.h"
+#include "hosts/sdl/sdl_keys.h"
 
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 
-namespace machine {
+namespace hosts {
+
+// A host is written in the machine's own vocabulary (keys, screens, events).
+using namespace machine;
 
 namespace {
 
@@ -55,4 +58,4 @@ bool TranslateKey(SDL_Keycode sym, uint16_t mod, uint16_t* key) {
     return pcKey != 0 && PcKeyWord(pcKey, mod & KMOD_SHIFT, mod & KMOD_CTRL, alt, key);
 }
 
-}  // namespace machine
+}  // namespace hosts

@@ -1,4 +1,4 @@
-#include "machine/png.h"
+#include "hosts/headless/png.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -8,7 +8,10 @@
 #include <cstring>
 #include <vector>
 
-namespace machine {
+namespace hosts {
+
+// A host is written in the machine's own vocabulary (keys, screens, events).
+using namespace machine;
 
 namespace {
 
@@ -185,4 +188,4 @@ bool ReadIndexedPng(const std::string& path, IndexedImage* image) {
     return true;
 }
 
-}  // namespace machine
+}  // namespace hosts

@@ -13,7 +13,7 @@
 // Waiting blocks in SDL_WaitEventTimeout until an event arrives or the next
 // clock tick (or cursor blink) is due, so that the program sees every tick
 // and the process sleeps in between.
-#include "machine/sdl_backend.h"
+#include "hosts/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
@@ -25,13 +25,16 @@
 #include <string>
 #include <vector>
 
+#include "hosts/sdl/scaler.h"
+#include "hosts/sdl/sdl_keys.h"
 #include "machine/codepage.h"
 #include "machine/keyboard.h"
 #include "machine/picture.h"
-#include "machine/scaler.h"
-#include "machine/sdl_keys.h"
 
-namespace machine {
+namespace hosts {
+
+// A host is written in the machine's own vocabulary (keys, screens, events).
+using namespace machine;
 
 namespace {
 
@@ -484,4 +487,4 @@ void FirstWindowSize(int usableWidth, int usableHeight, int* width, int* height)
     *height = w * 3 / 4;
 }
 
-}  // namespace machine
+}  // namespace hosts

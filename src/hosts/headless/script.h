@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "machine/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 
-namespace machine {
+namespace hosts {
 
 struct ScriptCommand {
     enum Kind : uint8_t { kKeys, kMouse, kTicks, kSnap };
     Kind kind = kKeys;
     int lineNumber = 0;
     std::vector<uint16_t> keys;  // kKeys (from key and type lines)
-    MouseEvent mouse = MouseEvent::Up;
+    machine::MouseEvent mouse = machine::MouseEvent::Up;
     int ticks = 0;
     std::string name;  // kSnap
 };
@@ -53,4 +53,4 @@ void FeedScript(ScriptRun* run, HeadlessBackend* backend);
 // the program ended with. Other commands are dropped.
 void FinishScript(ScriptRun* run);
 
-}  // namespace machine
+}  // namespace hosts

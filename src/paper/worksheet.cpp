@@ -5,19 +5,19 @@
 // in the order a run of the tutor with that seed asks them. The first chart
 // has its labels top-aligned and the later ones centred, as in a run, where
 // the first answer field changes the justification.
-#include "app/worksheet.h"
+#include "paper/worksheet.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
 
-#include "app/vector_chart.h"
 #include "chart/catalogue.h"
 #include "chart/layers.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
 #include "machine/fileplaces.h"
+#include "paper/vector_chart.h"
 #include "quizzes/constquiz.h"
 #include "quizzes/messierquiz.h"
 #include "quizzes/quizframe.h"

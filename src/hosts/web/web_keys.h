@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace machine {
+namespace hosts {
 
 // A keydown as the browser reports it.
 struct BrowserKeyPress {
@@ -36,4 +36,4 @@ BrowserKeyUse TranslateBrowserKey(const BrowserKeyPress& press);
 // Tab; other control characters and characters code page 437 lacks are left out.
 std::vector<uint16_t> PastedKeys(const std::string& utf8);
 
-}  // namespace machine
+}  // namespace hosts

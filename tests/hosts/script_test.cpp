@@ -1,28 +1,28 @@
 // The script reader of the headless driver.
-#include "machine/script.h"
+#include "hosts/headless/script.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "machine_fixture.h"
+#include "machine/machine_fixture.h"
 
-using machine::ScriptCommand;
+using hosts::ScriptCommand;
 
 namespace {
 
 std::vector<ScriptCommand> Parse(const std::string& text) {
     std::vector<ScriptCommand> commands;
     std::string error;
-    EXPECT_TRUE(machine::ParseScript(text, &commands, &error)) << error;
+    EXPECT_TRUE(hosts::ParseScript(text, &commands, &error)) << error;
     return commands;
 }
 
 std::string ErrorOf(const std::string& text) {
     std::vector<ScriptCommand> commands;
     std::string error;
-    EXPECT_FALSE(machine::ParseScript(text, &commands, &error)) << text;
+    EXPECT_FALSE(hosts::ParseScript(text, &commands, &error)) << text;
     return error;
 }
 
@@ -87,12 +87,12 @@ class ScriptRunTest : public MachineTest {
    protected:
     void Run(const std::string& text, bool snapsSucceed = true) {
         std::string error;
-        ASSERT_TRUE(machine::ParseScript(text, &run.commands, &error)) << error;
+        ASSERT_TRUE(hosts::ParseScript(text, &run.commands, &error)) << error;
         run.snap = [this, snapsSucceed](const std::string& name) {
             log.push_back(name + "@" + std::to_string(machine::BiosTicks()));
             return snapsSucceed;
         };
-        backend.SetStarved([this] { machine::FeedScript(&run, &backend); });
+        backend.SetStarved([this] { hosts::FeedScript(&run, &backend); });
         try {
             for (;;) {
                 const char ch = static_cast<char>(machine::ReadBiosKey() & 0xFF);
@@ -103,10 +103,10 @@ class ScriptRunTest : public MachineTest {
             }
         } catch (const machine::ProgramEnd&) {
         }
-        machine::FinishScript(&run);
+        hosts::FinishScript(&run);
     }
 
-    machine::ScriptRun run;
+    hosts::ScriptRun run;
     std::vector<std::string> log;
 };
 
