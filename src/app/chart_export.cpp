@@ -75,7 +75,7 @@ constexpr const char* kHelp =
     "                      the same order (default: the time of day)\n"
     "  --faintest M        the star worksheet's magnitude limit, 1.0-5.0 (default 5.0)\n"
     "  --paper a4|letter   the worksheet's paper (default a4)\n"
-    "  --help              show this help and exit\n"
+    "  -h, --help          show this help and exit\n"
     "  --version           show the version and the licence and exit\n";
 
 enum class Target { None, Constellation, Messier, Star, Position };
@@ -210,8 +210,8 @@ bool ParseArguments(int argc, char** argv, Request* request, std::string* error)
     };
     for (; i < argc && error->empty(); ++i) {
         const std::string a = argv[i];
-        if (a == "--help" || a == "--version") {
-            (a == "--help" ? r.help : r.version) = true;
+        if (app::AsksForHelp(a) || a == "--version") {
+            (a == "--version" ? r.version : r.help) = true;
             return true;
         }
         if (a == "--fov" || a == "--layers" || a == "--current" || a == "--centred-labels" ||

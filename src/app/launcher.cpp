@@ -43,6 +43,10 @@ std::string VersionText(const std::string& program) {
                      "the sky data are under the BSD 3-Clause licence (see NOTICE).\n";
 }
 
+bool AsksForHelp(const std::string& argument) {
+    return argument == "--help" || argument == "-h";
+}
+
 std::string UnknownOptionLine(const std::string& program, const std::string& option) {
     return "unknown option " + option + " (see " + program + " --help)";
 }
@@ -53,15 +57,15 @@ bool ParseTutorCommandLine(const std::string& program, int argc, char** argv,
     bool optionsOver = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (optionsOver || a.rfind("--", 0) != 0) {
+        if (!optionsOver && AsksForHelp(a)) {
+            line->help = true;
+        } else if (optionsOver || a.rfind("--", 0) != 0) {
             if (!parameterSeen) {
                 line->parameter = a;  // further parameters are not looked at
                 parameterSeen = true;
             }
         } else if (a == "--") {
             optionsOver = true;
-        } else if (a == "--help") {
-            line->help = true;
         } else if (a == "--version") {
             line->version = true;
         } else if (a == "--data" || a.rfind("--data=", 0) == 0) {

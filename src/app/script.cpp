@@ -52,7 +52,7 @@ constexpr const char* kHelp =
     "  --seed N      seed the random generator with N, 0 to 4294967295, instead of\n"
     "                the time of day\n"
     "  --arg PARAM   the tutor's first command-line parameter\n"
-    "  --help        show this help and exit\n"
+    "  -h, --help    show this help and exit\n"
     "  --version     show the version and the licence and exit\n"
     "\n"
     "Script lines: key NAME..., type TEXT, mouse up|down|left|right|lbutton|rbutton,\n"
@@ -197,8 +197,8 @@ int main(int argc, char** argv) {
             ++i;  // its value, which may itself look like an option
             continue;
         }
-        if (a == "--help" || a == "--version") {
-            std::cout << (a == "--help" ? kHelp : app::VersionText(kProgram));
+        if (app::AsksForHelp(a) || a == "--version") {
+            std::cout << (a == "--version" ? app::VersionText(kProgram) : kHelp);
             return 0;
         }
     }

@@ -22,7 +22,7 @@ void PrintHelp() {
                  "\n"
                  "  --data DIR   run in DIR as if it were the current directory: the data files\n"
                  "               and CONFIG.DAT are read there, and the settings saved there\n"
-                 "  --help       show this help and exit\n"
+                 "  -h, --help   show this help and exit\n"
                  "  --version    show the version and the licence and exit\n"
                  "\n"
                  "Started in a folder that holds the data files, the tutor runs there. Otherwise\n"
