@@ -14,8 +14,6 @@
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -148,29 +146,12 @@ std::string Utf8Of(const std::string& cp437) {
     return utf8;
 }
 
-Format FormatOf(const std::string& path) {
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) {
-        return Format::Unknown;
-    }
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (ext == "png") {
-        return Format::Png;
-    }
-    if (ext == "svg") {
-        return Format::Svg;
-    }
-    if (ext == "pdf") {
-        return Format::Pdf;
-    }
-    return Format::Unknown;
+Document::~Document() {
+    DiscardDocument(this);
 }
 
 bool OpenDocument(Format format, double width, double height, Document* d) {
-    *d = Document{};
+    DiscardDocument(d);
     d->format = format;
     d->width = width;
     d->height = height;
@@ -227,7 +208,11 @@ void DiscardDocument(Document* d) {
     if (d->surface) {
         cairo_surface_destroy(d->surface);
     }
-    *d = Document{};
+    d->cr = nullptr;
+    d->surface = nullptr;
+    d->format = Format::Unknown;
+    d->bytes.clear();
+    d->texts.clear();
 }
 
 void SetTextFont(cairo_t* cr, double size, bool bold) {
@@ -249,27 +234,17 @@ void WriteText(Document* d, double x, double y, const std::string& utf8) {
     d->texts.push_back(PlacedText{x, y, std::fabs(size), utf8});
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        return false;
-    }
-    // mkstemp makes the file for its owner alone; the chart is an ordinary file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        ok = n > 0;
-        done += ok ? static_cast<size_t>(n) : 0;
-    }
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-    }
-    return ok;
+void DrawPageTitle(Document* d, ChartPlace place, const std::string& utf8) {
+    constexpr double kTitleSize = 16;
+    constexpr double kTitleGap = 14;
+    constexpr double kFrameLine = 0.8;
+    cairo_t* cr = d->cr;
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    SetTextFont(cr, kTitleSize, true);
+    WriteText(d, place.left, place.top - kTitleGap, utf8);
+    cairo_set_line_width(cr, kFrameLine);
+    cairo_rectangle(cr, place.left, place.top, kFrameWidth * place.unit, kFrameHeight * place.unit);
+    cairo_stroke(cr);
 }
 
 double StarDiscRadius(int grade) {

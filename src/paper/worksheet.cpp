@@ -277,20 +277,8 @@ void DrawKey(Sheet* sheet, const KindRules& rules, const WorksheetRequest& reque
 
 }  // namespace
 
-bool WorksheetKindNamed(const std::string& word, WorksheetKind* kind) {
-    if (word == "constellation") {
-        *kind = WorksheetKind::Constellation;
-    } else if (word == "star") {
-        *kind = WorksheetKind::Star;
-    } else if (word == "messier") {
-        *kind = WorksheetKind::Messier;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool MakeWorksheet(const WorksheetRequest& request, std::string* pdf, std::string* error) {
+bool MakeWorksheet(const WorksheetRequest& request, std::string* pdf, std::string* key,
+                   std::string* error) {
     const KindRules& rules = RulesOf(request.kind);
     runtime::Randomize(request.seed);
     // As the tutor's start-up and then the quiz load them.
