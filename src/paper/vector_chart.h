@@ -79,7 +79,9 @@ struct ChartPlace {
 void DrawPageTitle(Document* document, ChartPlace place, const std::string& utf8);
 
 // Redraws the chart's figures on a document's current page while installed as
-// the graphics layer's observer. The cairo state is kept from construction to
+// the graphics layer's observer. In print, labels keep inside the frame,
+// never over each other, with a white edge over lines, and the marker ring
+// clears the star's disc by a white gap. The cairo state is kept from construction to
 // destruction, with the chart frame as the clip.
 class VectorChart : public gfx::DrawingObserver {
    public:
@@ -101,6 +103,13 @@ class VectorChart : public gfx::DrawingObserver {
    private:
     void SetColour(int colour);
     double LineWidth(int colour) const;
+    // Print: moves a label's ink (extents e at *left, *base) inside the
+    // frame; false when it is to be left off.
+    bool PlaceLabel(const cairo_text_extents_t& e, double* left, double* base);
+
+    struct Box {
+        double left, top, right, bottom;
+    };
 
     Document* document_;
     cairo_t* cr_;
@@ -108,6 +117,8 @@ class VectorChart : public gfx::DrawingObserver {
     Palette palette_;
     std::string hidden_;
     bool hiding_ = false;
+    double labelSize_ = 0;     // screen pixels
+    std::vector<Box> placed_;  // the labels printed so far
 };
 
 // The radius of a star's disc, in screen pixels, for grades 0-5.
