@@ -94,8 +94,9 @@ constellation charts and a configuration menu for the charts of each mode.
 .
 It is a faithful build of a DOS-era program, with menus on the colour text
 screen and 16-colour charts shown in a window. The package also holds
-zenthora-chart, which draws any chart of the tutor as a PNG picture, and
-zenthora-script, which runs the tutor from a script.")
+zenthora-chart, which draws any chart of the tutor as a PNG picture or as
+an SVG or PDF drawing, and makes printable quiz worksheets with answer
+keys, and zenthora-script, which runs the tutor from a script.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
