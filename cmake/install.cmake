@@ -1,6 +1,7 @@
 # Installing the tutor as a desktop program, and the Debian package of it.
 #
 #   bin/          zenthora, zenthora87, zenthora-chart, zenthora-chart87, zenthora-script
+#   libexec/zenthora/                     zenthora-chart's paper programs (cairo)
 #   share/zenthora/                       the data files, read only
 #   share/applications/ID.desktop         the desktop entry
 #   share/metainfo/ID.metainfo.xml        AppStream: description, screenshots
@@ -31,6 +32,8 @@ file(MAKE_DIRECTORY ${zen_out})
 # --- the programs and the data -------------------------------------------------
 install(TARGETS zenthora zenthora87 zenthora-chart zenthora-chart87 zenthora-script
         RUNTIME DESTINATION bin)
+# zenthora-chart's paper programs, which it starts for SVG, PDF and worksheets.
+install(TARGETS zenthora-chart-paper zenthora-chart87-paper RUNTIME DESTINATION libexec/zenthora)
 file(GLOB zen_data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*.DAT)
 install(FILES ${zen_data_files} DESTINATION share/zenthora)
 
@@ -77,7 +80,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/NOTICE ${CMAKE_SOURCE_DIR}/LICENSE ${zen_dist}
 # Everything the install takes (make install and make deb build this first).
 add_custom_target(zen_install_parts)
 add_dependencies(zen_install_parts zenthora zenthora87 zenthora-chart zenthora-chart87
-                 zenthora-script zen_icons zen_documents)
+                 zenthora-chart-paper zenthora-chart87-paper zenthora-script zen_icons
+                 zen_documents)
 
 # make install and make deb build what they take themselves (zen_install_parts),
 # so neither has to build the tests and benchmarks first.
@@ -100,8 +104,9 @@ constellation charts and a configuration menu for the charts of each mode.
 .
 It is a faithful build of a DOS-era program, with menus on the colour text
 screen and 16-colour charts shown in a window. The package also holds
-zenthora-chart, which draws any chart of the tutor as a PNG picture, and
-zenthora-script, which runs the tutor from a script.")
+zenthora-chart, which draws any chart of the tutor as a PNG picture or as
+an SVG or PDF drawing, and makes printable quiz worksheets with answer
+keys, and zenthora-script, which runs the tutor from a script.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

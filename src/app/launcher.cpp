@@ -94,7 +94,12 @@ std::string InstalledDataFolder() {
     if (ec) {
         return "";
     }
-    const fs::path folder = fs::weakly_canonical(self.parent_path() / kInstalledData, ec);
+    fs::path programs = self.parent_path();
+    // zenthora-chart's paper program is installed in libexec/zenthora, beside bin.
+    if (programs.filename() == "zenthora" && programs.parent_path().filename() == "libexec") {
+        programs = programs.parent_path();
+    }
+    const fs::path folder = fs::weakly_canonical(programs / kInstalledData, ec);
     return !ec && HoldsDataFiles(folder.string()) ? folder.string() : "";
 }
 

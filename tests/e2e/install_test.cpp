@@ -121,6 +121,8 @@ TEST_P(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFiles) {
         "bin/zenthora-chart",
         "bin/zenthora-chart87",
         "bin/zenthora-script",
+        "libexec/zenthora/zenthora-chart-paper",
+        "libexec/zenthora/zenthora-chart87-paper",
         std::string("share/applications/") + kAppId + ".desktop",
         std::string("share/metainfo/") + kAppId + ".metainfo.xml",
         "share/man/man1/zenthora.1.gz",
