@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -140,9 +141,25 @@ mode_t NewFileMode() {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
+// Gives the temporary file the place's name unless the name exists; false
+// with errno EEXIST when it does. A rename that refuses to replace gives the
+// file its one name at once; where there is none, a second name (a link) does,
+// and the temporary name is taken away afterwards.
+bool PutInPlace(const std::string& temporary, const std::string& path) {
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+#endif
+    return link(temporary.c_str(), path.c_str()) == 0;
+}
+
 // Makes place.path from its seed in one step that another run making it at
 // the same time cannot interleave with: the copy is written whole to a
-// temporary file beside the place and then linked to the place's name, which
+// temporary file beside the place and then given the place's name, which
 // fails when the name exists. Either way the place then holds a whole copy
 // (ours, or that of the run that came first, whose writes are kept), and a
 // failure leaves nothing behind. The copy is the user's own and writable even
@@ -168,7 +185,7 @@ bool MakeFromSeed(const Place& place, FileProblem* problem) {
     int error = ok ? 0 : errno;
     ok = close(fd) == 0 && ok;
     error = error ? error : (ok ? 0 : errno);
-    if (ok && link(temporary.c_str(), place.path.c_str()) != 0 && errno != EEXIST) {
+    if (ok && !PutInPlace(temporary, place.path) && errno != EEXIST) {
         // A file system without links: the place is made only when its name
         // is new, and taken away again when the copy cannot be finished.
         const int made =

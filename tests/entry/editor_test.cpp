@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_recorder.h"
 #include "entry/entry_fixture.h"
 #include "entry/field.h"
 
@@ -22,10 +23,17 @@ entry::FieldStyle AnswerLook() {
     return s;
 }
 
+// Every text drawn, in order (the graphics layer's record keeps only what the
+// screen still shows).
+zentest::TextRecorder& Recorder() {
+    static zentest::TextRecorder recorder;
+    return recorder;
+}
+
 // The texts written since the screen was cleared, as "cell:text" joined by "|".
 std::string Drawn() {
     std::string out;
-    for (const gfx::TextRecord& t : gfx::TextLog()) {
+    for (const gfx::TextRecord& t : Recorder().texts) {
         if (!out.empty()) {
             out += '|';
         }
@@ -57,6 +65,7 @@ class EditLineTest : public EntryTest {
     // Runs one case on a cleared screen and checks everything it lists.
     void Run(const EditCase& c) {
         SCOPED_TRACE(c.name);
+        Recorder().Start();
         gfx::ClearDevice();
         backend.ClearEvents();
         entry::SetInsertAtStart(c.insertAtStart);
