@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "machine/fileplaces.h"
+#include "machine/keyboard.h"
 
 namespace machine {
 
@@ -148,6 +149,7 @@ void ResetMachine() {
     s.maxAvail = 600000;
     s.closeExitCode = 0;
     ResetFilePlaces();
+    SetPasteRoom(0);
     ClearText();
     std::memset(s.pixels, 0, sizeof s.pixels);
     LoadDefaultPalette();

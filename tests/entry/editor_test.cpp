@@ -10,6 +10,7 @@
 #include "common/text_recorder.h"
 #include "entry/entry_fixture.h"
 #include "entry/field.h"
+#include "machine/keyboard.h"
 
 namespace entrytest {
 namespace {
@@ -540,6 +541,22 @@ TEST_F(EntryTest, F1ShowsTheChosenListAndChangesNothingInTheField) {
     EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 13);
     EXPECT_EQ(text, "ab");
     EXPECT_EQ(Clicks(), 0);
+}
+
+// While a field is edited a paste may type no more than the field holds (the
+// hosts cut pasted text to this room); afterwards the room is a screen row.
+TEST_F(EntryTest, APasteTypesNoMoreThanTheFieldHolds) {
+    std::string text;
+    int room = 0;
+    backend.SetStarved([&] {
+        room = machine::PasteRoom();
+        machine::PushKey(kEnter);
+    });
+    EXPECT_EQ(machine::PasteRoom(), machine::kPasteRoomOutsideFields);
+    entry::EditLine(kX, kY, 15, 1, true, AnswerLook(), &text);
+    EXPECT_EQ(room, 15);
+    EXPECT_EQ(machine::PasteRoom(), machine::kPasteRoomOutsideFields);
+    backend.SetStarved(nullptr);
 }
 
 }  // namespace

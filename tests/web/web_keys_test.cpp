@@ -183,4 +183,9 @@ TEST(WebKeys, PastedTextIsTypedKeyByKey) {
     EXPECT_EQ(hosts::PastedKeys("del\r\nC\t\xE2\x82\xAC\xC3\xA9\n\r\x01x"), expected);
     EXPECT_TRUE(hosts::PastedKeys("").empty());
     EXPECT_TRUE(hosts::PastedKeys("\xFF\xFE").empty());  // not UTF-8 at all
+    // Cut to the field's room: the first keys only, however long the text.
+    const std::vector<uint16_t> cut = hosts::PastedKeys(std::string(10000000, 'U'), 3);
+    EXPECT_EQ(cut, std::vector<uint16_t>(3, machine::CharKey('U')));
+    EXPECT_EQ(hosts::PastedKeys("del\r\nC", 4).size(), 4u);
+    EXPECT_EQ(hosts::PastedKeys("d\xC3\xA9l", 2), hosts::PastedKeys("d\xC3\xA9"));
 }

@@ -131,10 +131,16 @@ BrowserKeyUse TranslateBrowserKey(const BrowserKeyPress& press) {
     return use;
 }
 
-std::vector<uint16_t> PastedKeys(const std::string& utf8) {
+std::vector<uint16_t> PastedKeys(const std::string& utf8, size_t limit) {
     std::vector<uint16_t> keys;
     uint8_t previous = 0;
-    for (char c : Utf8ToCp437Lenient(utf8)) {
+    // A character takes at most four bytes: the text beyond what the keys can
+    // use is not converted at all.
+    const size_t used = limit < utf8.size() / 4 ? limit * 4 : utf8.size();
+    for (char c : Utf8ToCp437Lenient(utf8.substr(0, used))) {
+        if (keys.size() >= limit) {
+            break;
+        }
         const uint8_t ch = static_cast<uint8_t>(c);
         uint16_t word = 0;
         if (ch == '\r' || (ch == '\n' && previous != '\r')) {
