@@ -28,6 +28,41 @@ bool IsFile(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
+// Every file the tutor reads.
+constexpr const char* kDataFiles[] = {
+    shell::kTitleFile, chart::kStarsFile,  chart::kMessierFile,     chart::kStarNameFile,
+    chart::kLinesFile, chart::kBoundsFile, chart::kConstFile,       "CONSTLST.DAT",
+    "STARLST.DAT",     "MTYPELST.DAT",     config::kConfigFileName,
+};
+
+// An installed data folder is one that holds any of the files: one that lost
+// a file is still installed, read only, and its missing file reported.
+bool HoldsAnyDataFile(const fs::path& folder) {
+    for (const char* name : kDataFiles) {
+        if (IsFile(folder / name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
+// The run reads the installed folder and never writes it; CONFIG.DAT is the
+// user's own, made from the installed copy when it is first written.
+void UseInstalledData(const std::string& installed) {
+    machine::SetReadOnlyFolder(installed);
+    const std::string user = UserConfigFolder();
+    if (!user.empty()) {
+        const fs::path name(config::kConfigFileName);
+        machine::PlaceFile(name.string(), (fs::path(user) / name).string(),
+                           (fs::path(installed) / name).string());
+    }
+}
+
 }  // namespace
 
 std::string VersionText(const std::string& program) {
@@ -83,9 +118,12 @@ bool ParseTutorCommandLine(const std::string& program, int argc, char** argv,
 }
 
 bool HoldsDataFiles(const std::string& folder) {
-    const fs::path dir(folder);
-    return IsFile(dir / shell::kTitleFile) || IsFile(dir / chart::kStarsFile) ||
-           IsFile(dir / chart::kConstFile);
+    for (const char* name : kDataFiles) {
+        if (!IsFile(fs::path(folder) / name)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string InstalledDataFolder() {
@@ -100,7 +138,7 @@ std::string InstalledDataFolder() {
         programs = programs.parent_path();
     }
     const fs::path folder = fs::weakly_canonical(programs / kInstalledData, ec);
-    return !ec && HoldsDataFiles(folder.string()) ? folder.string() : "";
+    return !ec && HoldsAnyDataFile(folder) ? folder.string() : "";
 }
 
 std::string UserConfigFolder() {
@@ -121,27 +159,21 @@ std::string UserConfigFolder() {
 }
 
 bool UseDataFolder(const std::string& dataDir, std::string* error) {
+    const std::string installed = InstalledDataFolder();
     if (!dataDir.empty()) {
         if (chdir(dataDir.c_str()) != 0) {
             *error = "cannot use the data folder " + dataDir + ": " + std::strerror(errno);
             return false;
         }
+    }
+    if (!installed.empty() && SameFolder(".", installed)) {
+        UseInstalledData(installed);  // the installed tree is never a run's folder
         return true;
     }
-    if (HoldsDataFiles(".")) {
-        return true;
+    if (!dataDir.empty() || HoldsDataFiles(".") || installed.empty()) {
+        return true;  // without installed data the program reports the file it misses
     }
-    const std::string installed = InstalledDataFolder();
-    if (installed.empty()) {
-        return true;  // nothing installed: the program reports the file it misses
-    }
-    machine::SetReadOnlyFolder(installed);
-    const std::string user = UserConfigFolder();
-    if (!user.empty()) {
-        const fs::path name(config::kConfigFileName);
-        machine::PlaceFile(name.string(), (fs::path(user) / name).string(),
-                           (fs::path(installed) / name).string());
-    }
+    UseInstalledData(installed);
     return true;
 }
 

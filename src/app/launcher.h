@@ -4,13 +4,16 @@
 // its files.
 //
 // Where the files are, for a run without --data: a current directory that
-// holds the program's data files is used as it is (a copy of data/, or the
-// folder of an old installation); otherwise the read-only files come from the
+// holds every one of the program's data files is used as it is (a copy of
+// data/, or the folder of an old installation); otherwise the read-only files
+// come from the
 // data folder installed beside the program (../share/zenthora from the
 // executable, so a moved tree or an unpacked package works too) and
 // CONFIG.DAT is the user's own, $XDG_CONFIG_HOME/zenthora/CONFIG.DAT
 // (~/.config/zenthora/ by default), made from the installed copy when it is
-// first written. Nothing in the installed tree is ever written.
+// first written. Nothing in the installed tree is ever written: started in
+// the installed folder (or given it with --data), the run reads it as
+// installed. A file missing there is reported with the folder's name.
 #pragma once
 
 #include <string>
@@ -38,7 +41,7 @@ struct TutorCommandLine {
 bool ParseTutorCommandLine(const std::string& program, int argc, char** argv,
                            TutorCommandLine* line, std::string* error);
 
-// True when folder holds the program's data files.
+// True when folder holds every one of the program's data files.
 bool HoldsDataFiles(const std::string& folder);
 // The data folder installed beside the running program; "" when there is none.
 std::string InstalledDataFolder();

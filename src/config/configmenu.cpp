@@ -4,12 +4,14 @@
 // and released, and the screen under it is kept in save slot 1 meanwhile so
 // that the menu comes back over exactly the screen it left. The save happens
 // while the form is still shown, so that a record that could not be written
-// is said on its message line: the user would otherwise lose the settings at
-// the next start without a word.
+// is said, with the reason, on the row under the form (the message row of the
+// toolkit's refusals is the form's bottom border): the user would otherwise
+// lose the settings at the next start without a word.
 #include "config/configmenu.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "config/options.h"
 #include "runtime/keys.h"
@@ -25,8 +27,7 @@ constexpr int kLetterFields = 7;
 constexpr int kFirstLetterField = 3;  // fields 3-9 edit the seven letters
 constexpr int kReturnItem = 5;
 constexpr int kFormSlot = 1;
-constexpr const char* kNotSaved =
-    "Can't write CONFIG.DAT - options kept for this run only - press any key";
+constexpr int kNotSavedRow = 25;            // under the form's box (rows 3-24)
 constexpr int16_t kFieldOfViewLowest = 15;  // the ranges of the two number fields
 constexpr int16_t kFieldOfViewHighest = 180;
 constexpr int16_t kSouthLimitLowest = -90;
@@ -95,6 +96,35 @@ constexpr FixedText kFixedTexts[] = {
     {27, 21, "Messier Objects"}, {45, 21, "(Y/N)"},        {27, 23, "Messier Labels"},
     {45, 23, "(Y/N)"},
 };
+
+// What the form says when its record could not be written: the reason, and
+// that the values are still the mode's for this run. At most 80 columns.
+std::string NotSavedMessage(SaveProblem problem) {
+    const char* reason = "could not be written";
+    switch (problem) {
+        case SaveProblem::Missing:
+            reason = "is missing";
+            break;
+        case SaveProblem::ReadOnly:
+            reason = "is read-only";
+            break;
+        case SaveProblem::NotAFile:
+            reason = "is not a plain file";
+            break;
+        case SaveProblem::Linked:
+            reason = "is a link";
+            break;
+        case SaveProblem::TooLong:
+            reason = "is over 44 bytes";  // kConfigFileSize
+            break;
+        case SaveProblem::DiskFull:
+            reason = "is on a full disk";
+            break;
+        default:
+            break;
+    }
+    return std::string("Options kept for this run - CONFIG.DAT ") + reason + " - press any key";
+}
 
 uint8_t UpperCase(uint8_t c) {
     return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
@@ -223,8 +253,9 @@ void PlottingOptionsForm(int mode) {
     tk::DisplayAllFields();
     tk::EditForm(1);
     WriteBack();
-    if (!SavePlotOptions(mode)) {
-        tk::ShowFormMessage(kNotSaved);
+    SaveProblem problem = SaveProblem::None;
+    if (!SavePlotOptions(mode, &problem)) {
+        tk::ShowFormMessage(NotSavedMessage(problem), kNotSavedRow);
     }
     tk::RestoreScreen(kFormSlot);
     tk::ReleaseScreen(kFormSlot);

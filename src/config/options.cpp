@@ -5,7 +5,14 @@
 // file for reading only, so a file that can be read but not written still
 // gives each mode its own record. A failure shows nothing here and leaves
 // nothing open; the options in force keep what they held, and a save says
-// whether its record was written, for the form to report.
+// whether its record was written and why not, for the form to report.
+//
+// A save writes only a CONFIG.DAT that is a plain file of at most the four
+// records, where it lies (not through a link): anything else under the name is
+// not the program's to write. When a save fails, the values given stay the
+// mode's options for the rest of the run (kept[]): the form says so, and a
+// quiz, the browser or the form loading the mode again must not bring back
+// what the file still holds.
 //
 // Two choices of our own:
 // - Before anything has been loaded the options in force are eleven zero
@@ -21,6 +28,7 @@
 //   file remains a run of whole records.
 #include "config/options.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 
@@ -37,7 +45,26 @@ constexpr const char* kFormTitles[kModeCount] = {"Con. Quiz Config.", "Star Quiz
 struct OptionsState {
     PlotOptions inForce{};  // eleven zero bytes until the first load
     OptionsFormData form{};
+    bool isKept[kModeCount] = {};  // a save of the mode failed this run
+    PlotOptions kept[kModeCount] = {};
 };
+
+SaveProblem ProblemOf(machine::FileProblem problem) {
+    switch (problem) {
+        case machine::FileProblem::Missing:
+            return SaveProblem::Missing;
+        case machine::FileProblem::Denied:
+            return SaveProblem::ReadOnly;
+        case machine::FileProblem::NotAFile:
+            return SaveProblem::NotAFile;
+        case machine::FileProblem::Linked:
+            return SaveProblem::Linked;
+        case machine::FileProblem::DiskFull:
+            return SaveProblem::DiskFull;
+        default:
+            return SaveProblem::NotWritten;
+    }
+}
 
 OptionsState& State() {
     static OptionsState state;
@@ -93,7 +120,9 @@ PlotOptions DefaultOptions(ConfigMode mode) {
 
 void LoadPlotOptions(ConfigMode mode) {
     PlotOptions& options = State().inForce;
-    if (IsMode(mode)) {
+    if (IsMode(mode) && State().isKept[mode - 1]) {
+        options = State().kept[mode - 1];
+    } else if (IsMode(mode)) {
         if (AllZero(options)) {
             options = DefaultOptions(mode);
         }
@@ -124,23 +153,42 @@ void LoadPlotOptions(ConfigMode mode) {
     }
 }
 
-bool SavePlotOptions(ConfigMode mode) {
+bool SavePlotOptions(ConfigMode mode, SaveProblem* problem) {
     if (!IsMode(mode)) {
         return true;  // no record to write
     }
-    machine::DosFile* file = machine::OpenFile(kConfigFileName, machine::FileMode::ReadWrite);
-    if (!file) {
-        return false;  // missing or read-only: the options stay in memory only
+    OptionsState& s = State();
+    machine::FileProblem opening = machine::FileProblem::None;
+    machine::DosFile* file =
+        machine::OpenFile(kConfigFileName, machine::FileMode::ReadWrite, &opening);
+    SaveProblem why = file ? SaveProblem::None : ProblemOf(opening);
+    if (file) {
+        const long offset = RecordOffset(mode);
+        const long size = machine::FileSize(file);
+        if (size > kConfigFileSize) {
+            why = SaveProblem::TooLong;
+        } else {
+            errno = 0;
+            bool ok = size >= 0;
+            if (ok && size < offset) {
+                ok = FillGap(file, size, offset);
+            }
+            ok = ok && machine::SeekFile(file, offset) &&
+                 machine::WriteFile(file, &s.inForce, kRecordSize) == kRecordSize;
+            why = ok ? SaveProblem::None
+                     : ProblemOf(errno ? machine::FileProblemOf(errno)
+                                       : machine::FileProblem::Failed);
+        }
+        if (!machine::CloseFile(file) && why == SaveProblem::None) {
+            why = SaveProblem::NotWritten;
+        }
     }
-    const long offset = RecordOffset(mode);
-    const long size = machine::FileSize(file);
-    bool ok = size >= 0;
-    if (ok && size < offset) {
-        ok = FillGap(file, size, offset);
+    s.isKept[mode - 1] = why != SaveProblem::None;
+    s.kept[mode - 1] = s.inForce;
+    if (problem) {
+        *problem = why;
     }
-    ok = ok && machine::SeekFile(file, offset) &&
-         machine::WriteFile(file, &State().inForce, kRecordSize) == kRecordSize;
-    return machine::CloseFile(file) && ok;
+    return why == SaveProblem::None;
 }
 
 void ResetOptions() {

@@ -60,11 +60,27 @@ struct OptionsFormData {
 PlotOptions& OptionsInForce();                // the one record in force
 OptionsFormData& FormData();                  // what the form edits
 PlotOptions DefaultOptions(ConfigMode mode);  // kDefaultRecords[mode - 1]; all zero outside 1-4
+// Why a save wrote nothing.
+enum class SaveProblem : uint8_t {
+    None,
+    Missing,   // no CONFIG.DAT, and none could be made
+    ReadOnly,  // the file, its folder or its disk cannot be written
+    NotAFile,  // a folder, a FIFO or a device
+    Linked,    // a symbolic link, or a file with other names elsewhere
+    TooLong,   // longer than the four records: not a CONFIG.DAT
+    DiskFull,
+    NotWritten,  // any other failure
+};
+constexpr long kConfigFileSize = 4 * kRecordSize;  // the longest CONFIG.DAT written
+
+// Mode's record into the options in force, and the form's values from them.
+// A mode whose save failed this run loads the values it was given instead.
 void LoadPlotOptions(ConfigMode mode);
 // Writes the options in force as mode's record; false when the record could
-// not be written (the file missing or read-only), the options then kept in
-// memory only.
-bool SavePlotOptions(ConfigMode mode);
+// not be written, with *problem (may be null) saying why. The options are then
+// kept for the rest of the run as mode's own: every later load of mode gives
+// them, whatever the file holds.
+bool SavePlotOptions(ConfigMode mode, SaveProblem* problem = nullptr);
 void ResetOptions();  // tests: the state at program start
 
 }  // namespace config

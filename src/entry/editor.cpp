@@ -10,6 +10,7 @@
 
 #include "entry/field.h"
 #include "entry/picklist.h"
+#include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "runtime/graphics.h"
 #include "runtime/keys.h"
@@ -360,6 +361,8 @@ void Click() {
 EditKey EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, bool editable,
                  FieldStyle style, std::string* text) {
     Edit e;
+    const int roomBefore = machine::PasteRoom();
+    machine::SetPasteRoom(maxLength);  // a paste types no more than the field holds
     e.style = style;
     e.maxLength = maxLength;
     e.startPos = startPos & 0xFF;
@@ -402,6 +405,7 @@ EditKey EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, boo
     }
     Redraw(&e);
     *text = WorkText(e);
+    machine::SetPasteRoom(roomBefore);
     return result;
 }
 

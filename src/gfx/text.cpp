@@ -1,6 +1,11 @@
 // Text of the graphics layer, and the record of the texts drawn since
 // graphics started or the screen was last cleared.
 //
+// The record holds what the screen shows, within a fixed bound, however long
+// one screen stays up: a text drawn where an earlier one was drawn (the same
+// point and justification, as an answer field redrawn on every key) takes
+// the earlier one's place, and past kTextLogBound texts the oldest go.
+//
 // Text in the 8x8 font: horizontally the reference x is the left edge
 // (left), the text starts at x - width / 2 (centre, so one character spans
 // x - 4 .. x + 3) or ends on x (right: its last column is x). Vertically
@@ -11,6 +16,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "gfx/screen.h"
@@ -105,7 +111,18 @@ void DrawText(int64_t x, int64_t y, const std::string& text, int colour, TextJus
 // --- the record of texts ----------------------------------------------------
 
 void RecordText(const TextRecord& record) {
-    S().log.push_back(record);
+    std::vector<TextRecord>& log = S().log;
+    for (auto earlier = log.rbegin(); earlier != log.rend(); ++earlier) {
+        if (earlier->x == record.x && earlier->y == record.y && earlier->horiz == record.horiz &&
+            earlier->vert == record.vert) {
+            log.erase(std::next(earlier).base());
+            break;  // there is never more than one: each took the place of the one before
+        }
+    }
+    if (log.size() >= kTextLogBound) {
+        log.erase(log.begin());
+    }
+    log.push_back(record);
 }
 
 void ClearTextLog() {

@@ -2,6 +2,7 @@
 // drawn (what snapshots read). The placement rules are at the top of text.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,7 +19,11 @@ void DrawText(int64_t x, int64_t y, const std::string& text, int colour, TextJus
 
 // --- the record of texts ------------------------------------------------------
 // TextLog() (declared in gfx.h) reads it.
-void RecordText(const TextRecord& record);  // one text more, as it is drawn
-void ClearTextLog();                        // empty, as graphics start or the screen clears
+// The most texts the record holds: one for each 8x8 cell of the screen.
+constexpr size_t kTextLogBound = (640 / kGlyphSize) * (480 / kGlyphSize);
+// One text more, as it is drawn; it takes the place of an earlier text drawn
+// at the same point with the same justification.
+void RecordText(const TextRecord& record);
+void ClearTextLog();  // empty, as graphics start or the screen clears
 
 }  // namespace gfx

@@ -263,4 +263,21 @@ bool PcKeyWord(int key, bool shift, bool ctrl, bool alt, uint16_t* word) {
     return false;
 }
 
+namespace {
+
+int& Room() {
+    static int room = kPasteRoomOutsideFields;
+    return room;
+}
+
+}  // namespace
+
+void SetPasteRoom(int keys) {
+    Room() = keys > 0 ? keys : kPasteRoomOutsideFields;
+}
+
+int PasteRoom() {
+    return Room();
+}
+
 }  // namespace machine

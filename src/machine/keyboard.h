@@ -45,4 +45,13 @@ enum PcKey : int {
 // text input) or makes nothing.
 bool PcKeyWord(int key, bool shift, bool ctrl, bool alt, uint16_t* word);
 
+// --- pasted text ---------------------------------------------------------------
+// A host types pasted text as keys, but never more than the field being
+// edited can hold: a paste of millions of characters would otherwise queue
+// them all, to be typed and redrawn one by one. The editor of a field says how
+// much it holds while it edits; elsewhere a paste is cut to one screen row.
+constexpr int kPasteRoomOutsideFields = 80;
+void SetPasteRoom(int keys);  // keys <= 0: the room outside fields
+int PasteRoom();              // the most keys a paste may type now
+
 }  // namespace machine

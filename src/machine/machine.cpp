@@ -3,6 +3,7 @@
 #include "machine/machine.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <bit>
@@ -11,6 +12,7 @@
 #include <iostream>
 
 #include "machine/fileplaces.h"
+#include "machine/keyboard.h"
 
 namespace machine {
 
@@ -149,6 +151,7 @@ void ResetMachine() {
     s.closeExitCode = 0;
     s.keptErrors = nullptr;
     ResetFilePlaces();
+    SetPasteRoom(0);
     ClearText();
     std::memset(s.pixels, 0, sizeof s.pixels);
     LoadDefaultPalette();
@@ -458,11 +461,17 @@ TimeOfDay Now() {
 
 // --- files ----------------------------------------------------------------------
 
-DosFile* OpenFile(const char* name, FileMode mode) {
-    const std::string path = FileLocation(name, mode == FileMode::ReadWrite);
-    std::FILE* f =
-        path.empty() ? nullptr : std::fopen(path.c_str(), mode == FileMode::Read ? "rb" : "r+b");
+DosFile* OpenFile(const char* name, FileMode mode, FileProblem* problem) {
+    const bool writing = mode == FileMode::ReadWrite;
+    const int fd = OpenPlacedFile(name, writing, problem);
+    std::FILE* f = fd < 0 ? nullptr : fdopen(fd, writing ? "r+b" : "rb");
     if (!f) {
+        if (fd >= 0) {
+            close(fd);
+            if (problem) {
+                *problem = FileProblem::Failed;
+            }
+        }
         return nullptr;
     }
     return new DosFile{f, name};

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/fileplaces.h"
+
 namespace machine {
 
 constexpr int kTextCols = 80;
@@ -183,7 +185,9 @@ TimeOfDay Now();
 // --- the run-time's files (all writes are recorded as events) ----------------
 enum class FileMode : uint8_t { Read, ReadWrite };
 struct DosFile;
-DosFile* OpenFile(const char* name, FileMode mode);             // nullptr when it cannot
+// nullptr when it cannot, with *problem (may be null) saying why; only plain
+// files open, and the open never waits (fileplaces.h).
+DosFile* OpenFile(const char* name, FileMode mode, FileProblem* problem = nullptr);
 DosFile* CreateFile(const char* name);                          // truncates or creates
 long ReadFile(DosFile* file, void* buffer, long count);         // bytes read
 long WriteFile(DosFile* file, const void* buffer, long count);  // bytes written

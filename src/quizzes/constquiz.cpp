@@ -17,12 +17,18 @@ constexpr QuestionLayout kQuestion{470, "Enter constellation abbreviation (F1=li
 constexpr const char* kContinuation = "Press any key for another constellation or escape to quit.";
 
 // The chart is centred on the drawn constellation before the test, so every
-// try reads its CONST.DAT record; the test reads the centre back in degrees.
+// try reads its CONST.DAT record. The frame holds the centre in radians, and
+// turned back into degrees a centre at a whole degree may come out a hair
+// north of it (29 as 29.000000000000004) and be asked at a limit of 29. So the
+// limit is turned into radians the way the centre was: the same product of
+// the same degrees is the same, and a constellation exactly at the limit is
+// not asked. Catalogue declinations are six-byte reals, whose steps are far
+// coarser than a double's, so no centre north of the limit rounds onto it.
 bool NorthOfSouthLimit(int k) {
     chart::CurrentConstellation() = static_cast<int16_t>(k);
     chart::CentreOnConstellation();
-    const double dec = chart::Frame().centreDec / chart::kRadiansPerDegree;
-    return dec > config::OptionsInForce().southLimit;
+    const double limit = config::OptionsInForce().southLimit * chart::kRadiansPerDegree;
+    return chart::Frame().centreDec > limit;
 }
 
 // Empty, or one of the 88 abbreviations in any case.

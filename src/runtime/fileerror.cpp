@@ -4,6 +4,7 @@
 #include "runtime/fileerror.h"
 
 #include "gfx/gfx.h"
+#include "machine/fileplaces.h"
 #include "machine/machine.h"
 
 namespace runtime {
@@ -39,7 +40,9 @@ void SetFileResult(int code) {
 }
 
 std::string FileErrorMessage(int kind) {
-    const std::string& name = S().currentFileName;
+    // A name read from a folder of its own (the installed data) is shown with
+    // that folder, so that the report says where the file was looked for.
+    const std::string name = machine::FileLocation(S().currentFileName, false);
     switch (kind) {
         case kFileOpen:
             return "Can't open file - " + name;

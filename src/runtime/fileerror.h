@@ -15,7 +15,8 @@ void SetCurrentFileName(const std::string& name);  // its first 80 characters
 const std::string& CurrentFileName();
 void SetFileResult(int code);   // the result of the last file operation, 0 for success
 void CheckFileError(int kind);  // returns when the last operation succeeded
-// The report for kind about CurrentFileName(), e.g. "Can't open file - STARS.DAT".
+// The report for kind about CurrentFileName(), e.g. "Can't open file - STARS.DAT";
+// a name read from a folder of its own is given with the folder's path.
 std::string FileErrorMessage(int kind);
 [[noreturn]] void StopOnFileError(int kind, const std::string& fileName);
 [[noreturn]] void StopWithMessage(const std::string& message);

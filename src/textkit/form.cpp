@@ -158,8 +158,7 @@ void EnterField(Editor& e, int number) {
 // Shows message centred on the message row in the table's message colours
 // with the beep until a key (or a mouse button) is pressed, then puts the row
 // back; returns the key.
-int ShowMessage(const Table& table, const std::string& message) {
-    const int row = kFormMessageRow;
+int ShowMessage(const Table& table, const std::string& message, int row = kFormMessageRow) {
     std::vector<uint8_t> chars, attrs;
     for (int col = 1; col <= kScreenCols; ++col) {
         chars.push_back(CellChar(col, row));
@@ -444,10 +443,10 @@ void DisplayAllFields() {
     }
 }
 
-void ShowFormMessage(const std::string& message) {
+void ShowFormMessage(const std::string& message, int row) {
     const Table* table = ActiveTable();
     if (table) {
-        ShowMessage(*table, message);
+        ShowMessage(*table, message, row);
     }
 }
 

@@ -62,9 +62,9 @@ void DisplayAllFields();  // every field from its variable, in the other fields'
 // Edits from startField until the finish key passes the check (or Escape
 // abandons); returns the key that ended the form.
 int EditForm(int startField);
-// A message of the caller's on the message row, in the same way as a
+// A message of the caller's on a message row (row 1-25), in the same way as a
 // refusal: the active table's message colours and beep, until a key.
-void ShowFormMessage(const std::string& message);
+void ShowFormMessage(const std::string& message, int row = kFormMessageRow);
 void DisposeFields();  // releases every table and field
 FormColours DefaultFormColours();
 FormBehaviour DefaultFormBehaviour();

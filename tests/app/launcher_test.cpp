@@ -123,16 +123,33 @@ class DataFolderTest : public ::testing::Test {
     zentest::ScratchFolder scratch;
 };
 
-TEST_F(DataFolderTest, AFolderHoldsTheDataFilesWhenItHasTheTitleOrACatalogue) {
+// A folder is taken for the run only when it holds every file the tutor
+// reads: a stray STARS.DAT or TITLE.DAT in the current folder is not a data
+// folder, and the installed data are read instead.
+TEST_F(DataFolderTest, AFolderHoldsTheDataFilesOnlyWhenItHasEveryOne) {
     EXPECT_FALSE(app::HoldsDataFiles("."));
-    std::ofstream("CONFIG.DAT") << "x";
-    EXPECT_FALSE(app::HoldsDataFiles(".")) << "settings alone are no data";
-    for (const char* name : {"TITLE.DAT", "STARS.DAT", "CONST.DAT"}) {
+    const std::vector<std::string> names = {
+        "TITLE.DAT", "STARS.DAT",    "MESSIER.DAT", "STARNAME.DAT", "LINES.DAT", "BOUNDS.DAT",
+        "CONST.DAT", "CONSTLST.DAT", "STARLST.DAT", "MTYPELST.DAT", "CONFIG.DAT"};
+    for (const std::string& missing : names) {
         fs::create_directory("d");
-        std::ofstream("d/" + std::string(name)) << "x";
-        EXPECT_TRUE(app::HoldsDataFiles("d")) << name;
+        for (const std::string& name : names) {
+            if (name != missing) {
+                std::ofstream("d/" + name) << "x";
+            }
+        }
+        EXPECT_FALSE(app::HoldsDataFiles("d")) << "without " << missing;
+        std::ofstream("d/" + missing) << "x";
+        EXPECT_TRUE(app::HoldsDataFiles("d")) << "with " << missing;
         fs::remove_all("d");
     }
+    fs::create_directories("d/STARS.DAT");  // a folder under a file's name is no file
+    for (const std::string& name : names) {
+        if (name != "STARS.DAT") {
+            std::ofstream("d/" + name) << "x";
+        }
+    }
+    EXPECT_FALSE(app::HoldsDataFiles("d"));
     EXPECT_TRUE(app::HoldsDataFiles(ZEN_DATA_DIR));
 }
 

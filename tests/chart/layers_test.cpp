@@ -1,6 +1,9 @@
 #include "chart/layers.h"
 
+#include <algorithm>
+
 #include "chart_fixture.h"
+#include "common/text_recorder.h"
 #include "gfx/screen_compare.h"
 
 namespace {
@@ -165,6 +168,8 @@ TEST_F(StarNames, EveryNameIsWrittenUnlessItHasNoPixel) {
                                {14.0, -60.0, 0.1, 18, "Far"},
                                {12.0, -90.0, 1.0, 57, "Opposite"}});
     Frame(2.0, 90.0, 60, "NNNNYNN");
+    zentest::TextRecorder drawn;  // the padding names share a point: the screen shows the last
+    drawn.Start();
     chart::DrawChart();
     const gfx::TextRecord* near = FindText("Capella");
     ASSERT_NE(near, nullptr);
@@ -179,7 +184,9 @@ TEST_F(StarNames, EveryNameIsWrittenUnlessItHasNoPixel) {
     EXPECT_FALSE(chart::IsOnScreen(far->x, far->y));
     // The point opposite the centre has no pixel: it is written nowhere.
     EXPECT_EQ(FindText("Opposite"), nullptr);
-    EXPECT_EQ(charttest::CountText("Pad3"), 1);
+    EXPECT_EQ(std::count_if(drawn.texts.begin(), drawn.texts.end(),
+                            [](const gfx::TextRecord& t) { return t.text == "Pad3"; }),
+              1);
 }
 
 using WholeChart = ChartTest;

@@ -5,6 +5,7 @@
 #include "config/configmenu.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -534,8 +535,17 @@ TEST_F(ConfigMenuTest, TheFormOpensAndClosesAgainAndAgainWithoutATrace) {
     EXPECT_EQ(ReadConfig(), expected);
 }
 
-constexpr const char* kNotSaved =
-    "Can't write CONFIG.DAT - options kept for this run only - press any key";
+// What the form says, under its box, when its record could not be written.
+std::string NotSaved(const std::string& reason) {
+    return "Options kept for this run - CONFIG.DAT " + reason + " - press any key";
+}
+
+// The form's box is whole while its message is shown: the message is on the
+// row under it and the bottom border (row 24) keeps its corners and line.
+void ExpectWholeBorder() {
+    EXPECT_EQ(Plain(24, 25, 56), "+" + std::string(30, '=') + "+");
+    EXPECT_EQ(tk::CellAttr(25, 24), 0x0E);
+}
 
 // The form says that its record could not be written before it closes, on
 // its message line in the form's message colours; the edits stay in force.
@@ -546,8 +556,11 @@ TEST_F(ConfigMenuTest, WithoutConfigDatTheFormSaysTheEditsStayInMemory) {
     Press({tk::kKeyEscape});
     const auto message = [&] {
         EXPECT_TRUE(FormShown()) << "the form is still open";
-        EXPECT_EQ(tk::RowText(24, 5, 75), kNotSaved);
-        EXPECT_EQ(tk::CellAttr(5, 24), 0x4E);
+        const std::string said = NotSaved("is missing");
+        const int first = (80 - static_cast<int>(said.size())) / 2 + 1;  // centred
+        EXPECT_EQ(tk::RowText(25, first, first + static_cast<int>(said.size()) - 1), said);
+        EXPECT_EQ(tk::CellAttr(41, 25), 0x4E);
+        ExpectWholeBorder();
         Type("x");
     };
     const auto back = [&] {
@@ -578,7 +591,8 @@ TEST_F(ConfigMenuTest, AReadOnlyConfigDatIsShownButTheSaveIsSaidToFail) {
         Press({tk::kKeyEscape});
     };
     const auto message = [&] {
-        EXPECT_EQ(tk::RowText(24, 5, 75), kNotSaved);
+        EXPECT_NE(tk::RowText(25).find(NotSaved("is read-only")), std::string::npos);
+        ExpectWholeBorder();
         Press({tk::kKeyEnter});
     };
     const auto back = [&] { Type("5"); };
@@ -588,6 +602,112 @@ TEST_F(ConfigMenuTest, AReadOnlyConfigDatIsShownButTheSaveIsSaidToFail) {
     EXPECT_TRUE(Events("write").empty());
     EXPECT_EQ(config::OptionsInForce().fieldOfView, 99);
     EXPECT_EQ(config::OptionsInForce().southLimit, -45) << "the rest of mode 3's own record";
+}
+
+// What lies under the name CONFIG.DAT decides whether a save may write it: only
+// a plain file of at most the four records, where it lies. Anything else is
+// left exactly as it was, and the form gives the reason under its box.
+struct Refusal {
+    const char* what;
+    std::function<void()> make;  // puts the thing under CONFIG.DAT
+    const char* reason;
+};
+
+TEST_F(ConfigMenuTest, ASaveWritesOnlyAPlainConfigDatOfFourRecordsAndSaysWhyNot) {
+    const std::string other = (scratch.Path() / "other.txt").string();
+    const std::string passwd(1000, 'p');  // someone else's file, say
+    const std::vector<Refusal> refusals = {
+        {"a symbolic link to another file",
+         [&] {
+             std::ofstream(other) << passwd;
+             fs::remove("CONFIG.DAT");
+             fs::create_symlink(other, "CONFIG.DAT");
+         },
+         "is a link"},
+        {"a dangling symbolic link",
+         [&] {
+             fs::remove("CONFIG.DAT");
+             fs::create_symlink(scratch.Path() / "nowhere" / "x", "CONFIG.DAT");
+         },
+         "is a link"},
+        {"a second name of another file",
+         [&] {
+             fs::remove(other);
+             fs::create_hard_link("CONFIG.DAT", other);
+         },
+         "is a link"},
+        {"a FIFO",
+         [&] {
+             fs::remove("CONFIG.DAT");
+             ASSERT_EQ(mkfifo("CONFIG.DAT", 0600), 0);
+         },
+         "is not a plain file"},
+        {"a folder",
+         [&] {
+             fs::remove("CONFIG.DAT");
+             fs::create_directory("CONFIG.DAT");
+         },
+         "is not a plain file"},
+        {"a file of 1000 bytes", [&] { std::ofstream("CONFIG.DAT", std::ios::binary) << passwd; },
+         "is over 44 bytes"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all("CONFIG.DAT");
+        fs::remove(other);
+        WriteConfig(kRecords);
+        r.make();
+        config::ResetOptions();
+        backend.ClearEvents();
+        Type("2");
+        Type("90");
+        Press({tk::kKeyEscape});
+        const auto message = [&] {
+            EXPECT_NE(tk::RowText(25).find(NotSaved(r.reason)), std::string::npos)
+                << tk::RowText(25);
+            ExpectWholeBorder();
+            Type("x");
+        };
+        const auto back = [&] { Type("5"); };
+        EXPECT_TRUE(RunMenu({message, back}));
+        EXPECT_TRUE(Events("write").empty());
+        if (fs::exists(other)) {
+            std::ifstream in(other, std::ios::binary);
+            const std::string now(std::istreambuf_iterator<char>(in), {});
+            EXPECT_TRUE(now == passwd || now == std::string(kRecords.begin(), kRecords.end()))
+                << "the other file was written";
+        }
+        EXPECT_EQ(config::OptionsInForce().fieldOfView, 90);
+    }
+}
+
+// After a failed save the values entered are the mode's for the rest of the
+// run, whatever the file holds: the form, opened again, shows them, and so
+// would a quiz or the browser loading the mode; a save that works ends that.
+TEST_F(ConfigMenuTest, OptionsKeptForTheRunAreKeptWhateverTheFileSays) {
+    fs::remove("CONFIG.DAT");
+    fs::create_directory("CONFIG.DAT");
+    Type("2");
+    Type("90");
+    Press({tk::kKeyEscape});
+    const auto message = [&] { Type("x"); };
+    const auto again = [&] {
+        fs::remove("CONFIG.DAT");
+        WriteConfig(kRecords);  // the file comes back with mode 2's old record
+        config::LoadPlotOptions(config::kConstellationQuizMode);
+        EXPECT_EQ(config::OptionsInForce().fieldOfView, 60) << "other modes read the file";
+        Type("2");
+    };
+    const auto formAgain = [&] {
+        EXPECT_EQ(Plain(7, 33, 35), "90.") << "the form shows the values kept";
+        Press({tk::kKeyEscape});  // this save works
+    };
+    const auto back = [&] { Type("5"); };
+    EXPECT_TRUE(RunMenu({message, again, formAgain, back}));
+    EXPECT_EQ(ReadConfig()[11], 90);
+    WriteConfig(kRecords);
+    config::LoadPlotOptions(config::kStarQuizMode);
+    EXPECT_EQ(config::OptionsInForce().fieldOfView, 40) << "saved: the file decides again";
 }
 
 }  // namespace

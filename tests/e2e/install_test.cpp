@@ -270,6 +270,40 @@ TEST_P(InstalledTree, TheChartToolFindsTheInstalledData) {
                                                            << key.out;
 }
 
+// The installed data are taken unless the current folder holds the whole set:
+// a stray catalogue file in the folder where the tool starts changes nothing,
+// and a file missing from the installed data is reported with the folder it
+// was looked for in.
+TEST_P(InstalledTree, AStrayDataFileIsNoDataFolderAndAMissingOneNamesItsFolder) {
+    const std::string work = e2e::MakeTempDir("stray-work");
+    const std::string home = e2e::MakeTempDir("stray-home");
+    std::ofstream(work + "/STARS.DAT") << "not the stars";
+    std::ofstream(work + "/TITLE.DAT") << "not a picture";
+    const std::vector<std::string> env = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/xdg"};
+    const e2e::ProgramResult stray = e2e::RunProgram(
+        {Path("bin/zenthora-chart"), "--constellation", "Ori", "--out", "ori.png"}, work, env);
+    EXPECT_EQ(stray.exitCode, 0) << stray.err;
+    const std::string here = e2e::MakeTempDir("stray-here");
+    ASSERT_EQ(e2e::RunProgram({ZEN_BINARY_DIR "/zenthora-chart", "--data", ZEN_DATA_DIR,
+                               "--constellation", "Ori", "--out", here + "/ori.png"},
+                              here)
+                  .exitCode,
+              0);
+    EXPECT_EQ(e2e::ReadFile(work + "/ori.png"), e2e::ReadFile(here + "/ori.png"));
+
+    // A copy of the installed tree without its LINES.DAT.
+    const std::string copy = e2e::MakeTempDir("stray-tree");
+    fs::copy(prefix, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    fs::remove(copy + "/share/zenthora/LINES.DAT");
+    const std::string folder = fs::canonical(copy + "/share/zenthora").string();
+    const e2e::ProgramResult missing = e2e::RunProgram(
+        {copy + "/bin/zenthora-chart", "--constellation", "Ori", "--out", "ori2.png"}, work, env);
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_NE(missing.err.find(("Can't open file - " + folder + "/LINES.DAT").substr(0, 80)),
+              std::string::npos)
+        << missing.err;
+}
+
 // The tutor itself, in its window.
 class InstalledTutor : public InstalledTree {
    protected:

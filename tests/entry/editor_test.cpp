@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/text_recorder.h"
 #include "entry/entry_fixture.h"
 #include "entry/field.h"
+#include "machine/keyboard.h"
 
 namespace entrytest {
 namespace {
@@ -22,10 +24,17 @@ entry::FieldStyle AnswerLook() {
     return s;
 }
 
+// Every text drawn, in order (the graphics layer's record keeps only what the
+// screen still shows).
+zentest::TextRecorder& Recorder() {
+    static zentest::TextRecorder recorder;
+    return recorder;
+}
+
 // The texts written since the screen was cleared, as "cell:text" joined by "|".
 std::string Drawn() {
     std::string out;
-    for (const gfx::TextRecord& t : gfx::TextLog()) {
+    for (const gfx::TextRecord& t : Recorder().texts) {
         if (!out.empty()) {
             out += '|';
         }
@@ -57,6 +66,7 @@ class EditLineTest : public EntryTest {
     // Runs one case on a cleared screen and checks everything it lists.
     void Run(const EditCase& c) {
         SCOPED_TRACE(c.name);
+        Recorder().Start();
         gfx::ClearDevice();
         backend.ClearEvents();
         entry::SetInsertAtStart(c.insertAtStart);
@@ -531,6 +541,22 @@ TEST_F(EntryTest, F1ShowsTheChosenListAndChangesNothingInTheField) {
     EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 13);
     EXPECT_EQ(text, "ab");
     EXPECT_EQ(Clicks(), 0);
+}
+
+// While a field is edited a paste may type no more than the field holds (the
+// hosts cut pasted text to this room); afterwards the room is a screen row.
+TEST_F(EntryTest, APasteTypesNoMoreThanTheFieldHolds) {
+    std::string text;
+    int room = 0;
+    backend.SetStarved([&] {
+        room = machine::PasteRoom();
+        machine::PushKey(kEnter);
+    });
+    EXPECT_EQ(machine::PasteRoom(), machine::kPasteRoomOutsideFields);
+    entry::EditLine(kX, kY, 15, 1, true, AnswerLook(), &text);
+    EXPECT_EQ(room, 15);
+    EXPECT_EQ(machine::PasteRoom(), machine::kPasteRoomOutsideFields);
+    backend.SetStarved(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_recorder.h"
 #include "entry/entry_fixture.h"
 
 namespace entrytest {
@@ -39,10 +40,14 @@ class PickListTest : public EntryTest {
    protected:
     void SetUp() override {
         EntryTest::SetUp();
+        recorder_.Start();
         DrawPattern();
         chart_ = Screen();
         gfx::ClearDevice();  // only to empty the record of texts
         std::copy(chart_.begin(), chart_.end(), machine::Pixels());
+    }
+    const std::vector<gfx::TextRecord>& Drawn() const {
+        return recorder_.texts;
     }
 
     // Feeds the keys one at a time, each when the list waits, and keeps the
@@ -51,7 +56,7 @@ class PickListTest : public EntryTest {
         keys_ = keys;
         backend.SetStarved([this] {
             pages_.push_back(TextsSince(seen_));
-            seen_ = gfx::TextLog().size();
+            seen_ = Drawn().size();
             interiors_.push_back(Screen());
             if (fed_ < keys_.size()) {
                 machine::PushKey(keys_[fed_++]);
@@ -61,7 +66,7 @@ class PickListTest : public EntryTest {
 
     std::string TextsSince(size_t from) const {
         std::string out;
-        const auto& log = gfx::TextLog();
+        const auto& log = Drawn();
         for (size_t i = from; i < log.size(); ++i) {
             out += (out.empty() ? "" : " ") + log[i].text;
         }
@@ -73,6 +78,7 @@ class PickListTest : public EntryTest {
         return TextsSince(seen_);
     }
 
+    zentest::TextRecorder recorder_;  // the pages as they are drawn
     Picture chart_;
     std::vector<uint16_t> keys_;
     size_t fed_ = 0;
@@ -97,7 +103,7 @@ TEST_F(PickListTest, RowsSitTenPixelsApartInTheWindow) {
     WriteFile("CONSTLST.DAT", NumberedLines(50));
     FeedKeys({kEscape});
     entry::ShowConstellationList();
-    const auto& log = gfx::TextLog();
+    const auto& log = Drawn();
     ASSERT_GE(log.size(), 44u);
     for (int row = 1; row <= 44; ++row) {
         EXPECT_EQ(log[row - 1].x, 415);
@@ -160,11 +166,11 @@ TEST_F(PickListTest, LineEndsAndTheEndOfTextMark) {
               "D\r\n");
     FeedKeys({Char('q')});
     entry::ShowTypeList();
-    ASSERT_EQ(gfx::TextLog().size(), 4u);
-    EXPECT_EQ(gfx::TextLog()[0].text, "A");
-    EXPECT_EQ(gfx::TextLog()[1].text, "B");
-    EXPECT_EQ(gfx::TextLog()[2].text, "");
-    EXPECT_EQ(gfx::TextLog()[3].text, "C");
+    ASSERT_EQ(Drawn().size(), 4u);
+    EXPECT_EQ(Drawn()[0].text, "A");
+    EXPECT_EQ(Drawn()[1].text, "B");
+    EXPECT_EQ(Drawn()[2].text, "");
+    EXPECT_EQ(Drawn()[3].text, "C");
 }
 
 // Long lines and long files stay inside the window, so nothing is left behind.
@@ -180,21 +186,21 @@ TEST_F(PickListTest, TextIsCutToTheWindowInterior) {
     FeedKeys({kEscape, kEscape, Char(' ')});
 
     entry::ShowConstellationList();
-    EXPECT_EQ(gfx::TextLog()[0].text, sixty.substr(0, 26));
+    EXPECT_EQ(Drawn()[0].text, sixty.substr(0, 26));
     EXPECT_EQ(FirstDifference(chart_), "");
 
     gfx::ClearDevice();
     std::copy(chart_.begin(), chart_.end(), machine::Pixels());
     entry::ShowStarList();
-    EXPECT_EQ(gfx::TextLog()[0].text, sixty.substr(0, 27));
+    EXPECT_EQ(Drawn()[0].text, sixty.substr(0, 27));
     EXPECT_EQ(FirstDifference(chart_), "");
 
     gfx::ClearDevice();
     std::copy(chart_.begin(), chart_.end(), machine::Pixels());
     entry::ShowTypeList();
-    ASSERT_EQ(gfx::TextLog().size(), 6u);  // rows 7 on would cross the bottom of the frame
-    EXPECT_EQ(gfx::TextLog()[5].text, sixty.substr(0, 23));
-    EXPECT_EQ(gfx::TextLog()[5].y, 60);
+    ASSERT_EQ(Drawn().size(), 6u);  // rows 7 on would cross the bottom of the frame
+    EXPECT_EQ(Drawn()[5].text, sixty.substr(0, 23));
+    EXPECT_EQ(Drawn()[5].y, 60);
     EXPECT_EQ(FirstDifference(chart_), "");
 }
 
@@ -232,7 +238,7 @@ TEST_F(PickListTest, AMissingFileShowsEmptyWindowsThatStillClose) {
     WriteFile("MTYPELST.DAT", "GC\r\n");
     pages_.clear();
     fed_ = 0;
-    seen_ = gfx::TextLog().size();
+    seen_ = Drawn().size();
     FeedKeys({Char('k')});
     entry::ShowTypeList();
     EXPECT_EQ(pages_[0], "GC");
@@ -270,7 +276,7 @@ TEST_F(PickListTest, TheShippedListsFitTheirWindows) {
         FeedKeys({kEscape});
         fed_ = 0;
         list.show();
-        const auto& log = gfx::TextLog();
+        const auto& log = Drawn();
         const size_t shown = std::min<size_t>(lines.size(), list.fits == 23 ? 6 : 44);
         ASSERT_GE(log.size(), shown);
         for (size_t i = 0; i < shown; ++i) {
@@ -322,7 +328,7 @@ TEST_F(PickListTest, APageReadsItsFileOnce) {
     entry::ShowConstellationList();
     EXPECT_GE(pageRead, kSize);
     EXPECT_LT(pageRead, 2 * kSize);
-    const auto& log = gfx::TextLog();
+    const auto& log = Drawn();
     ASSERT_GE(log.size(), 44u);
     for (size_t row = 0; row < 44; ++row) {
         EXPECT_EQ(log[row].text, std::string(26, 'A')) << "row " << row + 1;

@@ -1,6 +1,9 @@
 // Text in the 8x8 font: where each justification puts the glyphs, clipping at
 // the screen's edges, the current position, and the record of texts.
+#include "gfx/text.h"
+
 #include <climits>
+#include <string>
 
 #include "gfx/gfx_fixture.h"
 #include "gfx/screen_compare.h"
@@ -163,6 +166,34 @@ TEST_F(GraphicsScreenTest, EveryTextIsRecordedUntilTheScreenIsCleared) {
     gfx::CloseGraph();
     ASSERT_EQ(gfx::InitGraph(), gfx::kGrOk);
     EXPECT_TRUE(gfx::TextLog().empty()) << "starting graphics empties the record";
+}
+
+// The record holds what the screen shows, within a fixed bound: a field
+// redrawn on every key at one question leaves one text, not one per key, and
+// texts at ever new points stop at one per cell of the screen, the newest
+// kept.
+TEST_F(GraphicsScreenTest, TheRecordOfTextsStaysWithinOneScreen) {
+    gfx::SetTextJustify(gfx::kLeftText, gfx::kVCentreText);
+    gfx::OutTextXY(5, 459, "Enter constellation abbreviation (F1=list): ");
+    for (int key = 0; key < 400000; ++key) {
+        gfx::MoveTo(355, 459);
+        gfx::OutText(key % 2 == 0 ? "U" : "");  // U, Backspace, U, ...
+    }
+    ASSERT_EQ(gfx::TextLog().size(), 2u);
+    EXPECT_EQ(gfx::TextLog()[0].text, "Enter constellation abbreviation (F1=list): ");
+    EXPECT_EQ(gfx::TextLog()[1].text, "");
+    gfx::SetTextJustify(gfx::kCentreText, gfx::kVCentreText);
+    gfx::OutTextXY(355, 459, "Uma");  // another justification: another text
+    EXPECT_EQ(gfx::TextLog().size(), 3u);
+
+    gfx::ClearDevice();
+    const int many = static_cast<int>(gfx::kTextLogBound) + 1000;
+    for (int i = 0; i < many; ++i) {
+        gfx::OutTextXY(i % 640, i / 640, std::to_string(i));
+    }
+    ASSERT_EQ(gfx::TextLog().size(), gfx::kTextLogBound);
+    EXPECT_EQ(gfx::TextLog().front().text, "1000");
+    EXPECT_EQ(gfx::TextLog().back().text, std::to_string(many - 1));
 }
 
 }  // namespace

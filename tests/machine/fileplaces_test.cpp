@@ -4,6 +4,9 @@
 #include "machine/fileplaces.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -126,6 +129,112 @@ TEST_F(FilePlacesTest, PowerOnPutsEveryNameBackInTheCurrentDirectory) {
     machine::ResetMachine();
     EXPECT_EQ(ReadByName("CONFIG.DAT"), "here");
     EXPECT_EQ(ReadByName("STARS.DAT"), "-");
+}
+
+// Under a data file's name, only a plain file opens, and at once: a FIFO, a
+// device or a folder is refused without waiting, for reading and for writing.
+// A file opened for writing must be where its name is: not through a link.
+TEST_F(FilePlacesTest, OnlyPlainFilesOpenAndNothingWaits) {
+    Write("plain.dat", "plain");
+    ASSERT_EQ(mkfifo("FIFO.DAT", 0600), 0);
+    fs::create_directory("FOLDER.DAT");
+    fs::create_symlink("/dev/zero", "DEVICE.DAT");
+    fs::create_symlink("plain.dat", "LINK.DAT");
+    Write("other.dat", "other");
+    fs::create_hard_link("other.dat", "SECOND.DAT");
+    struct Case {
+        const char* name;
+        machine::FileProblem reading, writing;
+    };
+    using P = machine::FileProblem;
+    const Case cases[] = {
+        {"FIFO.DAT", P::NotAFile, P::NotAFile}, {"FOLDER.DAT", P::NotAFile, P::NotAFile},
+        {"DEVICE.DAT", P::NotAFile, P::Linked}, {"LINK.DAT", P::None, P::Linked},
+        {"SECOND.DAT", P::None, P::Linked},     {"MISSING.DAT", P::Missing, P::Missing},
+        {"plain.dat", P::None, P::None},
+    };
+    for (const Case& c : cases) {
+        for (const bool writing : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (writing ? " for writing" : " for reading"));
+            machine::FileProblem problem = P::Failed;
+            machine::DosFile* f = machine::OpenFile(
+                c.name, writing ? machine::FileMode::ReadWrite : machine::FileMode::Read, &problem);
+            const P expected = writing ? c.writing : c.reading;
+            EXPECT_EQ(f != nullptr, expected == P::None);
+            if (f) {
+                machine::CloseFile(f);
+            } else {
+                EXPECT_EQ(problem, expected);
+            }
+        }
+    }
+    EXPECT_EQ(Read("plain.dat"), "plain");
+    EXPECT_EQ(ReadByName("LINK.DAT"), "plain") << "a link is read as ever";
+}
+
+// The user's first CONFIG.DAT is made whole in one step: two runs making their
+// first saves at the same moment both keep their record (the later never
+// copies the seed over the earlier's write), and a copy that cannot be
+// finished leaves no file that would hide the seed from then on.
+TEST_F(FilePlacesTest, TwoFirstSavesAtOnceBothKeepTheirRecord) {
+    const std::string seed = "0000000000111111111122222222223333333333";
+    Write(installed / "CONFIG.DAT", seed);
+    constexpr int kTries = 500;
+    int lost = 0;
+    for (int t = 0; t < kTries; ++t) {
+        fs::remove_all(user);
+        PlaceAsInstalled();
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        const bool first = child == 0;
+        char byte = 0;
+        if (first) {
+            close(go[1]);
+            const bool got = read(go[0], &byte, 1) == 1;  // both start together
+            _exit(got && WriteByName("CONFIG.DAT", "AAAAAAAAAA") ? 0 : 1);
+        }
+        close(go[0]);
+        ASSERT_EQ(write(go[1], "g", 1), 1);
+        close(go[1]);
+        // The second writes the third record, at byte 20.
+        const bool written = [] {
+            machine::DosFile* f = machine::OpenFile("CONFIG.DAT", machine::FileMode::ReadWrite);
+            const bool ok =
+                f && machine::SeekFile(f, 20) && machine::WriteFile(f, "CCCCCCCCCC", 10) == 10;
+            return machine::CloseFile(f) && ok;
+        }();
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(written);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "try " << t;
+        const std::string now = Read(user / "CONFIG.DAT");
+        if (now != "AAAAAAAAAA1111111111CCCCCCCCCC3333333333") {
+            ++lost;
+            ADD_FAILURE() << "try " << t << ": " << now;
+        }
+        if (lost > 3) {
+            break;
+        }
+    }
+    EXPECT_EQ(lost, 0);
+    for (const auto& entry : fs::directory_iterator(user)) {
+        EXPECT_EQ(entry.path().filename(), "CONFIG.DAT") << "no temporary file is left";
+    }
+}
+
+TEST_F(FilePlacesTest, AFirstSaveThatCannotCopyTheSeedLeavesNoFile) {
+    fs::remove(installed / "CONFIG.DAT");
+    ASSERT_EQ(mkfifo((installed / "CONFIG.DAT").c_str(), 0600), 0);  // a seed that never ends
+    PlaceAsInstalled();
+    machine::FileProblem problem = machine::FileProblem::None;
+    EXPECT_EQ(machine::OpenFile("CONFIG.DAT", machine::FileMode::ReadWrite, &problem), nullptr);
+    EXPECT_EQ(problem, machine::FileProblem::NotAFile);
+    EXPECT_FALSE(fs::exists(user / "CONFIG.DAT"));
+    if (fs::exists(user)) {
+        EXPECT_TRUE(fs::is_empty(user)) << "nothing half made";
+    }
 }
 
 }  // namespace

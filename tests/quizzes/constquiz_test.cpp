@@ -1,7 +1,11 @@
 #include "quizzes/constquiz.h"
 
+#include <cmath>
+#include <fstream>
 #include <set>
+#include <utility>
 
+#include "chart/chart_fixture.h"
 #include "quiz_fixture.h"
 
 namespace quiztest {
@@ -154,6 +158,40 @@ TEST_F(ConstellationQuizTest, SouthLimitKeepsTargetsNorthAndAndWaitsForFiveDraws
         }
     }
     EXPECT_EQ(quizzes::RecentPicks().recentConstellations[0], asked.back());
+}
+
+// A constellation centred exactly at a whole-degree south limit is not asked,
+// and one the least step of a six-byte real north of it is: the test does not
+// lose the centre's declination on its way into the chart frame and back
+// (29 degrees come back as 29.000000000000004).
+TEST_F(ConstellationQuizTest, AConstellationExactlyAtTheSouthLimitIsNotAsked) {
+    constexpr int kAtTheLimit = 3;  // Aqr
+    constexpr int kJustNorth = 4;   // Aql
+    constexpr long kRecord = 13;
+    constexpr long kDecOffset = 7;
+    const quizzes::DrawRule rule = quizzes::ConstellationTargets();
+    for (const int limit : {29, -61, -60, -30, -15}) {
+        SCOPED_TRACE("south limit " + std::to_string(limit));
+        const double north = limit + std::ldexp(std::fabs(limit), -38);  // the next Real6 north
+        {
+            std::fstream file("CONST.DAT", std::ios::in | std::ios::out | std::ios::binary);
+            for (const auto& [k, dec] :
+                 {std::pair{kAtTheLimit, double(limit)}, std::pair{kJustNorth, north}}) {
+                const auto bytes = charttest::EncodeReal6(dec);
+                file.seekp(k * kRecord + kDecOffset);
+                file.write(reinterpret_cast<const char*>(bytes.data()), 6);
+            }
+        }
+        ASSERT_EQ(chart::ReadConstellationRecord(kAtTheLimit).dec, limit);
+        ASSERT_GT(chart::ReadConstellationRecord(kJustNorth).dec, limit);
+        config::OptionsInForce().southLimit = static_cast<int16_t>(limit);
+        EXPECT_FALSE(rule.passes(kAtTheLimit));
+        EXPECT_TRUE(rule.passes(kJustNorth));
+        for (int k = 0; k < chart::kConstellationCount; ++k) {
+            EXPECT_EQ(rule.passes(k), chart::ReadConstellationRecord(k).dec > limit)
+                << chart::AbbrevFor(k);
+        }
+    }
 }
 
 TEST_F(ConstellationQuizTest, RecentPicksCarryOverToTheNextRun) {

@@ -245,10 +245,9 @@ TEST_F(QuizScript, ChartBrowserFromTheMenuAndBack) {
     EXPECT_EQ(Answer("first"), (std::vector<std::string>{"5 451 top " + prompt}));
     EXPECT_TRUE(ChartTexts(Texts("first")).empty());
     EXPECT_EQ(Answer("m31"), (std::vector<std::string>{"5 455 centre " + pause}));
-    // 111 names nothing: the M31 chart stays, under the new prompt and pause.
-    EXPECT_EQ(Answer("nothing"),
-              (std::vector<std::string>{"5 455 centre " + pause, "5 455 centre " + prompt,
-                                        "5 455 centre " + pause}));
+    // 111 names nothing: the M31 chart stays, under the new prompt and pause;
+    // drawn in one place, the prompt and the pause leave the pause shown.
+    EXPECT_EQ(Answer("nothing"), (std::vector<std::string>{"5 455 centre " + pause}));
     EXPECT_FALSE(ChartTexts(Texts("m31")).empty());
     EXPECT_EQ(ChartTexts(Texts("nothing")), ChartTexts(Texts("m31")));
     EXPECT_NE(ChartTexts(Texts("and")), ChartTexts(Texts("m31")));

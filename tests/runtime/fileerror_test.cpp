@@ -1,6 +1,7 @@
 // The file-error report: its messages, the cut to 80 characters, where the
 // lines go, the wait for a key and the exit code.
 #include "common/runtime_fixture.h"
+#include "machine/fileplaces.h"
 
 namespace {
 
@@ -14,6 +15,21 @@ TEST_F(FileErrorTest, MessagesNameTheFile) {
     EXPECT_EQ(runtime::FileErrorMessage(runtime::kFileRead), "Error reading file - TITLE.DAT");
     EXPECT_EQ(runtime::FileErrorMessage(0), "Error doing file I/O - TITLE.DAT");
     EXPECT_EQ(runtime::FileErrorMessage(9), "Error doing file I/O - TITLE.DAT");
+}
+
+// Read from the installed data folder, a file is named with that folder: the
+// report says where the file was looked for. Its own place (the user's
+// CONFIG.DAT) is named as it is.
+TEST_F(FileErrorTest, AFileOfTheInstalledFolderIsNamedWithTheFolder) {
+    machine::SetReadOnlyFolder("/usr/share/zenthora");
+    machine::PlaceFile("CONFIG.DAT", "/home/u/.config/zenthora/CONFIG.DAT", "");
+    runtime::SetCurrentFileName("TITLE.DAT");
+    EXPECT_EQ(runtime::FileErrorMessage(runtime::kFileOpen),
+              "Can't open file - /usr/share/zenthora/TITLE.DAT");
+    runtime::SetCurrentFileName("CONFIG.DAT");
+    EXPECT_EQ(runtime::FileErrorMessage(runtime::kFileRead),
+              "Error reading file - /home/u/.config/zenthora/CONFIG.DAT");
+    machine::ResetFilePlaces();
 }
 
 TEST_F(FileErrorTest, CheckFileErrorReturnsOnSuccessAndTakesTheResult) {

@@ -183,4 +183,12 @@ TEST(WebKeys, PastedTextIsTypedKeyByKey) {
     EXPECT_EQ(hosts::PastedKeys("del\r\nC\t\xE2\x82\xAC\xC3\xA9\n\r\x01x"), expected);
     EXPECT_TRUE(hosts::PastedKeys("").empty());
     EXPECT_TRUE(hosts::PastedKeys("\xFF\xFE").empty());  // not UTF-8 at all
+    // Cut to the field's room: the first keys only, however long the text.
+    const std::vector<uint16_t> cut = hosts::PastedKeys(std::string(10000000, 'U'), 3);
+    EXPECT_EQ(cut, std::vector<uint16_t>(3, machine::CharKey('U')));
+    EXPECT_EQ(hosts::PastedKeys("del\r\nC", 3), hosts::PastedKeys("del\r"))
+        << "the answer and its Enter";
+    EXPECT_EQ(hosts::PastedKeys("dela\r\nC", 3), hosts::PastedKeys("del")) << "cut: no Enter";
+    EXPECT_EQ(hosts::PastedKeys(std::string(10000000, '\n'), 3).size(), 1u);
+    EXPECT_EQ(hosts::PastedKeys("d\xC3\xA9l", 2), hosts::PastedKeys("d\xC3\xA9"));
 }

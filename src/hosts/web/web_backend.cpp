@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hosts/web/web_keys.h"
+#include "machine/keyboard.h"
 #include "machine/picture.h"
 
 // The JavaScript side (web_backend.js).
@@ -186,7 +187,7 @@ void Web::Key(const BrowserKeyPress& press, BrowserKeyUse* use) {
 }
 
 void Web::Paste(const std::string& text) {
-    for (uint16_t key : PastedKeys(text)) {
+    for (uint16_t key : PastedKeys(text, static_cast<size_t>(machine::PasteRoom()))) {
         PushKey(key);
         Queued();
     }

@@ -83,6 +83,9 @@ mergeInto(LibraryManager.library, {
       var text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
       e.preventDefault();
       if (!text) return;
+      // No field holds more than a screen row: the program types at most the
+      // field's room, so a long paste is cut before it is copied to it.
+      text = text.slice(0, 1024);
       ZenWeb.withString(text, function(ptr) {
         _zen_web_paste(ptr);
       });

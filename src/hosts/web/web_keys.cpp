@@ -131,10 +131,15 @@ BrowserKeyUse TranslateBrowserKey(const BrowserKeyPress& press) {
     return use;
 }
 
-std::vector<uint16_t> PastedKeys(const std::string& utf8) {
+std::vector<uint16_t> PastedKeys(const std::string& utf8, size_t limit) {
+    const bool cut = limit != SIZE_MAX;
     std::vector<uint16_t> keys;
+    size_t typed = 0;
     uint8_t previous = 0;
-    for (char c : Utf8ToCp437Lenient(utf8)) {
+    // A character takes at most four bytes: the text beyond what the keys can
+    // use (the characters and the line end after them) is not converted at all.
+    const size_t used = cut && limit < utf8.size() / 4 - 2 ? (limit + 2) * 4 : utf8.size();
+    for (char c : Utf8ToCp437Lenient(utf8.substr(0, used))) {
         const uint8_t ch = static_cast<uint8_t>(c);
         uint16_t word = 0;
         if (ch == '\r' || (ch == '\n' && previous != '\r')) {
@@ -144,7 +149,14 @@ std::vector<uint16_t> PastedKeys(const std::string& utf8) {
             PcKeyWord(kPcTab, false, false, false, &word);
             keys.push_back(word);
         } else if (ch >= 0x20 && ch != 0x7F) {
+            if (typed == limit) {
+                break;
+            }
             keys.push_back(CharKey(ch));
+            ++typed;
+        }
+        if (cut && word != 0) {
+            break;  // the line end or tab leaves the field: the rest is not its
         }
         previous = ch;
     }

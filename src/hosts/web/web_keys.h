@@ -5,6 +5,7 @@
 // Tab moving the focus). Plain C++, so that the native tests check it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ BrowserKeyUse TranslateBrowserKey(const BrowserKeyPress& press);
 
 // The key words of pasted text, typed key by key: line ends are Enter, tabs
 // Tab; other control characters and characters code page 437 lacks are left out.
-std::vector<uint16_t> PastedKeys(const std::string& utf8);
+// With a limit (the field's room): the first line only, at most limit
+// characters and then its line end or tab; the rest of the text is not looked
+// at.
+std::vector<uint16_t> PastedKeys(const std::string& utf8, size_t limit = SIZE_MAX);
 
 }  // namespace hosts
