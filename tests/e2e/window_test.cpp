@@ -392,6 +392,10 @@ TEST(WindowEnd, EndProgramEndsWithCodeZeroWhileTheServerIsBusy) {
             ADD_FAILURE() << "run " << run << ": no window";
             break;
         }
+        // The title picture: the window is mapped and takes the focus.
+        for (int i = 0; i < 200 && !e2e::TakeShot(display, window).AnyLit(); ++i) {
+            Pause(50);
+        }
         // Escape leaves the title; 6 ends the program at once. The keys come
         // as a keyboard sends them, to the window with the focus.
         XSetInputFocus(display, window, RevertToParent, CurrentTime);

@@ -10,7 +10,9 @@
 // The first call starts the server (Xvfb, 1600 x 1200, on a display number
 // no other test holds; see common/xserver.h) and sets DISPLAY to it, so that
 // the tutor and xdotool started afterwards use it too; it stops when the test
-// program ends. A test that needs a screen of another size makes a
+// program ends. On that connection an X error fails its request alone (a
+// shot of a window not yet mapped is empty) instead of ending the test
+// program. A test that needs a screen of another size makes a
 // zentest::XServer of its own and opens its Name().
 #pragma once
 
@@ -37,9 +39,17 @@ inline void Pause(long ms) {
     nanosleep(&t, nullptr);
 }
 
+// The test's own X errors: a request about a window that is not mapped yet
+// or has just gone fails alone (XGetImage gives no image, say) instead of
+// ending the test program, as Xlib's default handler would.
+inline int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 // A connection to the test program's own X server; nullptr, with the reason
 // in *why, when it cannot be had.
 inline Display* OpenTestDisplay(std::string* why) {
+    XSetErrorHandler(&IgnoreXError);
     const zentest::XServer& server = zentest::TestXServer();
     if (!server.Ok()) {
         *why = server.Error();
@@ -120,7 +130,7 @@ struct Shot {
 inline Shot TakeShot(Display* display, Window window) {
     XWindowAttributes a;
     Shot s;
-    if (!XGetWindowAttributes(display, window, &a)) {
+    if (!XGetWindowAttributes(display, window, &a) || a.map_state != IsViewable) {
         return s;
     }
     XImage* image = XGetImage(display, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
