@@ -1,5 +1,5 @@
 // How much CPU zenthora uses while it waits for a key in its window: starts
-// the program on an X server of its own (Xvfb through xvfb-run), lets it
+// the program on an X server of its own (when DISPLAY names none), lets it
 // settle, and reads the process's user and system time over 10 seconds at
 // its first screen (the title picture), again at the main menu after Escape,
 // and again at the constellation quiz's answer line after the mouse has been
@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "common/xserver.h"
 #include "timing.h"
 
 namespace {
@@ -48,14 +50,17 @@ double CpuSeconds(int pid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY")) {
-        // Again, on a server of our own.
-        execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1600x1200x24 -nolisten tcp -noreset",
-               argv[0], static_cast<char*>(nullptr));
-        std::perror("xvfb-run");
-        return 1;
-    }
     (void)argc;
+    (void)argv;
+    std::unique_ptr<zentest::XServer> server;
+    if (!std::getenv("DISPLAY")) {
+        server = std::make_unique<zentest::XServer>(1600, 1200);
+        if (!server->Ok()) {
+            std::fprintf(stderr, "idle_cpu: %s\n", server->Error().c_str());
+            return 1;
+        }
+        setenv("DISPLAY", server->Name().c_str(), 1);
+    }
     // The program in a folder holding a copy of the data, as make run does.
     const std::string dir = bench::CopyOfData();
     if (dir.empty()) {

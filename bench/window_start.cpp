@@ -1,6 +1,6 @@
 // How long zenthora takes from exec to the title picture in its window: the
-// program is started again and again on an X server of its own (Xvfb through
-// xvfb-run, with a black root so that an empty window reads as black), and
+// program is started again and again on an X server of its own (when DISPLAY
+// names none; with a black root so that an empty window reads as black), and
 // for each run the time is taken at which its window is mapped and at which
 // the first picture is on it (a lit pixel on one of three rows that cross the
 // title picture's text and chart). Prints the median and quartiles of both.
@@ -15,9 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/xserver.h"
 #include "timing.h"
 
 // Xlib last: its macros would break the headers above.
@@ -137,13 +139,14 @@ bool TimeOneStart(Display* d, const std::string& program, const std::string& dir
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::unique_ptr<zentest::XServer> server;
     if (!std::getenv("DISPLAY")) {
-        // Again, on a server of our own.
-        execlp("xvfb-run", "xvfb-run", "-a", "-s",
-               "-screen 0 1600x1200x24 -nolisten tcp -noreset -br", argv[0],
-               argc > 1 ? argv[1] : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
-        std::perror("xvfb-run");
-        return 1;
+        server = std::make_unique<zentest::XServer>(1600, 1200, std::vector<std::string>{"-br"});
+        if (!server->Ok()) {
+            std::fprintf(stderr, "window_start: %s\n", server->Error().c_str());
+            return 1;
+        }
+        setenv("DISPLAY", server->Name().c_str(), 1);
     }
     const std::string program = argc > 1 ? argv[1] : ZEN_ZENTHORA_BIN;
     Display* d = XOpenDisplay(nullptr);

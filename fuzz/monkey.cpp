@@ -6,23 +6,30 @@
 // title and wanders through every mode: mode digits at the main menu, Enter
 // and Escape often, printable characters, plausible and impossible answers,
 // F1, editing keys, mouse events, clock ticks and now and then a snapshot,
-// until N keys (key presses and mouse events) are in it. The script runs, as
+// until N keys (key presses and mouse events) are in it. At the main menu
+// the monkey hands the keys one by one and holds back those that would end
+// the program (6, and Enter or the left button on End Program) until the last
+// fiftieth of the script, so that a run reaches every screen however many
+// keys it has. The script runs, as
 // zenthora-script runs it, on the headless machine in a process of its own
 // (so that a sanitizer's report or a crash belongs to one run) in a fresh
 // copy of the data folder, with the seed as the random seed. A run fails
 // when it does not end within a time limit (a hang), ends by a signal or with
 // anything on its error output (a sanitizer report), leaves a file open,
 // writes a file other than CONFIG.DAT, or leaves CONFIG.DAT other than 44
-// bytes of records the form can write. A failed run's script is kept in the
-// failures folder (default ./monkey-failures) to be run again with
-// zenthora-script --seed SEED. Prints one line a failure and a summary; ends
-// 0 when every run passed.
+// bytes of records the form can write. A failed run's script, as it was
+// handed to the program (keys held back left out, a "ticks 0" after each key
+// handed alone), is kept in the failures folder (default ./monkey-failures)
+// to be run again with zenthora-script --seed SEED. Prints one line a failure
+// and a summary with the reach (the share of the generated keys handed to the
+// program); ends 0 when every run passed.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +44,7 @@
 #include "chart/catalogue.h"
 #include "fuzz/harness.h"
 #include "hosts/headless/script.h"
+#include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/textscreen.h"
 #include "shell/startup.h"
@@ -160,12 +168,212 @@ KeyCount KeysIn(const std::vector<hosts::ScriptCommand>& commands, size_t upTo) 
     return n;
 }
 
+// --- handing the script to the program ----------------------------------------
+
+// The main menu as the text screen shows it.
+struct MainMenuView {
+    bool up = false;            // the whole menu is on the screen
+    bool onEndProgram = false;  // End Program is highlighted
+};
+
+// The column of the character that starts at byte at of a UTF-8 line.
+int ColumnAt(const std::string& line, size_t at) {
+    int column = 0;
+    for (size_t i = 0; i < at && i < line.size(); ++i) {
+        column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return column;
+}
+
+MainMenuView ReadMainMenu() {
+    MainMenuView view;
+    if (machine::VideoMode() == machine::kModeGraphics) {
+        return view;
+    }
+    std::vector<std::string> lines;
+    std::istringstream dump(machine::TextScreenDump());
+    for (std::string line; std::getline(dump, line);) {
+        lines.push_back(line);
+    }
+    constexpr int kRows = 25;
+    if (lines.size() < 2 * kRows + 1) {
+        return view;
+    }
+    constexpr const char* kItems[] = {
+        "MAIN MENU",      "1 Constellation Quiz",   "2 Star Quiz",
+        "3 Messier Quiz", "4 Constellation Charts", "5 Configuration"};
+    int found = 0;
+    for (int row = 0; row < kRows; ++row) {
+        for (const char* item : kItems) {
+            found += lines[row].find(item) != std::string::npos ? 1 : 0;
+        }
+        const size_t end = lines[row].find("6 End Program");
+        if (end != std::string::npos) {
+            ++found;
+            // Highlighted: white on red.
+            const size_t attr = static_cast<size_t>(ColumnAt(lines[row], end)) * 2;
+            const std::string& attrs = lines[kRows + 1 + row];
+            view.onEndProgram = attrs.size() >= attr + 2 && attrs.compare(attr, 2, "4F") == 0;
+        }
+    }
+    view.up = found == 7;
+    return view;
+}
+
+// The starved hook of a monkey run: zenthora-script's hand-off, except at
+// the main menu, where the keys go one by one and the ones that would end the
+// program wait for the script's last stretch. Every line handed is written to
+// the transcript, which replays the run in zenthora-script.
+class Feeder {
+   public:
+    Feeder(hosts::ScriptRun* run, const std::string& script, long keys, int transcript)
+        : run_(run), transcript_(transcript) {
+        std::vector<std::string> text;
+        std::istringstream in(script);
+        for (std::string line; std::getline(in, line);) {
+            text.push_back(line);
+        }
+        for (const hosts::ScriptCommand& c : run->commands) {
+            const size_t at = static_cast<size_t>(c.lineNumber - 1);
+            lines_.push_back(at < text.size() ? text[at] : "");
+        }
+        total_ = KeysIn(run->commands, run->commands.size()).keys;
+        finalStretch_ = std::max(300L, keys / 50);
+    }
+
+    void Feed() {
+        const bool late = total_ - handed_.keys - held_ <= finalStretch_;
+        // On the text screens (menus, forms, prompts, the score) one key at
+        // a time, so that none meant for one screen reaches the main menu
+        // as typed ahead; at the main menu keys that would end the program
+        // are held back.
+        const bool alone = !late && machine::VideoMode() != machine::kModeGraphics;
+        const MainMenuView menu = alone ? ReadMainMenu() : MainMenuView{};
+        bool queued = false;
+        while (run_->next < run_->commands.size() && run_->failure.empty()) {
+            hosts::ScriptCommand& c = run_->commands[run_->next];
+            if (c.kind == hosts::ScriptCommand::kSnap) {
+                if (queued) {
+                    return;  // the program first takes the input queued before it
+                }
+                if (!run_->snap(c.name)) {
+                    run_->failure = c.name;
+                    return;
+                }
+                Write(lines_[run_->next++]);
+                continue;
+            }
+            if (c.kind == hosts::ScriptCommand::kTicks) {
+                if (queued) {
+                    return;
+                }
+                zenfuzz::Backend().QueueTicks(c.ticks);
+                Write(lines_[run_->next++]);
+                if (c.ticks > 0) {
+                    return;  // the ticks pass before anything after them
+                }
+                continue;
+            }
+            if (alone) {
+                if (HandOne(&c, menu.up && menu.onEndProgram, menu.up)) {
+                    return;
+                }
+                continue;
+            }
+            // In graphics mode the keys up to the next snap or ticks line
+            // go together, as zenthora-script hands them, but no further
+            // than an Escape, which may end the quiz or the chart browser.
+            bool escape = false;
+            if (c.kind == hosts::ScriptCommand::kMouse) {
+                machine::PushMouse(c.mouse);
+                ++handed_.mouse;
+                ++handed_.keys;
+            } else {
+                for (uint16_t key : c.keys) {
+                    machine::PushKey(key);
+                    escape = escape || (key & 0xFF) == 27;
+                }
+                handed_.keys += static_cast<long>(c.keys.size());
+            }
+            queued = true;
+            Write(lines_[run_->next++]);
+            if (escape && !late) {
+                Write("ticks 0");
+                return;
+            }
+        }
+    }
+
+    const KeyCount& Handed() const {
+        return handed_;
+    }
+
+   private:
+    // Hands the first key of c alone, or holds it back when it would end the
+    // program (6 at the main menu, Enter and the left button on End Program);
+    // true when it was handed.
+    bool HandOne(hosts::ScriptCommand* c, bool onEndProgram, bool atMainMenu) {
+        bool handed = false;
+        if (c->kind == hosts::ScriptCommand::kMouse) {
+            if (!(onEndProgram && c->mouse == machine::MouseEvent::LeftButton)) {
+                machine::PushMouse(c->mouse);
+                Write(lines_[run_->next]);
+                ++handed_.mouse;
+                handed = true;
+            }
+            ++run_->next;
+        } else {
+            const uint16_t key = c->keys.front();
+            const int ch = key & 0xFF;
+            const bool ends = (atMainMenu && ch == '6') || (ch == '\r' && onEndProgram);
+            std::string& line = lines_[run_->next];
+            const bool typed = line.rfind("type ", 0) == 0;
+            if (!ends) {
+                machine::PushKey(key);
+                // A typed character alone: ASCII, one byte.
+                Write(typed ? line.substr(0, 6) : line);
+                handed = true;
+            }
+            c->keys.erase(c->keys.begin());
+            if (typed && line.size() > 6) {
+                line.erase(5, 1);
+            }
+            if (c->keys.empty()) {
+                ++run_->next;
+            }
+        }
+        if (handed) {
+            ++handed_.keys;
+            Write("ticks 0");  // in the replay too the program takes this key alone
+        } else {
+            ++held_;
+        }
+        return handed;
+    }
+
+    void Write(const std::string& line) {
+        const std::string text = line + "\n";
+        if (transcript_ >= 0 && write(transcript_, text.data(), text.size()) < 0) {
+            transcript_ = -1;
+        }
+    }
+
+    hosts::ScriptRun* run_;
+    int transcript_;
+    std::vector<std::string> lines_;  // each command's line, less what was handed alone
+    long total_ = 0;
+    long finalStretch_ = 0;
+    long held_ = 0;
+    KeyCount handed_;
+};
+
 // --- one run, in a process of its own -----------------------------------------
 
-// In the child: runs the script in the current folder and writes "KEYS END" to
-// the pipe, END being exit or unplugged. The harness stops the process on a
-// broken rule.
-[[noreturn]] void RunChild(const std::string& script, uint32_t seed, int report) {
+// In the child: runs the script in the current folder, writing what it hands
+// to the transcript, and writes "KEYS MOUSE END" to the pipe, END being exit
+// or unplugged. The harness stops the process on a broken rule.
+[[noreturn]] void RunChild(const std::string& script, uint32_t seed, long keys, int transcript,
+                           int report) {
     hosts::ScriptRun run;
     std::string error;
     if (!hosts::ParseScript(script, &run.commands, &error)) {
@@ -178,13 +386,14 @@ KeyCount KeysIn(const std::vector<hosts::ScriptCommand>& commands, size_t upTo) 
         }
         return true;
     };
+    Feeder feeder(&run, script, keys, transcript);
     zenfuzz::RunProgram({}, [&] {
-        zenfuzz::Backend().SetStarved([&run] { hosts::FeedScript(&run, &zenfuzz::Backend()); });
+        zenfuzz::Backend().SetStarved([&feeder] { feeder.Feed(); });
         shell::RunTutor("", &seed);
     });
     const std::vector<std::string>& events = zenfuzz::Backend().Events();
     const bool ended = !events.empty() && events.back().rfind("exit ", 0) == 0;
-    const KeyCount taken = KeysIn(run.commands, run.next);
+    const KeyCount taken = feeder.Handed();
     hosts::FinishScript(&run);
     zenfuzz::CheckOnlyConfigWritten();
     zenfuzz::CheckConfigRecords(44);
@@ -200,7 +409,8 @@ struct Outcome {
     bool passed = false;
     std::string why;  // when it failed
     KeyCount taken;
-    bool endProgram = false;  // the run ended at End Program, not unplugged
+    bool endProgram = false;   // the run ended at End Program, not unplugged
+    std::string handedScript;  // when it failed: the script as the program took it
 };
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -237,7 +447,7 @@ double Now() {
     return t.tv_sec + t.tv_nsec / 1e9;
 }
 
-Outcome RunOne(uint32_t seed, const std::string& script) {
+Outcome RunOne(uint32_t seed, const std::string& script, long keys) {
     Outcome out;
     const fs::path dir = zentest::MakeTempDir("zenmonkey");
     std::error_code ec;
@@ -246,6 +456,7 @@ Outcome RunOne(uint32_t seed, const std::string& script) {
         return out;
     }
     const fs::path errPath = dir.string() + ".err";
+    const fs::path transcriptPath = dir.string() + ".zs";
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         out.why = "cannot set the run up";
@@ -256,8 +467,9 @@ Outcome RunOne(uint32_t seed, const std::string& script) {
     if (pid == 0) {
         close(pipeFds[0]);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int transcript = open(transcriptPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int devNull = open("/dev/null", O_RDWR);
-        if (err < 0 || devNull < 0 || chdir(dir.c_str()) != 0) {
+        if (err < 0 || transcript < 0 || devNull < 0 || chdir(dir.c_str()) != 0) {
             _exit(126);
         }
         dup2(devNull, 0);
@@ -265,7 +477,7 @@ Outcome RunOne(uint32_t seed, const std::string& script) {
         dup2(err, 2);
         close(err);
         close(devNull);
-        RunChild(script, seed, pipeFds[1]);
+        RunChild(script, seed, keys, transcript, pipeFds[1]);
     }
     close(pipeFds[1]);
     int status = 0;
@@ -307,6 +519,13 @@ Outcome RunOne(uint32_t seed, const std::string& script) {
         out.why += "\n" + errText.str();
     }
     out.passed = out.why.empty();
+    if (!out.passed) {
+        std::ifstream handed(transcriptPath);
+        std::stringstream text;
+        text << "# zenthora-monkey seed " << seed << ", as handed to the program\n"
+             << handed.rdbuf();
+        out.handedScript = text.str();
+    }
     if (got > 0) {
         char end[16] = {};
         std::sscanf(report, "%ld %ld %15s", &out.taken.keys, &out.taken.mouse, end);
@@ -314,6 +533,7 @@ Outcome RunOne(uint32_t seed, const std::string& script) {
     }
     fs::remove_all(dir, ec);
     fs::remove(errPath, ec);
+    fs::remove(transcriptPath, ec);
     return out;
 }
 
@@ -380,7 +600,7 @@ int main(int argc, char** argv) {
         const KeyCount made = KeysIn(commands, commands.size());
         generated.keys += made.keys;
         generated.mouse += made.mouse;
-        const Outcome o = RunOne(seed, script);
+        const Outcome o = RunOne(seed, script, keys);
         taken.keys += o.taken.keys;
         taken.mouse += o.taken.mouse;
         endProgram += o.passed && o.endProgram ? 1 : 0;
@@ -390,7 +610,7 @@ int main(int argc, char** argv) {
             std::error_code ec;
             fs::create_directories(failures, ec);
             const fs::path kept = failures / ("seed-" + std::to_string(seed) + ".zs");
-            std::ofstream(kept) << script;
+            std::ofstream(kept) << o.handedScript;
             std::printf(
                 "monkey: seed %u FAILED: %s\n  script kept as %s (zenthora-script --seed %u)\n",
                 seed, o.why.c_str(), kept.c_str(), seed);
@@ -399,8 +619,10 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "monkey: %zu runs, %ld keys generated (%ld mouse events), %ld handed to the program "
-        "(%ld mouse events); %d ended at End Program, %d ran out of script; %d failed; %.1f s\n",
-        seeds.size(), generated.keys, generated.mouse, taken.keys, taken.mouse, endProgram,
-        unplugged, failed, Now() - start);
+        "(%ld mouse events): reach %.1f %%; %d ended at End Program, %d ran out of script; "
+        "%d failed; %.1f s\n",
+        seeds.size(), generated.keys, generated.mouse, taken.keys, taken.mouse,
+        generated.keys > 0 ? 100.0 * taken.keys / generated.keys : 0.0, endProgram, unplugged,
+        failed, Now() - start);
     return failed == 0 ? 0 : 1;
 }

@@ -1,10 +1,10 @@
 // The tutor installed as a user installs it: `make install DESTDIR=...` into a
 // scratch root and the package from `make deb` unpacked with dpkg-deb -x.
 // From each tree the installed zenthora runs in an unrelated folder, with HOME
-// and XDG_CONFIG_HOME in a scratch folder, on an X server of the test's own
-// (run under xvfb-run): the title appears, the configuration form saves to the
-// user's CONFIG.DAT, a second start reads it back, and no file of the tree
-// changes. The checkers of Debian and freedesktop accept what was installed.
+// and XDG_CONFIG_HOME in a scratch folder, on an X server of the test's own:
+// the title appears, the configuration form saves to the user's CONFIG.DAT,
+// a second start reads it back, and no file of the tree changes. The checkers of Debian and
+// freedesktop accept what was installed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -309,13 +309,9 @@ class InstalledTutor : public InstalledTree {
    protected:
     void SetUp() override {
         InstalledTree::SetUp();
-        for (int i = 0; i < 20 && !display; ++i) {
-            display = XOpenDisplay(nullptr);
-            if (!display) {
-                e2e::Pause(100);
-            }
-        }
-        ASSERT_NE(display, nullptr) << "no X display: run this test under xvfb-run";
+        std::string why;
+        display = e2e::OpenTestDisplay(&why);
+        ASSERT_NE(display, nullptr) << why;
         home = e2e::MakeTempDir("install-home");
         work = e2e::MakeTempDir("install-work");
     }

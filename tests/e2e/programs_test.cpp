@@ -228,6 +228,42 @@ TEST(Zenthora, ReportsAVideoDriverThatDoesNotExist) {
     EXPECT_EQ(lines[2], " - Unable to continue, program aborted -");
 }
 
+// Without a display (an ssh or console session: neither DISPLAY nor
+// WAYLAND_DISPLAY) the same three lines and exit code 2: SDL's drivers that
+// show nothing do not stand in for a display. One the user names still runs.
+TEST(Zenthora, ReportsThatThereIsNoDisplay) {
+    if (std::filesystem::exists("/dev/dri")) {
+        GTEST_SKIP() << "this machine has a DRM device: the console itself may show the window";
+    }
+    const std::string dir = e2e::CopyOfData("nodisplay");
+    e2e::WriteBandTitle(dir);
+    const std::vector<std::string> noDisplay = {"/usr/bin/env",    "-u", "DISPLAY",        "-u",
+                                                "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"};
+    std::vector<std::string> argv = noDisplay;
+    argv.push_back(ZEN_ZENTHORA_BIN);
+    const e2e::ProgramResult r = e2e::RunProgram(argv, dir, {"SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.exitCode, 2);
+    const std::vector<std::string> lines = e2e::Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0].rfind("Graphics error:", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("x11"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "    System error: 2");
+    EXPECT_EQ(lines[2], " - Unable to continue, program aborted -");
+
+    // Chosen by name, the offscreen driver opens its window: the program
+    // waits at the title instead of ending.
+    argv = noDisplay;
+    argv.insert(argv.end(), {"SDL_VIDEODRIVER=offscreen", ZEN_ZENTHORA_BIN});
+    const int pid = e2e::StartProgram(argv, dir, {"SDL_AUDIODRIVER=dummy"}, dir + "/offscreen.out",
+                                      dir + "/offscreen.err");
+    int code = -1;
+    const bool ended = e2e::WaitForEnd(pid, 2, &code);
+    if (!ended) {
+        e2e::KillProgram(pid);
+    }
+    EXPECT_FALSE(ended) << "ended with " << code << ": " << e2e::ReadFile(dir + "/offscreen.out");
+}
+
 // Every program answers --help (and -h alone) and --version on its standard
 // output with exit code 0, and an unknown option with one line on its error
 // output and exit code 1, whatever else is on the command line.

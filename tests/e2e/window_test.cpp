@@ -1,17 +1,19 @@
-// The real window, on an X server of its own (run under xvfb-run): zenthora
-// opens "The Kelvane Zenthora" with the program's icon at the largest whole
-// multiple of the VGA size that fits the desktop, shows the screen in its 16
-// colours (exactly at a whole multiple, with only the edges between pixels
-// mixed at other sizes), takes keys, keeps 4:3 with black bars, and its close
-// button ends the program with exit code 0.
+// The real window, on an X server of the test's own: zenthora opens "The
+// Kelvane Zenthora" with the program's icon at the largest whole multiple of
+// the VGA size that fits the desktop, shows the screen in its 16 colours
+// (exactly at a whole multiple, with only the edges between pixels mixed at
+// other sizes), takes keys, keeps 4:3 with black bars, and its close button
+// ends the program with exit code 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hosts/headless/png.h"
@@ -26,15 +28,9 @@ using e2e::Shot;
 class WindowTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        // The server is started with -noreset; a few tries still cover a
-        // server that is busy starting.
-        for (int i = 0; i < 20 && !display; ++i) {
-            display = XOpenDisplay(nullptr);
-            if (!display) {
-                Pause(100);
-            }
-        }
-        ASSERT_NE(display, nullptr) << "no X display: run this test under xvfb-run";
+        std::string why;
+        display = e2e::OpenTestDisplay(&why);
+        ASSERT_NE(display, nullptr) << why;
         dir = e2e::CopyOfData("window");
         e2e::WriteBandTitle(dir);
         pid = Start();
@@ -363,6 +359,79 @@ TEST_F(WindowTest, TheCloseButtonEndsTheProgramWithCodeZero) {
     ASSERT_TRUE(e2e::WaitForEnd(pid, 10, &code)) << "still running after the close button";
     ended = true;
     EXPECT_EQ(code, 0);
+}
+
+// The program ends at End Program with exit code 0 and nothing on its error
+// output while the server is busy with other clients, as it is under a test
+// that reads the window again and again: an event the program had sent to
+// its window and the server took only after the window was gone came back
+// as an X error that ended it with exit code 1, a few ends in forty.
+TEST(WindowEnd, EndProgramEndsWithCodeZeroWhileTheServerIsBusy) {
+    std::string why;
+    Display* display = e2e::OpenTestDisplay(&why);
+    ASSERT_NE(display, nullptr) << why;
+    // Clients that read the whole screen without a pause, each on its own
+    // connection.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    for (int i = 0; i < 3; ++i) {
+        busy.emplace_back([&stop] {
+            Display* d = XOpenDisplay(nullptr);
+            while (d && !stop) {
+                XImage* image =
+                    XGetImage(d, DefaultRootWindow(d), 0, 0, 1600, 1200, AllPlanes, ZPixmap);
+                if (image) {
+                    XDestroyImage(image);
+                }
+            }
+            if (d) {
+                XCloseDisplay(d);
+            }
+        });
+    }
+    const std::string dir = e2e::CopyOfData("window-end");
+    for (int run = 0; run < 24; ++run) {
+        const int pid = e2e::StartProgram({ZEN_ZENTHORA_BIN, "q"}, dir, {"SDL_AUDIODRIVER=dummy"},
+                                          dir + "/out.txt", dir + "/err.txt");
+        Window window = 0;
+        for (int i = 0; i < 400 && !window; ++i) {
+            XSync(display, False);
+            window = e2e::FindWindowByTitle(display, DefaultRootWindow(display), pid);
+            if (!window) {
+                Pause(50);
+            }
+        }
+        if (!window) {
+            e2e::KillProgram(pid);
+            ADD_FAILURE() << "run " << run << ": no window";
+            break;
+        }
+        // The title picture: the window is mapped and takes the focus.
+        for (int i = 0; i < 200 && !e2e::TakeShot(display, window).AnyLit(); ++i) {
+            Pause(50);
+        }
+        // Escape leaves the title; 6 ends the program at once. The keys come
+        // as a keyboard sends them, to the window with the focus.
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        EXPECT_EQ(std::system("xdotool key Escape sleep 0.2 key 6"), 0);
+        int code = -1;
+        if (!e2e::WaitForEnd(pid, 20, &code)) {
+            e2e::KillProgram(pid);
+            ADD_FAILURE() << "run " << run << ": still running after End Program";
+            break;
+        }
+        EXPECT_EQ(code, 0) << "run " << run << ": " << e2e::ReadFile(dir + "/err.txt");
+        EXPECT_EQ(e2e::ReadFile(dir + "/err.txt"), "") << "run " << run;
+        if (code != 0) {
+            break;
+        }
+    }
+    stop = true;
+    for (std::thread& t : busy) {
+        t.join();
+    }
+    XCloseDisplay(display);
 }
 
 }  // namespace

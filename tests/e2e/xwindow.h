@@ -1,5 +1,19 @@
 // The tutor's window as a test sees it on its X server: found by its title,
 // and its pixels read back as 0xRRGGBB.
+//
+// Every test that needs an X server takes its program's own:
+//
+//   std::string why;
+//   Display* display = e2e::OpenTestDisplay(&why);  // nullptr with the reason
+//   ASSERT_NE(display, nullptr) << why;
+//
+// The first call starts the server (Xvfb, 1600 x 1200, on a display number
+// no other test holds; see common/xserver.h) and sets DISPLAY to it, so that
+// the tutor and xdotool started afterwards use it too; it stops when the test
+// program ends. On that connection an X error fails its request alone (a
+// shot of a window not yet mapped is empty) instead of ending the test
+// program. A test that needs a screen of another size makes a
+// zentest::XServer of its own and opens its Name().
 #pragma once
 
 #include <time.h>
@@ -7,6 +21,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "common/xserver.h"
 
 // Xlib last: its macros (None, CursorShape, Bool...) would break the headers
 // of the program included before this one.
@@ -21,6 +37,29 @@ constexpr const char* kWindowTitle = "The Kelvane Zenthora";
 inline void Pause(long ms) {
     const timespec t{ms / 1000, (ms % 1000) * 1000000};
     nanosleep(&t, nullptr);
+}
+
+// The test's own X errors: a request about a window that is not mapped yet
+// or has just gone fails alone (XGetImage gives no image, say) instead of
+// ending the test program, as Xlib's default handler would.
+inline int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// A connection to the test program's own X server; nullptr, with the reason
+// in *why, when it cannot be had.
+inline Display* OpenTestDisplay(std::string* why) {
+    XSetErrorHandler(&IgnoreXError);
+    const zentest::XServer& server = zentest::TestXServer();
+    if (!server.Ok()) {
+        *why = server.Error();
+        return nullptr;
+    }
+    Display* display = XOpenDisplay(server.Name().c_str());
+    if (!display) {
+        *why = "cannot open the X server's display " + server.Name();
+    }
+    return display;
 }
 
 // The process id a window's client gives in _NET_WM_PID; -1 when none.
@@ -91,7 +130,7 @@ struct Shot {
 inline Shot TakeShot(Display* display, Window window) {
     XWindowAttributes a;
     Shot s;
-    if (!XGetWindowAttributes(display, window, &a)) {
+    if (!XGetWindowAttributes(display, window, &a) || a.map_state != IsViewable) {
         return s;
     }
     XImage* image = XGetImage(display, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);

@@ -10,12 +10,14 @@
 // blinking cursor costs one cell and a screen that did not change costs
 // nothing.
 //
-// Waiting blocks in SDL_WaitEventTimeout until an event arrives or the next
-// clock tick (or cursor blink) is due, so that the program sees every tick
-// and the process sleeps in between.
+// Waiting blocks until an event arrives or the next clock tick (or cursor
+// blink) is due, so that the program sees every tick and the process sleeps
+// in between: on X11 in poll on the window's X connection (see WaitForInput),
+// elsewhere in SDL_WaitEventTimeout.
 #include "hosts/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +29,7 @@
 
 #include "hosts/sdl/scaler.h"
 #include "hosts/sdl/sdl_keys.h"
+#include "hosts/sdl/x11_link.h"
 #include "machine/codepage.h"
 #include "machine/keyboard.h"
 #include "machine/picture.h"
@@ -47,6 +50,28 @@ constexpr int kMouseStep = 16;
 // across, the title bar and the lower border down.
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 48;
+
+// The drivers SDL falls back on that show nothing to anyone: without a
+// display they would open an invisible window and the program would wait at
+// its title for ever. They serve only when SDL_VIDEODRIVER names them.
+constexpr const char* kDriversWithoutPicture[] = {"offscreen", "dummy", "evdev"};
+
+// SDL's drivers that show a picture (x11, wayland, KMSDRM ...), in SDL's
+// order of preference, as an SDL_VIDEODRIVER list.
+std::string DisplayDrivers() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        bool shows = name != nullptr;
+        for (const char* none : kDriversWithoutPicture) {
+            shows = shows && std::strcmp(name, none) != 0;
+        }
+        if (shows) {
+            list += (list.empty() ? "" : ",") + std::string(name);
+        }
+    }
+    return list;
+}
 
 // Seconds since local midnight, with the fraction.
 double SecondsSinceMidnight() {
@@ -76,6 +101,7 @@ class Sdl : public Backend {
 
    private:
     void HandleEvent(const SDL_Event& e);
+    void WaitForInput(int timeoutMs);
     void Present();
     void DrawRegion(SDL_Surface* surface, int x0, int y0, int x1, int y1);
     void ApplyIcon();
@@ -88,6 +114,7 @@ class Sdl : public Backend {
 
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
+    int xConnection_ = -1;  // the window's X connection; -1 off X11
     bool fullRedraw_ = true;
     bool inputQueued_ = false;
     bool suppressText_ = false;  // the key press just translated also sends text
@@ -118,6 +145,13 @@ bool Sdl::OpenDisplay(std::string* error) {
         // start a renderer (and, without a GPU, its threads) for a picture
         // this small.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+            // Unless the user chose one, only a driver that shows the window
+            // will do; with none SDL says "x11,wayland,... not available".
+            const std::string drivers = DisplayDrivers();
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
+        }
+        KeepXErrorsFromEndingTheProgram();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             *error = SDL_GetError();
             return false;
@@ -140,6 +174,7 @@ bool Sdl::OpenDisplay(std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
+    xConnection_ = XConnectionOf(window_);
     ApplyIcon();
     SDL_StartTextInput();
     fullRedraw_ = true;
@@ -245,11 +280,34 @@ void Sdl::WaitForEvent() {
             nanosleep(&pause, nullptr);
             continue;
         }
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, timeout)) {
+        WaitForInput(timeout);
+    }
+}
+
+// Waits up to timeoutMs for events and handles those that came. On X11 the
+// wait is poll on the window's connection once SDL has read what was there:
+// SDL_WaitEventTimeout would, for every event it handles, send a wake-up
+// event to the window over a second connection of SDL's, and when the
+// program ended right after a key the window could be destroyed before the
+// server had taken that event; the server's BadWindow then came back as SDL
+// closed the connection, and ended the program with exit code 1.
+void Sdl::WaitForInput(int timeoutMs) {
+    SDL_Event e;
+    if (xConnection_ < 0) {
+        if (SDL_WaitEventTimeout(&e, timeoutMs)) {
             HandleEvent(e);
             PollEvents();
         }
+        return;
+    }
+    if (SDL_PollEvent(&e)) {
+        HandleEvent(e);
+        PollEvents();
+        return;
+    }
+    pollfd x{xConnection_, POLLIN, 0};
+    if (poll(&x, 1, timeoutMs) > 0) {
+        PollEvents();
     }
 }
 
@@ -272,10 +330,9 @@ void Sdl::Delay(int ms) {
     Present();
     const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(ms);
     for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
-        SDL_Event e;
-        if (videoUp_ && SDL_WaitEventTimeout(&e, static_cast<int>(end - now))) {
-            HandleEvent(e);
-        } else if (!videoUp_) {
+        if (videoUp_) {
+            WaitForInput(static_cast<int>(end - now));
+        } else {
             SDL_Delay(static_cast<Uint32>(end - now));
         }
     }
@@ -458,6 +515,7 @@ void Sdl::Shutdown() {
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
+        xConnection_ = -1;
     }
     SDL_Quit();
     videoUp_ = false;
