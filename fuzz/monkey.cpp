@@ -5,7 +5,8 @@
 // Each seed makes a script of zenthora-script's language that leaves the
 // title and wanders through every mode: mode digits at the main menu, Enter
 // and Escape often, printable characters, plausible and impossible answers,
-// F1, editing keys, mouse events, clock ticks and now and then a snapshot,
+// F1, editing keys, mouse events and pointer moves, clicks and taps anywhere
+// on the picture, clock ticks and now and then a snapshot,
 // until N keys (key presses and mouse events) are in it. The script runs, as
 // zenthora-script runs it, on the headless machine in a process of its own
 // (so that a sanitizer's report or a crash belongs to one run) in a fresh
@@ -67,6 +68,7 @@ constexpr const char* kOtherKeys[] = {
     "F2",        "F3",       "F10",      "F11", "F12", "Alt-X", "Alt-Q",  "CtrlBreak",
     "CtrlPrtSc", "CtrlPgUp", "CtrlPgDn", "é",   "ü",   "░",     "Ctrl-C", "Ctrl-Z"};
 constexpr const char* kMouse[] = {"up", "down", "left", "right", "lbutton", "rbutton"};
+constexpr const char* kPointer[] = {"point", "point", "click", "rclick", "tap"};
 constexpr const char* kLetters[] = {"Y", "N", "A", "1", "y", "n", "a", "X"};
 
 template <size_t N>
@@ -132,8 +134,12 @@ std::string MakeScript(uint32_t seed, long keys) {
             key(Pick(rng, kEditKeys));
         } else if (r < 81) {
             key(Pick(rng, kOtherKeys));
-        } else if (r < 92) {
+        } else if (r < 87) {
             s << "mouse " << Pick(rng, kMouse) << "\n";
+            ++n;
+        } else if (r < 92) {
+            // Anywhere on either picture: 720 across in text mode, 480 down in graphics.
+            s << Pick(rng, kPointer) << " " << rng() % 720 << " " << rng() % 480 << "\n";
             ++n;
         } else if (r < 98) {
             s << "ticks " << 1 + rng() % 30 << "\n";
@@ -153,7 +159,8 @@ struct KeyCount {
 KeyCount KeysIn(const std::vector<hosts::ScriptCommand>& commands, size_t upTo) {
     KeyCount n;
     for (size_t i = 0; i < upTo && i < commands.size(); ++i) {
-        const bool mouse = commands[i].kind == hosts::ScriptCommand::kMouse;
+        const bool mouse = commands[i].kind == hosts::ScriptCommand::kMouse ||
+                           commands[i].kind == hosts::ScriptCommand::kPointer;
         n.keys += mouse ? 1 : static_cast<long>(commands[i].keys.size());
         n.mouse += mouse ? 1 : 0;
     }

@@ -44,6 +44,13 @@ constexpr std::array<uint64_t, 256> MakeBitsToPixels() {
 constexpr std::array<uint64_t, 256> kBitsToPixels = MakeBitsToPixels();
 constexpr uint64_t kEveryPixel = 0x0101010101010101;
 
+struct Input {
+    bool isKey;
+    uint16_t key;
+    MouseEvent mouse;
+    int x, y;  // pointer events only
+};
+
 struct State {
     Backend* backend = nullptr;
     int videoMode = kModeText;
@@ -57,8 +64,10 @@ struct State {
     uint8_t paletteRegs[17];
     Rgb dac[256];
     bool changed = true;
-    std::deque<uint16_t> keys;
-    std::deque<MouseEvent> mouse;
+    std::deque<Input> input;  // keys and mouse events in the order they came
+    int keysQueued = 0;
+    int pointerX = -1;  // at the last pointer event read
+    int pointerY = -1;
     int pendingSecondCode = -1;  // ReadKey's second half of an extended key
     int toneHz = 0;              // the tone sounding now, 0 for silence
     long toneMs = 0;             // how long it has sounded, in delays
@@ -105,16 +114,53 @@ void FinishTone() {
     s.toneMs = 0;
 }
 
-// One step of a wait for the keyboard alone: what the mouse sends before or
-// during the wait is dropped, and the backend blocks unless a key is queued.
+bool IsPointerEvent(MouseEvent event) {
+    return event == MouseEvent::PointerMoved || event == MouseEvent::LeftPress ||
+           event == MouseEvent::RightPress;
+}
+
+bool IsPress(MouseEvent event) {
+    return event == MouseEvent::LeftPress || event == MouseEvent::RightPress;
+}
+
+// The mouse events queued before the first key: a reader of the keyboard
+// alone is done with them. Those after a key stay for whoever reads next.
+void DropLeadingMouse() {
+    State& s = S();
+    while (!s.input.empty() && !s.input.front().isKey) {
+        s.input.pop_front();
+    }
+}
+
+// One step of a wait for the keyboard alone: the mouse events before the
+// first key are dropped, and the backend blocks unless a key is queued.
 void WaitForKeyWord() {
     State& s = S();
     s.backend->PollEvents();
-    s.mouse.clear();
-    if (s.keys.empty()) {
+    DropLeadingMouse();
+    if (s.keysQueued == 0) {
         s.backend->WaitForEvent();
-        s.mouse.clear();
     }
+}
+
+uint16_t TakeKeyWord() {
+    State& s = S();
+    DropLeadingMouse();
+    const uint16_t key = s.input.front().key;
+    s.input.pop_front();
+    --s.keysQueued;
+    return key;
+}
+
+// A key word as the run-time's ReadKey gives it: the character, or 0 with
+// the second code kept for the next read.
+uint8_t FirstCode(uint16_t key) {
+    const uint8_t ch = static_cast<uint8_t>(key & 0xFF);
+    if (ch == 0 || ch == 0xE0) {
+        S().pendingSecondCode = key >> 8;
+        return 0;
+    }
+    return ch;
 }
 
 void ScrollText() {
@@ -135,8 +181,10 @@ void Install(Backend* backend) {
 
 void ResetMachine() {
     State& s = S();
-    s.keys.clear();
-    s.mouse.clear();
+    s.input.clear();
+    s.keysQueued = 0;
+    s.pointerX = -1;
+    s.pointerY = -1;
     s.pendingSecondCode = -1;
     s.toneHz = 0;
     s.toneMs = 0;
@@ -321,11 +369,17 @@ bool TakeChanged() {
 // --- keyboard and mouse -------------------------------------------------------
 
 void PushKey(uint16_t biosKey) {
-    S().keys.push_back(biosKey);
+    State& s = S();
+    s.input.push_back(Input{true, biosKey, MouseEvent::Up, 0, 0});
+    ++s.keysQueued;
 }
 
 void PushMouse(MouseEvent event) {
-    S().mouse.push_back(event);
+    S().input.push_back(Input{false, 0, event, -1, -1});
+}
+
+void PushPointer(MouseEvent event, int x, int y) {
+    S().input.push_back(Input{false, 0, event, x, y});
 }
 
 bool KeyPressed() {
@@ -333,20 +387,18 @@ bool KeyPressed() {
     if (s.pendingSecondCode >= 0) {
         return true;
     }
-    if (s.keys.empty() && s.backend) {
+    if (s.keysQueued == 0 && s.backend) {
         s.backend->PollEvents();
     }
-    return !s.keys.empty();
+    return s.keysQueued > 0;
 }
 
 uint16_t ReadBiosKey() {
     State& s = S();
-    while (s.keys.empty()) {
+    while (s.keysQueued == 0) {
         WaitForKeyWord();
     }
-    const uint16_t key = s.keys.front();
-    s.keys.pop_front();
-    return key;
+    return TakeKeyWord();
 }
 
 uint8_t ReadKey() {
@@ -356,41 +408,88 @@ uint8_t ReadKey() {
         s.pendingSecondCode = -1;
         return code;
     }
-    const uint16_t key = ReadBiosKey();
-    const uint8_t ch = static_cast<uint8_t>(key & 0xFF);
-    if (ch == 0 || ch == 0xE0) {
-        s.pendingSecondCode = key >> 8;
-        return 0;
+    return FirstCode(ReadBiosKey());
+}
+
+uint8_t ReadKeyOrClick() {
+    State& s = S();
+    if (s.pendingSecondCode >= 0) {
+        return ReadKey();
     }
-    return ch;
+    for (;;) {
+        s.backend->PollEvents();
+        while (!s.input.empty() && !s.input.front().isKey && !IsPress(s.input.front().mouse)) {
+            s.input.pop_front();
+        }
+        if (!s.input.empty()) {
+            break;
+        }
+        s.backend->WaitForEvent();
+    }
+    const Input next = s.input.front();
+    if (next.isKey) {
+        return FirstCode(TakeKeyWord());
+    }
+    s.input.pop_front();
+    s.pointerX = next.x;
+    s.pointerY = next.y;
+    return ' ';
 }
 
 bool MouseEventPending() {
     State& s = S();
-    if (s.mouse.empty() && s.backend) {
+    if (static_cast<int>(s.input.size()) == s.keysQueued && s.backend) {
         s.backend->PollEvents();
     }
-    return !s.mouse.empty();
+    return static_cast<int>(s.input.size()) > s.keysQueued;
+}
+
+bool MouseEventIsNext() {
+    State& s = S();
+    if (s.pendingSecondCode >= 0) {
+        return false;
+    }
+    if (s.input.empty() && s.backend) {
+        s.backend->PollEvents();
+    }
+    return !s.input.empty() && !s.input.front().isKey;
 }
 
 MouseEvent ReadMouseEvent() {
     State& s = S();
-    if (s.mouse.empty()) {
-        return MouseEvent::Up;  // callers ask MouseEventPending() first
+    for (auto it = s.input.begin(); it != s.input.end(); ++it) {
+        if (!it->isKey) {
+            const Input e = *it;
+            s.input.erase(it);
+            if (IsPointerEvent(e.mouse)) {
+                s.pointerX = e.x;
+                s.pointerY = e.y;
+            }
+            return e.mouse;
+        }
     }
-    const MouseEvent e = s.mouse.front();
-    s.mouse.pop_front();
-    return e;
+    return MouseEvent::Up;  // callers ask MouseEventPending() first
+}
+
+int PointerX() {
+    return S().pointerX;
+}
+
+int PointerY() {
+    return S().pointerY;
 }
 
 void DropMouseEvents() {
-    S().mouse.clear();
+    // With half a key read, the queue's head comes after that key.
+    if (S().pendingSecondCode < 0) {
+        DropLeadingMouse();
+    }
 }
 
 void WaitForInputOrTick() {
     State& s = S();
     s.backend->PollEvents();
-    if (s.keys.empty() && s.mouse.empty() && s.pendingSecondCode < 0) {
+    if (s.input.empty() && s.pendingSecondCode < 0) {
         s.backend->WaitForEvent();
     }
 }
@@ -398,8 +497,6 @@ void WaitForInputOrTick() {
 void WaitForKeyOrTick() {
     if (S().pendingSecondCode < 0) {
         WaitForKeyWord();
-    } else {
-        DropMouseEvents();
     }
 }
 

@@ -64,7 +64,20 @@ constexpr uint16_t BiosKey(uint8_t scan, uint8_t ch) {
 }
 uint8_t LetterScan(char letter);  // scan code of the letter's key (also with Alt), 0 if none
 
-enum class MouseEvent : uint8_t { Up, Down, Left, Right, LeftButton, RightButton };
+// Mouse events. The first six are the steps and buttons of a mouse with no
+// pointer on the screen, as the toolkit reads them; the last three carry the
+// picture pixel under the host's own pointer (see PushPointer).
+enum class MouseEvent : uint8_t {
+    Up,
+    Down,
+    Left,
+    Right,
+    LeftButton,
+    RightButton,
+    PointerMoved,  // the pointer is now over the pixel
+    LeftPress,     // the left button (or a tap) went down at the pixel
+    RightPress,    // the right button went down at the pixel
+};
 enum class CursorShape : uint8_t { Hidden, Underline, Half, Block };
 
 struct TextCell {
@@ -151,25 +164,37 @@ Rgb DefaultColour(int colourNumber);  // the standard 16-colour palette, 8-bit c
 bool TakeChanged();                   // true once after each change
 
 // --- keyboard and mouse -------------------------------------------------------
-// Mouse events are kept only for a reader of the mouse. A reader of the
-// keyboard alone drops them: a wait would otherwise end at once on input that
-// nobody takes, for ever, and a click made while only keys were read would
-// act later at a menu.
+// Keys and mouse events wait in one queue, in the order they came. A reader
+// of the keyboard alone drops the mouse events queued before the key it takes
+// and never those after it, so that input typed ahead reaches the next reader
+// as it was made; a wait for a key drops the mouse events queued meanwhile,
+// since nothing will read them (a wait would otherwise end at once, for ever).
 void PushKey(uint16_t biosKey);  // backends: a key into the BIOS buffer
 void PushMouse(MouseEvent event);
-bool KeyPressed();  // a key is waiting (polls, never blocks)
-// Waits for and takes a whole key word; it reads the keyboard alone, so mouse
-// events that come while it waits are dropped.
+// An event of the host's pointer at the picture pixel x, y: 0-639 x 0-479 in
+// graphics mode, 0-719 x 0-399 (the 9-pixel cells) in text mode; -1, -1 when
+// the pointer is outside the picture (on a black bar).
+void PushPointer(MouseEvent event, int x, int y);
+bool KeyPressed();  // a key is queued (polls, never blocks)
+// Waits for and takes a whole key word, dropping the mouse events before it.
 uint16_t ReadBiosKey();
 // The run-time's ReadKey: a character code, or 0 and then the second code.
 uint8_t ReadKey();
-bool MouseEventPending();
-MouseEvent ReadMouseEvent();  // only when MouseEventPending()
-void DropMouseEvents();       // a reader of the keyboard alone is done with them
+// The run-time's ReadKey for a wait on any key that a person with only a
+// pointer can end too: a press of a button (a click or a tap) reads as a
+// Space; the other mouse events before it are dropped.
+uint8_t ReadKeyOrClick();
+bool MouseEventPending();     // a mouse event is queued
+bool MouseEventIsNext();      // the next input in the queue is a mouse event
+MouseEvent ReadMouseEvent();  // the first mouse event; only when MouseEventPending()
+// Where the pointer was at the last pointer event read (x -1 when outside).
+int PointerX();
+int PointerY();
+void DropMouseEvents();  // the mouse events queued before the first key (all, with none)
 // Blocks until input is waiting or the next tick is due (one step of a wait loop).
 void WaitForInputOrTick();
-// The same step for a reader of the keyboard alone: drops the mouse events and
-// blocks until a key is waiting or the next tick is due.
+// The same step for a reader of the keyboard alone: drops the mouse events
+// before the first key and blocks until a key is waiting or the next tick is due.
 void WaitForKeyOrTick();
 
 // --- speaker and clock ----------------------------------------------------------

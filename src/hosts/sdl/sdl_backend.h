@@ -17,5 +17,10 @@ void SetWindowIcon(const uint32_t* argb, int size);
 // The window's first size: the largest 4:3 size that fits a desktop area of
 // usableWidth x usableHeight with a margin for the frame and the panels.
 void FirstWindowSize(int usableWidth, int usableHeight, int* width, int* height);
+// The picture pixel px, py under pixel x, y of a window that shows a picture
+// of pictureWidth x pictureHeight in the rectangle rectX, rectY, rectW x
+// rectH; false when x, y is outside it (on a black bar).
+bool PicturePixel(int x, int y, int rectX, int rectY, int rectW, int rectH, int pictureWidth,
+                  int pictureHeight, int* px, int* py);
 
 }  // namespace hosts
