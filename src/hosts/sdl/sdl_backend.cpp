@@ -501,8 +501,9 @@ bool PicturePixel(int x, int y, int rectX, int rectY, int rectW, int rectH, int 
         y >= rectY + rectH) {
         return false;
     }
-    *px = static_cast<int>(static_cast<long long>(x - rectX) * pictureWidth / rectW);
-    *py = static_cast<int>(static_cast<long long>(y - rectY) * pictureHeight / rectH);
+    // The picture pixel under the middle of the window pixel.
+    *px = static_cast<int>((2LL * (x - rectX) + 1) * pictureWidth / (2LL * rectW));
+    *py = static_cast<int>((2LL * (y - rectY) + 1) * pictureHeight / (2LL * rectH));
     return true;
 }
 
