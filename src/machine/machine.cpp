@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "machine/fileplaces.h"
+#include "machine/textscreen.h"
 
 namespace machine {
 
@@ -48,7 +49,8 @@ struct Input {
     bool isKey;
     uint16_t key;
     MouseEvent mouse;
-    int x, y;  // pointer events only
+    int x, y;                         // pointer events only
+    int pictureWidth, pictureHeight;  // the picture x, y lie in
 };
 
 struct State {
@@ -121,6 +123,27 @@ bool IsPointerEvent(MouseEvent event) {
 
 bool IsPress(MouseEvent event) {
     return event == MouseEvent::LeftPress || event == MouseEvent::RightPress;
+}
+
+int PictureWidth() {
+    return S().videoMode == kModeText ? kTextPixelWidth : kScreenWidth;
+}
+
+int PictureHeight() {
+    return S().videoMode == kModeText ? kTextPixelHeight : kScreenHeight;
+}
+
+// The pointer at a pointer event just read: its place in the picture of the
+// mode in force now, which may not be the picture it was made over.
+void TakePointerPlace(const Input& e) {
+    State& s = S();
+    if (e.x < 0 || e.y < 0 || e.pictureWidth <= 0 || e.pictureHeight <= 0) {
+        s.pointerX = -1;
+        s.pointerY = -1;
+        return;
+    }
+    s.pointerX = static_cast<int>(static_cast<long long>(e.x) * PictureWidth() / e.pictureWidth);
+    s.pointerY = static_cast<int>(static_cast<long long>(e.y) * PictureHeight() / e.pictureHeight);
 }
 
 // The mouse events queued before the first key: a reader of the keyboard
@@ -370,16 +393,20 @@ bool TakeChanged() {
 
 void PushKey(uint16_t biosKey) {
     State& s = S();
-    s.input.push_back(Input{true, biosKey, MouseEvent::Up, 0, 0});
+    s.input.push_back(Input{true, biosKey, MouseEvent::Up, 0, 0, 0, 0});
     ++s.keysQueued;
 }
 
 void PushMouse(MouseEvent event) {
-    S().input.push_back(Input{false, 0, event, -1, -1});
+    S().input.push_back(Input{false, 0, event, -1, -1, 0, 0});
 }
 
-void PushPointer(MouseEvent event, int x, int y) {
-    S().input.push_back(Input{false, 0, event, x, y});
+void PushPointer(MouseEvent event, int x, int y, int pictureWidth, int pictureHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0) {
+        pictureWidth = PictureWidth();
+        pictureHeight = PictureHeight();
+    }
+    S().input.push_back(Input{false, 0, event, x, y, pictureWidth, pictureHeight});
 }
 
 bool KeyPressed() {
@@ -431,8 +458,7 @@ uint8_t ReadKeyOrClick() {
         return FirstCode(TakeKeyWord());
     }
     s.input.pop_front();
-    s.pointerX = next.x;
-    s.pointerY = next.y;
+    TakePointerPlace(next);
     return ' ';
 }
 
@@ -462,8 +488,7 @@ MouseEvent ReadMouseEvent() {
             const Input e = *it;
             s.input.erase(it);
             if (IsPointerEvent(e.mouse)) {
-                s.pointerX = e.x;
-                s.pointerY = e.y;
+                TakePointerPlace(e);
             }
             return e.mouse;
         }

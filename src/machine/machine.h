@@ -171,10 +171,12 @@ bool TakeChanged();                   // true once after each change
 // since nothing will read them (a wait would otherwise end at once, for ever).
 void PushKey(uint16_t biosKey);  // backends: a key into the BIOS buffer
 void PushMouse(MouseEvent event);
-// An event of the host's pointer at the picture pixel x, y: 0-639 x 0-479 in
-// graphics mode, 0-719 x 0-399 (the 9-pixel cells) in text mode; -1, -1 when
-// the pointer is outside the picture (on a black bar).
-void PushPointer(MouseEvent event, int x, int y);
+// An event of the host's pointer at pixel x, y of the picture the host
+// shows, pictureWidth x pictureHeight (0, 0: the picture of the mode in force,
+// 640 x 480 in graphics mode, 720 x 400 in text mode with its 9-pixel cells);
+// -1, -1 when the pointer is outside the picture (on a black bar). An event
+// read after the mode has changed names the same place of the new picture.
+void PushPointer(MouseEvent event, int x, int y, int pictureWidth = 0, int pictureHeight = 0);
 bool KeyPressed();  // a key is queued (polls, never blocks)
 // Waits for and takes a whole key word, dropping the mouse events before it.
 uint16_t ReadBiosKey();
@@ -187,7 +189,8 @@ uint8_t ReadKeyOrClick();
 bool MouseEventPending();     // a mouse event is queued
 bool MouseEventIsNext();      // the next input in the queue is a mouse event
 MouseEvent ReadMouseEvent();  // the first mouse event; only when MouseEventPending()
-// Where the pointer was at the last pointer event read (x -1 when outside).
+// Where the pointer was at the last pointer event read, in the picture of
+// the mode in force when it was read (x -1 when outside).
 int PointerX();
 int PointerY();
 void DropMouseEvents();  // the mouse events queued before the first key (all, with none)

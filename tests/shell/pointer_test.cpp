@@ -262,6 +262,12 @@ TEST_F(Pointer, InputQueuedTogetherComesInTheOrderItWasMade) {
         EXPECT_EQ(run.events, byDigit.events);
         EXPECT_TRUE(run.snaps.at("after") == byDigit.snaps.at("after"));
     }
+    // A double click in the middle of the title picture: the first goes on,
+    // the second lands on the menu where the pointer is, the middle of the
+    // screen, which is "3 Messier Quiz".
+    const RunRecord twice = Run("click 320 240\nclick 320 240\nsnap after\n");
+    EXPECT_EQ(twice.events, byDigit.events);
+    EXPECT_TRUE(twice.snaps.at("after") == byDigit.snaps.at("after"));
 }
 
 }  // namespace

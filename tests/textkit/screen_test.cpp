@@ -280,6 +280,16 @@ TEST_F(ScreenTest, PointerEventsTellTheCellUnderThePointer) {
         EXPECT_EQ(col, e.col);
         EXPECT_EQ(row, e.row);
     }
+    // Made over another picture (the graphics screen, shown a moment ago),
+    // an event names the same place of the text screen.
+    machine::PushPointer(machine::MouseEvent::LeftPress, 320, 240, 640, 480);
+    machine::PushPointer(machine::MouseEvent::LeftPress, 639, 0, 640, 480);
+    EXPECT_EQ(tk::ReadInput(), tk::kPointerLeftPress);
+    EXPECT_EQ(machine::PointerX(), 360);
+    EXPECT_EQ(machine::PointerY(), 200);
+    EXPECT_EQ(tk::ReadInput(), tk::kPointerLeftPress);
+    EXPECT_EQ(machine::PointerX(), 718);
+    EXPECT_EQ(machine::PointerY(), 0);
     // A reader of keys alone takes none of them.
     machine::PushPointer(machine::MouseEvent::LeftPress, 10, 10);
     machine::PushKey(machine::BiosKey(30, 'a'));

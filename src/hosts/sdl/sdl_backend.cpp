@@ -228,7 +228,7 @@ void Sdl::PushPointerAt(MouseEvent event, int windowX, int windowY) {
         px = -1;
         py = -1;
     }
-    PushPointer(event, px, py);
+    PushPointer(event, px, py, shown_.Width(), shown_.Height());
     inputQueued_ = true;
 }
 

@@ -61,7 +61,7 @@ class Web : public Backend {
     }
     void Key(const BrowserKeyPress& press, BrowserKeyUse* use);
     void Paste(const std::string& text);
-    void Pointer(int kind, int x, int y);
+    void Pointer(int kind, int x, int y, int width, int height);
 
    private:
     void Present();
@@ -186,11 +186,11 @@ void Web::Paste(const std::string& text) {
     }
 }
 
-void Web::Pointer(int kind, int x, int y) {
+void Web::Pointer(int kind, int x, int y, int width, int height) {
     static constexpr MouseEvent kKinds[] = {MouseEvent::PointerMoved, MouseEvent::LeftPress,
                                             MouseEvent::RightPress};
     if (kind >= 0 && kind <= 2) {
-        PushPointer(kKinds[kind], x, y);
+        PushPointer(kKinds[kind], x, y, width, height);
         Queued();
     }
 }
@@ -240,8 +240,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_paste(const char* text) {
     hosts::TheBackend().Paste(text);
 }
 
-// The pointer (mouse or touch) at pixel x, y of the picture the canvas
-// shows (-1, -1 outside it): kind 0 moved, 1 left press or tap, 2 right press.
-extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_pointer(int kind, int x, int y) {
-    hosts::TheBackend().Pointer(kind, x, y);
+// The pointer (mouse or touch) at pixel x, y of the width x height picture
+// the canvas shows (-1, -1 outside it): kind 0 moved, 1 left press or tap, 2
+// right press.
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_pointer(int kind, int x, int y, int width,
+                                                     int height) {
+    hosts::TheBackend().Pointer(kind, x, y, width, height);
 }

@@ -103,7 +103,7 @@ mergeInto(LibraryManager.library, {
           y = Math.floor(fy * canvas.height);
         }
       }
-      _zen_web_pointer(kind, x, y);
+      _zen_web_pointer(kind, x, y, canvas.width, canvas.height);
       ZenWeb.wakeProgram();
     },
 
