@@ -5,10 +5,11 @@
 // Each seed makes a script of zenthora-script's language that leaves the
 // title and wanders through every mode: mode digits at the main menu, Enter
 // and Escape often, printable characters, plausible and impossible answers,
-// F1, editing keys, mouse events, clock ticks and now and then a snapshot,
-// until N keys (key presses and mouse events) are in it. At the main menu
-// the monkey hands the keys one by one and holds back those that would end
-// the program (6, and Enter or the left button on End Program) until the last
+// F1, editing keys, mouse events and pointer moves, clicks and taps anywhere
+// on the picture, clock ticks and now and then a snapshot, until N keys (key
+// presses and mouse events) are in it. At the main menu the monkey hands the
+// keys one by one and holds back those that would end the program (6, Enter
+// or the left button on End Program, a click or tap on it) until the last
 // fiftieth of the script, so that a run reaches every screen however many
 // keys it has. The script runs, as
 // zenthora-script runs it, on the headless machine in a process of its own
@@ -75,6 +76,7 @@ constexpr const char* kOtherKeys[] = {
     "F2",        "F3",       "F10",      "F11", "F12", "Alt-X", "Alt-Q",  "CtrlBreak",
     "CtrlPrtSc", "CtrlPgUp", "CtrlPgDn", "é",   "ü",   "░",     "Ctrl-C", "Ctrl-Z"};
 constexpr const char* kMouse[] = {"up", "down", "left", "right", "lbutton", "rbutton"};
+constexpr const char* kPointer[] = {"point", "point", "click", "rclick", "tap"};
 constexpr const char* kLetters[] = {"Y", "N", "A", "1", "y", "n", "a", "X"};
 
 template <size_t N>
@@ -140,8 +142,12 @@ std::string MakeScript(uint32_t seed, long keys) {
             key(Pick(rng, kEditKeys));
         } else if (r < 81) {
             key(Pick(rng, kOtherKeys));
-        } else if (r < 92) {
+        } else if (r < 87) {
             s << "mouse " << Pick(rng, kMouse) << "\n";
+            ++n;
+        } else if (r < 92) {
+            // Anywhere on either picture: 720 across in text mode, 480 down in graphics.
+            s << Pick(rng, kPointer) << " " << rng() % 720 << " " << rng() % 480 << "\n";
             ++n;
         } else if (r < 98) {
             s << "ticks " << 1 + rng() % 30 << "\n";
@@ -161,7 +167,8 @@ struct KeyCount {
 KeyCount KeysIn(const std::vector<hosts::ScriptCommand>& commands, size_t upTo) {
     KeyCount n;
     for (size_t i = 0; i < upTo && i < commands.size(); ++i) {
-        const bool mouse = commands[i].kind == hosts::ScriptCommand::kMouse;
+        const bool mouse = commands[i].kind == hosts::ScriptCommand::kMouse ||
+                           commands[i].kind == hosts::ScriptCommand::kPointer;
         n.keys += mouse ? 1 : static_cast<long>(commands[i].keys.size());
         n.mouse += mouse ? 1 : 0;
     }
@@ -174,6 +181,7 @@ KeyCount KeysIn(const std::vector<hosts::ScriptCommand>& commands, size_t upTo) 
 struct MainMenuView {
     bool up = false;            // the whole menu is on the screen
     bool onEndProgram = false;  // End Program is highlighted
+    int endRow = -1;            // the text row of End Program
 };
 
 // The column of the character that starts at byte at of a UTF-8 line.
@@ -210,6 +218,7 @@ MainMenuView ReadMainMenu() {
         const size_t end = lines[row].find("6 End Program");
         if (end != std::string::npos) {
             ++found;
+            view.endRow = row;
             // Highlighted: white on red.
             const size_t attr = static_cast<size_t>(ColumnAt(lines[row], end)) * 2;
             const std::string& attrs = lines[kRows + 1 + row];
@@ -275,7 +284,7 @@ class Feeder {
                 continue;
             }
             if (alone) {
-                if (HandOne(&c, menu.up && menu.onEndProgram, menu.up)) {
+                if (HandOne(&c, menu.up && menu.onEndProgram, menu.up ? menu.endRow : -1)) {
                     return;
                 }
                 continue;
@@ -284,8 +293,8 @@ class Feeder {
             // go together, as zenthora-script hands them, but no further
             // than an Escape, which may end the quiz or the chart browser.
             bool escape = false;
-            if (c.kind == hosts::ScriptCommand::kMouse) {
-                machine::PushMouse(c.mouse);
+            if (c.kind == hosts::ScriptCommand::kMouse || c.kind == hosts::ScriptCommand::kPointer) {
+                PushMouseCommand(c);
                 ++handed_.mouse;
                 ++handed_.keys;
             } else {
@@ -309,14 +318,39 @@ class Feeder {
     }
 
    private:
+    // A mouse line's event, or a pointer line's events at its pixel.
+    static void PushMouseCommand(const hosts::ScriptCommand& c) {
+        if (c.kind == hosts::ScriptCommand::kMouse) {
+            machine::PushMouse(c.mouse);
+            return;
+        }
+        for (machine::MouseEvent e : c.pointer) {
+            machine::PushPointer(e, c.x, c.y);
+        }
+    }
+
+    // Whether a mouse or pointer line would choose End Program: the left
+    // button while it is highlighted, or a left press on its row of the main
+    // menu's picture (cells of 16 pixels).
+    static bool ChoosesEndProgram(const hosts::ScriptCommand& c, bool onEndProgram, int endRow) {
+        if (c.kind == hosts::ScriptCommand::kMouse) {
+            return onEndProgram && c.mouse == machine::MouseEvent::LeftButton;
+        }
+        const bool press = std::find(c.pointer.begin(), c.pointer.end(),
+                                     machine::MouseEvent::LeftPress) != c.pointer.end();
+        return press && endRow >= 0 && c.y / 16 == endRow;
+    }
+
     // Hands the first key of c alone, or holds it back when it would end the
-    // program (6 at the main menu, Enter and the left button on End Program);
-    // true when it was handed.
-    bool HandOne(hosts::ScriptCommand* c, bool onEndProgram, bool atMainMenu) {
+    // program (6 at the main menu, Enter, the left button or a click on End
+    // Program); true when it was handed. endRow is End Program's row while the
+    // main menu is up, else -1.
+    bool HandOne(hosts::ScriptCommand* c, bool onEndProgram, int endRow) {
+        const bool atMainMenu = endRow >= 0;
         bool handed = false;
-        if (c->kind == hosts::ScriptCommand::kMouse) {
-            if (!(onEndProgram && c->mouse == machine::MouseEvent::LeftButton)) {
-                machine::PushMouse(c->mouse);
+        if (c->kind == hosts::ScriptCommand::kMouse || c->kind == hosts::ScriptCommand::kPointer) {
+            if (!ChoosesEndProgram(*c, onEndProgram, endRow)) {
+                PushMouseCommand(*c);
                 Write(lines_[run_->next]);
                 ++handed_.mouse;
                 handed = true;

@@ -56,7 +56,8 @@ constexpr const char* kHelp =
     "  --version     show the version and the licence and exit\n"
     "\n"
     "Script lines: key NAME..., type TEXT, mouse up|down|left|right|lbutton|rbutton,\n"
-    "ticks N, snap NAME; blank lines and lines starting with # are ignored.\n"
+    "point X Y, click X Y, rclick X Y, tap X Y (pixels of the snapshot PNG), ticks N,\n"
+    "snap NAME; blank lines and lines starting with # are ignored.\n"
     "Exit code 0 when the script was run, 1 when it could not be.\n";
 
 struct Options {

@@ -228,12 +228,14 @@ bool IsFormPassKey(int key) {
 
 void OptionKeyFilter(int& key, int& field, int& refresh) {
     RememberLetters();  // a letter stored on leaving a field is seen at the next key
-    if (key == tk::kMouseRightButton) {
+    if (key == tk::kMouseRightButton || key == tk::kPointerRightPress) {
         key = tk::kKeyEscape;
     }
     const int letterField = field - kFirstLetterField;
+    // The pointer's other events go to the form, which moves on a press.
     const bool refused =
         letterField >= 0 && letterField < kLetterFields && !IsFormPassKey(key) &&
+        !tk::IsPointerCode(key) &&
         !(key > 0 && key <= 0xFF && Takes(kFieldLetters[letterField], static_cast<uint8_t>(key)));
     if (refused) {
         runtime::SoundErrorBeep();

@@ -19,8 +19,9 @@ void ConfigurationMenu();     // the menu of the four modes; returns on "Return 
 // mode's record before it closes; a record that cannot be written is said on
 // the form's message line until a key is pressed.
 void PlottingOptionsForm(int mode);
-// The form's key hook: the right button finishes like Escape; a letter field
-// refuses (with the error beep) any key but its own letters and the pass keys.
+// The form's key hook: the right button (the mouse's or the pointer's)
+// finishes like Escape; a letter field refuses (with the error beep) any key
+// but its own letters, the pass keys and the pointer's events.
 void OptionKeyFilter(int& key, int& field, int& refresh);
 
 }  // namespace config

@@ -8,7 +8,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <deque>
 #include <iostream>
 
 #include "machine/fileplaces.h"
@@ -59,11 +58,8 @@ struct State {
     uint8_t paletteRegs[17];
     Rgb dac[256];
     bool changed = true;
-    std::deque<uint16_t> keys;
-    std::deque<MouseEvent> mouse;
-    int pendingSecondCode = -1;  // ReadKey's second half of an extended key
-    int toneHz = 0;              // the tone sounding now, 0 for silence
-    long toneMs = 0;             // how long it has sounded, in delays
+    int toneHz = 0;   // the tone sounding now, 0 for silence
+    long toneMs = 0;  // how long it has sounded, in delays
     long maxAvail = 600000;
     int closeExitCode = 0;
     std::vector<std::string>* keptErrors = nullptr;  // a tool's own report takes them
@@ -108,18 +104,6 @@ void FinishTone() {
     s.toneMs = 0;
 }
 
-// One step of a wait for the keyboard alone: what the mouse sends before or
-// during the wait is dropped, and the backend blocks unless a key is queued.
-void WaitForKeyWord() {
-    State& s = S();
-    s.backend->PollEvents();
-    s.mouse.clear();
-    if (s.keys.empty()) {
-        s.backend->WaitForEvent();
-        s.mouse.clear();
-    }
-}
-
 void ScrollText() {
     State& s = S();
     std::memmove(s.text, s.text + kTextCols, sizeof(TextCell) * kTextCols * (kTextRows - 1));
@@ -136,11 +120,13 @@ void Install(Backend* backend) {
     S().backend = backend;
 }
 
+Backend* InstalledBackend() {
+    return S().backend;
+}
+
 void ResetMachine() {
     State& s = S();
-    s.keys.clear();
-    s.mouse.clear();
-    s.pendingSecondCode = -1;
+    ResetInput();
     s.toneHz = 0;
     s.toneMs = 0;
     s.videoMode = kModeText;
@@ -321,91 +307,6 @@ bool TakeChanged() {
     const bool was = S().changed;
     S().changed = false;
     return was;
-}
-
-// --- keyboard and mouse -------------------------------------------------------
-
-void PushKey(uint16_t biosKey) {
-    S().keys.push_back(biosKey);
-}
-
-void PushMouse(MouseEvent event) {
-    S().mouse.push_back(event);
-}
-
-bool KeyPressed() {
-    State& s = S();
-    if (s.pendingSecondCode >= 0) {
-        return true;
-    }
-    if (s.keys.empty() && s.backend) {
-        s.backend->PollEvents();
-    }
-    return !s.keys.empty();
-}
-
-uint16_t ReadBiosKey() {
-    State& s = S();
-    while (s.keys.empty()) {
-        WaitForKeyWord();
-    }
-    const uint16_t key = s.keys.front();
-    s.keys.pop_front();
-    return key;
-}
-
-uint8_t ReadKey() {
-    State& s = S();
-    if (s.pendingSecondCode >= 0) {
-        const uint8_t code = static_cast<uint8_t>(s.pendingSecondCode);
-        s.pendingSecondCode = -1;
-        return code;
-    }
-    const uint16_t key = ReadBiosKey();
-    const uint8_t ch = static_cast<uint8_t>(key & 0xFF);
-    if (ch == 0 || ch == 0xE0) {
-        s.pendingSecondCode = key >> 8;
-        return 0;
-    }
-    return ch;
-}
-
-bool MouseEventPending() {
-    State& s = S();
-    if (s.mouse.empty() && s.backend) {
-        s.backend->PollEvents();
-    }
-    return !s.mouse.empty();
-}
-
-MouseEvent ReadMouseEvent() {
-    State& s = S();
-    if (s.mouse.empty()) {
-        return MouseEvent::Up;  // callers ask MouseEventPending() first
-    }
-    const MouseEvent e = s.mouse.front();
-    s.mouse.pop_front();
-    return e;
-}
-
-void DropMouseEvents() {
-    S().mouse.clear();
-}
-
-void WaitForInputOrTick() {
-    State& s = S();
-    s.backend->PollEvents();
-    if (s.keys.empty() && s.mouse.empty() && s.pendingSecondCode < 0) {
-        s.backend->WaitForEvent();
-    }
-}
-
-void WaitForKeyOrTick() {
-    if (S().pendingSecondCode < 0) {
-        WaitForKeyWord();
-    } else {
-        DropMouseEvents();
-    }
 }
 
 uint8_t LetterScan(char letter) {

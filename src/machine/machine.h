@@ -4,7 +4,8 @@
 // files of the current directory (or where a launcher placed them,
 // fileplaces.h) and the size of the free heap.
 //
-// The memory of the machine (screens, palette, queues) lives here, one copy.
+// The memory of the machine (screens, palette) lives here, one copy; the
+// keyboard and mouse queue is input.h's.
 // What differs between a real window and a run in memory sits behind the one
 // virtual seam, Backend: opening the display, waiting for events, presenting
 // the screen, the clock and the sound. The SDL backend (sdl_backend.*) shows a
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "machine/fileplaces.h"
+
+#include "machine/input.h"  // the keyboard and the mouse belong to the machine
 
 namespace machine {
 
@@ -67,7 +70,6 @@ constexpr uint16_t BiosKey(uint8_t scan, uint8_t ch) {
 }
 uint8_t LetterScan(char letter);  // scan code of the letter's key (also with Alt), 0 if none
 
-enum class MouseEvent : uint8_t { Up, Down, Left, Right, LeftButton, RightButton };
 enum class CursorShape : uint8_t { Hidden, Underline, Half, Block };
 
 struct TextCell {
@@ -117,6 +119,7 @@ struct ProgramEnd {
 
 // --- set-up -----------------------------------------------------------------
 void Install(Backend* backend);  // the backend in use (not owned)
+Backend* InstalledBackend();     // nullptr before Install
 void ResetMachine();  // power-on state: text mode 3, empty queues, default palette, files here
 
 // --- display ----------------------------------------------------------------
@@ -152,28 +155,6 @@ Rgb DacEntry(int index);
 Rgb ShownColour(int colourNumber);    // colour number 0-15 as shown, 8-bit components
 Rgb DefaultColour(int colourNumber);  // the standard 16-colour palette, 8-bit components
 bool TakeChanged();                   // true once after each change
-
-// --- keyboard and mouse -------------------------------------------------------
-// Mouse events are kept only for a reader of the mouse. A reader of the
-// keyboard alone drops them: a wait would otherwise end at once on input that
-// nobody takes, for ever, and a click made while only keys were read would
-// act later at a menu.
-void PushKey(uint16_t biosKey);  // backends: a key into the BIOS buffer
-void PushMouse(MouseEvent event);
-bool KeyPressed();  // a key is waiting (polls, never blocks)
-// Waits for and takes a whole key word; it reads the keyboard alone, so mouse
-// events that come while it waits are dropped.
-uint16_t ReadBiosKey();
-// The run-time's ReadKey: a character code, or 0 and then the second code.
-uint8_t ReadKey();
-bool MouseEventPending();
-MouseEvent ReadMouseEvent();  // only when MouseEventPending()
-void DropMouseEvents();       // a reader of the keyboard alone is done with them
-// Blocks until input is waiting or the next tick is due (one step of a wait loop).
-void WaitForInputOrTick();
-// The same step for a reader of the keyboard alone: drops the mouse events and
-// blocks until a key is waiting or the next tick is due.
-void WaitForKeyOrTick();
 
 // --- speaker and clock ----------------------------------------------------------
 void Sound(int hz);

@@ -87,7 +87,7 @@ void StopWithMessage(const std::string& message) {
         // Keep the report on the screen until the user has seen it; closing
         // the window instead still ends the run as the failure it is.
         machine::SetCloseExitCode(kFileErrorExitCode);
-        machine::ReadBiosKey();
+        machine::ReadKeyOrClick();
     }
     machine::Exit(kFileErrorExitCode);
 }

@@ -36,13 +36,12 @@ void SetLastKey(uint8_t key) {
 }
 
 void WaitKey() {
-    uint8_t code = machine::ReadKey();
+    // A click or a tap goes on as Space would, so that a person with only a
+    // pointer (a touchscreen) is never stuck; Escape stays a key.
+    uint8_t code = machine::ReadKeyOrClick();
     if (code == 0) {
         code = machine::ReadKey();
     }
-    // Only the keyboard is read here: a click made meanwhile is not kept for
-    // the next menu.
-    machine::DropMouseEvents();
     S().lastKey = code;
 }
 

@@ -12,8 +12,9 @@ bool ErrorBeepOn();            // true unless the first parameter held a Q
 void SetErrorBeepOn(bool on);  // start-up only
 uint8_t LastKey();             // the last key WaitKey stored (or 27 from EditLine)
 void SetLastKey(uint8_t key);
-void WaitKey();         // waits for a key; stores it, or an extended key's second code
-void SoundErrorBeep();  // the toolkit's two-tone beep, when ErrorBeepOn
+void WaitKey();  // waits for a key (a click or tap is a Space); stores it, or an extended key's
+                 // second code
+void SoundErrorBeep();                         // the toolkit's two-tone beep, when ErrorBeepOn
 bool QuietSwitch(const char* firstParameter);  // true when the parameter holds a Q or q
 void ResetKeys();                              // tests: ErrorBeepOn true, LastKey 0
 

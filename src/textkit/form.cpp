@@ -167,7 +167,7 @@ int ShowMessage(const Table& table, const std::string& message, int row = kFormM
     WriteCentred(row, message, table.colours.messageFg, table.colours.messageBg);
     Beep();
     int key = ReadInput();
-    while (key >= kMouseUp && key <= kMouseRight) {
+    while ((key >= kMouseUp && key <= kMouseRight) || key == kPointerMoved) {
         key = ReadInput();
     }
     for (int col = 1; col <= kScreenCols; ++col) {
@@ -315,24 +315,33 @@ bool EditKey(Editor& e, int key) {
     return true;
 }
 
-// The link a moving key follows, -1 for a key that moves nowhere.
+// The field (1-based) whose cells hold col, row; 0 for none.
+int FieldAt(const Table& table, int col, int row) {
+    for (size_t i = 0; i < table.fields.size(); ++i) {
+        const Field& field = table.fields[i];
+        if (Usable(&field) && row == field.row && col >= field.column &&
+            col < field.column + Width(field)) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+// The link a moving key follows, -1 for a key that moves nowhere. The mouse
+// moves nothing here: with the host's pointer a small movement would jump
+// from field to field, so only a press on a field goes to it.
 int LinkOf(const Field& field, int key) {
     switch (key) {
         case kKeyTab:
         case kKeyEnter:
         case kKeyCtrlRight:
-        case kMouseLeftButton:
-        case kMouseRight:
             return field.next;
         case kKeyShiftTab:
         case kKeyCtrlLeft:
-        case kMouseLeft:
             return field.previous;
         case kKeyUp:
-        case kMouseUp:
             return field.up;
         case kKeyDown:
-        case kMouseDown:
             return field.down;
         default:
             return -1;
@@ -490,6 +499,17 @@ int EditForm(int startField) {
             if (CheckAndStore(e)) {
                 DisplayStored(*e.table, Current(e));
                 return key;
+            }
+            continue;
+        }
+        if (IsPointerCode(key)) {
+            int col = 0;
+            int row = 0;
+            const int pointed = key == kPointerLeftPress && PointerCell(&col, &row)
+                                    ? FieldAt(*e.table, col, row)
+                                    : 0;
+            if (pointed != 0 && pointed != e.number) {
+                MoveTo(e, pointed);
             }
             continue;
         }

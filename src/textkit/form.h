@@ -10,6 +10,10 @@
 // the screen calls, shows the fields (DisplayAllFields), runs EditForm and
 // releases the form with DisposeFields. Keys reach the form as toolkit key
 // codes (screen.h), mouse events included; a key hook sees each key first.
+// The mouse does not move between fields (a key hook may give its buttons a
+// meaning): a left press of the host's pointer on a field goes to that field,
+// as leaving the current one by a key would; every other pointer event and
+// the mouse's steps and buttons change nothing.
 #pragma once
 
 #include <cstdint>

@@ -175,6 +175,26 @@ int Step(const MenuRecord& menu, int item, int key) {
     }
 }
 
+// The item whose bar holds the cell col, row, or 0.
+int ItemAt(const MenuRecord& menu, const MenuLayout& layout, int col, int row) {
+    const int columns = Columns(menu);
+    for (int index = 0; index < Count(menu); ++index) {
+        const int itemRow = layout.firstItemRow + index / columns;
+        const int bar = layout.firstBarCol + (index % columns) * (layout.barWidth + 1);
+        if (row == itemRow && col >= bar && col < bar + layout.barWidth) {
+            return index + 1;
+        }
+    }
+    return 0;
+}
+
+// The item a pointer event acts on: the one under the pointer, or 0.
+int PointedItem(const MenuRecord& menu, const MenuLayout& layout) {
+    int col = 0;
+    int row = 0;
+    return PointerCell(&col, &row) ? ItemAt(menu, layout, col, row) : 0;
+}
+
 }  // namespace
 
 MenuLayout LayoutMenu(const MenuRecord& menu) {
@@ -252,6 +272,19 @@ void RunMenu(const MenuRecord& menu, bool restore, int& item, int& result) {
             }
         }
         if (key == 0) {
+            continue;
+        }
+        if (IsPointerCode(key)) {
+            const int pointed = key == kPointerRightPress ? 0 : PointedItem(menu, layout);
+            if (pointed != 0 && pointed != item) {
+                DrawItem(menu, layout, item, false);
+                item = pointed;
+                DrawItem(menu, layout, item, true);
+            }
+            if (pointed != 0 && key == kPointerLeftPress) {
+                result = kMenuChosen;
+                break;
+            }
             continue;
         }
         if (key == kKeyEnter || key == kMouseLeftButton) {

@@ -13,9 +13,12 @@
 // Right and Space go to the next item, Up and Left to the previous one, both
 // wrapping (with several columns, Up and Down step a whole row within the
 // column); Home and End go to the first and the last item; Escape cancels or
-// goes to the last item. The mouse gives only steps and buttons: a step moves
-// the highlight like the arrow key of its direction, the left button chooses
-// the current item and the right button acts as Escape.
+// goes to the last item. A mouse without a pointer gives steps and buttons: a
+// step moves the highlight like the arrow key of its direction, the left
+// button chooses the current item and the right button acts as Escape. The
+// host's pointer acts on the item under it and nowhere else: over an item's
+// bar it highlights that item, a left press there chooses it as its digit
+// would; elsewhere, and with the right button, it changes nothing.
 #pragma once
 
 #include <array>

@@ -113,6 +113,23 @@ std::vector<Option> SplitOptions(const std::string& options) {
     return words;
 }
 
+// The option (1-based) whose word, written from optionsCol on row, the
+// pointer was over at its last event; 0 for none.
+int PointedOption(const std::vector<Option>& words, int optionsCol, int row) {
+    int col = 0;
+    int pointerRow = 0;
+    if (!PointerCell(&col, &pointerRow) || pointerRow != row) {
+        return 0;
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+        const int first = optionsCol + static_cast<int>(words[i].start);
+        if (col >= first && col < first + static_cast<int>(words[i].word.size())) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 PromptSettings& Prompts() {
@@ -249,6 +266,18 @@ bool ChoicePrompt(int col, int row, const std::string& prompt, const std::string
         const Option& o = words[static_cast<size_t>(current - 1)];
         WriteAt(optionsCol + static_cast<int>(o.start), row, o.word, s.highlightFg, s.highlightBg);
         const int key = ReadInput();
+        if (IsPointerCode(key)) {
+            const int pointed =
+                key == kPointerRightPress ? 0 : PointedOption(words, optionsCol, row);
+            if (pointed != 0) {
+                current = pointed;
+            }
+            if (pointed != 0 && key == kPointerLeftPress) {
+                accepted = true;
+                break;
+            }
+            continue;
+        }
         if (key == kKeyEnter || key == kMouseLeftButton) {
             accepted = true;
             break;

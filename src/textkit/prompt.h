@@ -12,7 +12,9 @@
 // Choice prompt keys: Space, Tab, Right, Down (and a mouse step right or
 // down) make the next option current, Shift-Tab, Left, Up (a step left or up)
 // the previous one, both wrapping; Enter (or the left button) accepts;
-// Escape leaves only when escapeLeaves is on; other keys are ignored.
+// Escape leaves only when escapeLeaves is on; other keys are ignored. The
+// host's pointer over an option word makes it current, and a left press on
+// it accepts it; elsewhere, and with the right button, it changes nothing.
 #pragma once
 
 #include <cstdint>

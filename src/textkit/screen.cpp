@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "machine/textscreen.h"
+
 namespace tk {
 
 namespace {
@@ -145,23 +147,21 @@ int TakeKey() {
 }
 
 // Waits for the next key as a toolkit code; mouse events become codes too
-// when withMouse, else they are dropped. Keys come before the mouse.
+// when withMouse, in the order they came, else the reader of keys drops them.
 int ReadCode(bool withMouse) {
     for (;;) {
+        if (withMouse && machine::MouseEventIsNext()) {
+            return MouseCodeOf(machine::ReadMouseEvent());
+        }
         if (machine::KeyPressed()) {
             const int code = TakeKey();
-            if (!withMouse) {
-                machine::DropMouseEvents();
-            }
             if (code >= 0) {
                 return code;
             }
-        } else if (!withMouse) {
-            machine::WaitForKeyOrTick();
-        } else if (machine::MouseEventPending()) {
-            return MouseCodeOf(machine::ReadMouseEvent());
-        } else {
+        } else if (withMouse) {
             machine::WaitForInputOrTick();
+        } else {
+            machine::WaitForKeyOrTick();
         }
     }
 }
@@ -475,12 +475,36 @@ int MouseCodeOf(machine::MouseEvent event) {
             return kMouseRightButton;
         case machine::MouseEvent::LeftButton:
             return kMouseLeftButton;
+        case machine::MouseEvent::PointerMoved:
+            return kPointerMoved;
+        case machine::MouseEvent::LeftPress:
+            return kPointerLeftPress;
+        case machine::MouseEvent::RightPress:
+            return kPointerRightPress;
     }
     return kMouseUp;
 }
 
 bool IsMouseCode(int code) {
     return code >= kMouseUp && code <= kMouseLeftButton;
+}
+
+bool IsPointerCode(int code) {
+    return code >= kPointerMoved && code <= kPointerRightPress;
+}
+
+bool PointerCell(int* col, int* row) {
+    const int x = machine::PointerX();
+    const int y = machine::PointerY();
+    *col = 0;
+    *row = 0;
+    if (machine::VideoMode() != machine::kModeText || x < 0 || y < 0 ||
+        x >= machine::kTextPixelWidth || y >= machine::kTextPixelHeight) {
+        return false;
+    }
+    *col = x / machine::kCellWidth + 1;
+    *row = y / machine::kCellHeight + 1;
+    return true;
 }
 
 void SetBreakCheck(bool on) {

@@ -7,7 +7,9 @@
 // Input reaches the toolkit as toolkit key codes: an ordinary key is its
 // character code; an extended key is 128 + its scan code, except that scan
 // codes 128 to 140 give scan code + 6; mouse events are 128 up, 129 down,
-// 130 left, 131 right, 132 right button, 133 left button.
+// 130 left, 131 right, 132 right button, 133 left button. The host's pointer
+// has codes of its own above the byte (256 moved, 257 left press, 258 right
+// press); PointerCell tells the cell it was over.
 //
 // Everything here clips to the screen: a cell outside it is never touched.
 #pragma once
@@ -49,6 +51,9 @@ constexpr int kMouseLeft = 130;
 constexpr int kMouseRight = 131;
 constexpr int kMouseRightButton = 132;
 constexpr int kMouseLeftButton = 133;
+constexpr int kPointerMoved = 256;
+constexpr int kPointerLeftPress = 257;
+constexpr int kPointerRightPress = 258;
 constexpr int kKeyCtrlPgUp = 138;
 constexpr int kKeyF11 = 139;
 constexpr int kKeyF12 = 140;
@@ -133,14 +138,21 @@ int CursorRow();
 
 // --- input ---------------------------------------------------------------------------------
 // Waits (without spinning) for the next key or mouse event and gives its
-// toolkit key code. Keys come before mouse events when both wait.
+// toolkit key code, in the order they came.
 int ReadInput();
-int ReadKeyCode();    // the same, but only keyboard keys: mouse events meanwhile are dropped
+// The same, but only keyboard keys: the mouse events before the key are
+// dropped (those after it stay queued).
+int ReadKeyCode();
 bool InputWaiting();  // a key or mouse event is queued (never blocks)
 // The toolkit key code of a BIOS key word; -1 for Ctrl-Break (the word 0).
 int KeyCodeOf(uint16_t biosKey);
 int MouseCodeOf(machine::MouseEvent event);
-bool IsMouseCode(int code);  // 128-133 as read from the mouse, not from the keyboard
+bool IsMouseCode(int code);    // 128-133 as read from the mouse, not from the keyboard
+bool IsPointerCode(int code);  // 256-258
+// The text cell (1-based) the pointer was over at the last pointer event
+// read; false, with 0 and 0, when it was outside the text screen or the
+// screen was in graphics mode.
+bool PointerCell(int* col, int* row);
 // Ctrl-Break checking: on (the start state), Ctrl-Break read by the toolkit
 // ends the program with exit code 255; off, the key is dropped.
 void SetBreakCheck(bool on);

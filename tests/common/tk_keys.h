@@ -12,8 +12,28 @@
 
 namespace zentest {
 
-// Characters as they are, the six mouse codes as mouse events, every other
-// code as the extended key of its scan code.
+// The pixel at the middle of text cell col, row (1-based).
+inline int CellX(int col) {
+    return (col - 1) * 9 + 4;
+}
+inline int CellY(int row) {
+    return (row - 1) * 16 + 8;
+}
+
+// A pointer event (tk::kPointerMoved, ...) over text cell col, row; 0, 0 is
+// outside the picture.
+inline void PointAt(int code, int col, int row) {
+    const machine::MouseEvent event = code == tk::kPointerLeftPress ? machine::MouseEvent::LeftPress
+                                      : code == tk::kPointerRightPress
+                                          ? machine::MouseEvent::RightPress
+                                          : machine::MouseEvent::PointerMoved;
+    const bool outside = col == 0 && row == 0;
+    machine::PushPointer(event, outside ? -1 : CellX(col), outside ? -1 : CellY(row));
+}
+
+// Characters as they are, the six mouse codes as mouse events, the pointer's
+// codes as its events outside the picture, every other code as the extended
+// key of its scan code.
 inline void Press(std::initializer_list<int> codes) {
     for (int code : codes) {
         if (code < 128) {
@@ -24,6 +44,8 @@ inline void Press(std::initializer_list<int> codes) {
                 machine::MouseEvent::Left,        machine::MouseEvent::Right,
                 machine::MouseEvent::RightButton, machine::MouseEvent::LeftButton};
             machine::PushMouse(kEvents[code - tk::kMouseUp]);
+        } else if (tk::IsPointerCode(code)) {
+            PointAt(code, 0, 0);
         } else {
             machine::PushKey(machine::BiosKey(static_cast<uint8_t>(code - 128), 0));
         }

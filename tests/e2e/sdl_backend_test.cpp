@@ -1,4 +1,4 @@
-// The SDL backend without a window: key translation, text input, the mouse,
+// The SDL backend without a window: key translation, text input, the pointer,
 // the close button and the tick clock, fed through SDL's own event queue.
 #include "hosts/sdl/sdl_backend.h"
 
@@ -17,6 +17,43 @@
 #include "machine/machine.h"
 
 using machine::BiosKey;
+
+// The window's pixel under the pointer as the picture's pixel: through the
+// scaling of the 4:3 rectangle and past its black bars.
+TEST(PicturePixel, FollowsTheScalingAndRefusesTheBars) {
+    struct Case {
+        int x, y;  // in the window
+        int rectX, rectY, rectW, rectH;
+        int width, height;  // the picture
+        bool inside;
+        int px, py;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 640, 480, 640, 480, true, 0, 0},
+        {639, 479, 0, 0, 640, 480, 640, 480, true, 639, 479},
+        {639, 479, 0, 0, 640, 480, 720, 400, true, 719, 399},  // text mode's cells
+        {1, 1, 0, 0, 1280, 960, 640, 480, true, 0, 0},         // twice the size
+        {1279, 959, 0, 0, 1280, 960, 640, 480, true, 639, 479},
+        {240, 0, 240, 0, 1440, 1080, 640, 480, true, 0, 0},      // full screen, bars beside
+        {239, 500, 240, 0, 1440, 1080, 640, 480, false, 0, 0},   // on the left bar
+        {1680, 500, 240, 0, 1440, 1080, 640, 480, false, 0, 0},  // on the right bar
+        {1679, 1079, 240, 0, 1440, 1080, 640, 480, true, 639, 479},
+        {960, 540, 240, 0, 1440, 1080, 720, 400, true, 360, 200},  // the middle of the cells
+        {10, 99, 0, 100, 800, 600, 640, 480, false, 0, 0},         // above, a bar on top
+        {400, 100, 0, 100, 800, 600, 640, 480, true, 320, 0},
+    };
+    for (const Case& c : cases) {
+        int px = 0;
+        int py = 0;
+        const bool inside = hosts::PicturePixel(c.x, c.y, c.rectX, c.rectY, c.rectW, c.rectH,
+                                                c.width, c.height, &px, &py);
+        EXPECT_EQ(inside, c.inside) << c.x << "," << c.y;
+        if (inside && c.inside) {
+            EXPECT_EQ(px, c.px) << c.x << "," << c.y;
+            EXPECT_EQ(py, c.py) << c.x << "," << c.y;
+        }
+    }
+}
 
 TEST(TranslateKey, GivesTheBiosWordsOfThePcKeyboard) {
     struct Case {
@@ -151,21 +188,20 @@ TEST_F(SdlEvents, KeysAndTextReachTheBiosBufferOnce) {
     EXPECT_FALSE(machine::KeyPressed());
 }
 
-TEST_F(SdlEvents, MouseTravelBecomesStepsAndButtons) {
+// Before anything is shown there is nothing to point at: the window's
+// pointer queues nothing, and no step of the old mouse either.
+TEST_F(SdlEvents, ThePointerQueuesNothingBeforeAPictureIsShown) {
     SDL_Event m{};
     m.type = SDL_MOUSEMOTION;
-    m.motion.xrel = 40;  // two steps right, a bit left over
+    m.motion.x = 100;
+    m.motion.y = 100;
+    m.motion.xrel = 40;
     m.motion.yrel = -17;
     SDL_PushEvent(&m);
     SDL_Event b{};
     b.type = SDL_MOUSEBUTTONDOWN;
     b.button.button = SDL_BUTTON_RIGHT;
     SDL_PushEvent(&b);
-    ASSERT_TRUE(machine::MouseEventPending());
-    EXPECT_EQ(machine::ReadMouseEvent(), machine::MouseEvent::Right);
-    EXPECT_EQ(machine::ReadMouseEvent(), machine::MouseEvent::Right);
-    EXPECT_EQ(machine::ReadMouseEvent(), machine::MouseEvent::Up);
-    EXPECT_EQ(machine::ReadMouseEvent(), machine::MouseEvent::RightButton);
     EXPECT_FALSE(machine::MouseEventPending());
 }
 

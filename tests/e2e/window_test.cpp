@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "hosts/headless/png.h"
+#include "hosts/sdl/scaler.h"
 #include "run_program.h"
 #include "xwindow.h"
 
@@ -252,6 +253,82 @@ TEST_F(WindowTest, MouseEventsAtAnAnswerLineLeaveTheWindowDrawing) {
         yellow = firstCellYellow();
     }
     EXPECT_GT(yellow, 0) << "the typed letter never showed";
+    int code = -1;
+    EXPECT_FALSE(e2e::WaitForEnd(pid, 0, &code)) << "the program ended with " << code;
+}
+
+// The window pixels that zenthora-script's snapshot name of script, run in
+// the test's data folder, shows at width x height through the window's scaler.
+std::vector<uint32_t> ScriptScreenInWindow(const std::string& dir, const std::string& script,
+                                           const std::string& name, int width, int height) {
+    const std::string work = e2e::MakeTempDir("window-script");
+    const std::string path = work + "/pointer.zs";
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        ADD_FAILURE() << "cannot write " << path;
+        return {};
+    }
+    std::fputs(script.c_str(), f);
+    std::fclose(f);
+    const e2e::ProgramResult run =
+        e2e::RunProgram({ZEN_SCRIPT_BIN, "--data", dir, path, work + "/out"}, "");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    hosts::IndexedImage image;
+    if (!hosts::ReadIndexedPng(work + "/out/" + name + ".png", &image)) {
+        ADD_FAILURE() << "no snapshot " << name;
+        return {};
+    }
+    uint32_t colours[16] = {};
+    for (int i = 0; i < 16; ++i) {
+        const machine::Rgb c = image.palette[i];
+        colours[i] = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    }
+    hosts::PictureScaler scaler;
+    scaler.SetSizes(image.width, image.height, width, height);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    scaler.Draw(reinterpret_cast<const uint8_t*>(image.indices.data()), colours, pixels.data(),
+                width, 0, 0, width, height);
+    return pixels;
+}
+
+// Pointing with the window's own pointer: moving over "3 Messier Quiz"
+// highlights it and a click chooses it, and the window shows exactly what
+// zenthora-script shows for the arrows and for the digit.
+TEST_F(WindowTest, PointingAtAnItemAndClickingChoosesIt) {
+    ASSERT_EQ(ResizeTo(1280, 960).width, 1280);
+    const std::string win = " --window " + std::to_string(window);
+    const Shot title = Take();
+    ASSERT_EQ(std::system(("xdotool key" + win + " Escape").c_str()), 0);
+    for (int i = 0; i < 200 && Take().rgb == title.rgb; ++i) {
+        Pause(50);
+    }
+    // The middle of text cell 40, 13 (the 720 x 400 picture) in the window.
+    const int x = (39 * 9 + 4) * 1280 / 720;
+    const int y = (12 * 16 + 8) * 960 / 400;
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    auto expectShown = [&](const std::vector<uint32_t>& expected, const char* what) {
+        Shot s;
+        for (int i = 0; i < 200; ++i) {
+            s = Take();
+            if (s.rgb == expected) {
+                break;
+            }
+            Pause(50);
+        }
+        ASSERT_EQ(s.rgb.size(), expected.size()) << what;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(s.rgb[i], expected[i])
+                << what << ": window pixel " << i % 1280 << "," << i / 1280;
+        }
+    };
+    const std::vector<uint32_t> lit =
+        ScriptScreenInWindow(dir, "key Esc\nkey Down\nkey Down\nsnap lit\n", "lit", 1280, 960);
+    ASSERT_EQ(std::system(("xdotool mousemove" + win + " " + at).c_str()), 0);
+    expectShown(lit, "pointing at the item");
+    const std::vector<uint32_t> chosen =
+        ScriptScreenInWindow(dir, "key Esc\nkey 3\nsnap choice\n", "choice", 1280, 960);
+    ASSERT_EQ(std::system(("xdotool click" + win + " 1").c_str()), 0);
+    expectShown(chosen, "clicking it");
     int code = -1;
     EXPECT_FALSE(e2e::WaitForEnd(pid, 0, &code)) << "the program ended with " << code;
 }

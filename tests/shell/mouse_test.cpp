@@ -7,40 +7,14 @@
 // at once on a mouse event would spin; the headless machine stops such a run.)
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/headless.h"
 #include "common/scratch.h"
-#include "gfx/gfx.h"
-#include "hosts/headless/headless.h"
-#include "hosts/headless/script.h"
-#include "machine/machine.h"
-#include "machine/textscreen.h"
-#include "shell/startup.h"
+#include "script_record.h"
 
 namespace {
-
-struct RunRecord {
-    std::vector<std::string> events;
-    std::map<std::string, std::string> snaps;  // name: the screen as it was then
-};
-
-// The screen as a string: the pixels and the texts drawn in graphics mode,
-// the text screen's dump in text mode.
-std::string ScreenNow() {
-    if (machine::VideoMode() != machine::kModeGraphics) {
-        return machine::TextScreenDump();
-    }
-    const uint8_t* px = machine::ReadPixels();
-    std::string s(px, px + machine::kScreenWidth * machine::kScreenHeight);
-    for (const gfx::TextRecord& r : gfx::TextLog()) {
-        s += "\n" + std::to_string(r.x) + " " + std::to_string(r.y) + " " + r.text;
-    }
-    return s;
-}
 
 // The script without its mouse lines.
 std::string WithoutMouse(const std::string& script) {
@@ -62,30 +36,6 @@ class MouseAtKeyWaits : public ::testing::Test {
     }
     void TearDown() override {
         machine::Install(nullptr);
-    }
-
-    RunRecord Run(const std::string& script) {
-        RunRecord record;
-        hosts::HeadlessBackend backend;
-        zentest::StartHeadless(backend);
-        shell::ResetProgram();
-        hosts::ScriptRun run;
-        std::string error;
-        EXPECT_TRUE(hosts::ParseScript(script, &run.commands, &error)) << error;
-        run.snap = [&record](const std::string& name) {
-            record.snaps[name] = ScreenNow();
-            return true;
-        };
-        backend.SetStarved([&] { hosts::FeedScript(&run, &backend); });
-        const uint32_t seed = 7;
-        try {
-            shell::RunTutor("", &seed);
-        } catch (const machine::ProgramEnd&) {
-        }
-        hosts::FinishScript(&run);
-        machine::Install(nullptr);
-        record.events = backend.Events();
-        return record;
     }
 
     zentest::ScratchFolder scratch;
@@ -135,15 +85,11 @@ TEST_F(MouseAtKeyWaits, ChangeNothingInAnyMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const RunRecord plain = Run(WithoutMouse(c.script));
-        const RunRecord mouse = Run(c.script);
+        const shelltest::RunRecord plain = shelltest::RunScriptInProcess(WithoutMouse(c.script));
+        const shelltest::RunRecord mouse = shelltest::RunScriptInProcess(c.script);
         ASSERT_FALSE(plain.events.empty());
         EXPECT_EQ(plain.events.back(), "exit 0");  // every case ends at End Program
-        EXPECT_EQ(mouse.events, plain.events);
-        ASSERT_EQ(mouse.snaps.size(), plain.snaps.size());
-        for (const auto& [name, screen] : plain.snaps) {
-            EXPECT_TRUE(mouse.snaps.at(name) == screen) << "snapshot " << name;
-        }
+        shelltest::ExpectSameRun(plain, mouse);
     }
 }
 

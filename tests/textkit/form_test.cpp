@@ -173,12 +173,26 @@ TEST_F(FormTest, EveryMovingKeyFollowsItsLink) {
         int expected;
     };
     const Case cases[] = {
-        {1, tk::kKeyTab, 2},          {1, tk::kKeyEnter, 2},    {1, tk::kKeyCtrlRight, 2},
-        {1, tk::kMouseLeftButton, 2}, {1, tk::kMouseRight, 2},  {3, tk::kKeyTab, 1},
-        {1, tk::kKeyShiftTab, 3},     {1, tk::kKeyCtrlLeft, 3}, {1, tk::kMouseLeft, 3},
-        {1, tk::kKeyUp, 3},           {1, tk::kMouseUp, 3},     {2, tk::kKeyUp, 1},
-        {3, tk::kKeyDown, 1},         {3, tk::kMouseDown, 1},   {1, tk::kMouseRightButton, 1},
+        {1, tk::kKeyTab, 2},
+        {1, tk::kKeyEnter, 2},
+        {1, tk::kKeyCtrlRight, 2},
+        {3, tk::kKeyTab, 1},
+        {1, tk::kKeyShiftTab, 3},
+        {1, tk::kKeyCtrlLeft, 3},
+        {1, tk::kKeyUp, 3},
+        {2, tk::kKeyUp, 1},
+        {3, tk::kKeyDown, 1},
         {1, tk::kKeyPgDn, 1},
+        // The mouse moves nothing: a pointer would jump fields at the least
+        // movement, so only a press on a field goes there.
+        {1, tk::kMouseLeftButton, 1},
+        {1, tk::kMouseRight, 1},
+        {1, tk::kMouseLeft, 1},
+        {1, tk::kMouseUp, 1},
+        {3, tk::kMouseDown, 3},
+        {1, tk::kMouseRightButton, 1},
+        {1, tk::kPointerMoved, 1},
+        {1, tk::kPointerRightPress, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("start " + std::to_string(c.start) + " key " + std::to_string(c.key));
@@ -206,8 +220,7 @@ TEST_F(FormTest, EachDirectionHasItsOwnLink) {
         tk::DefineTextField(n, &texts[n - 1], "!");
     }
     const std::pair<int, int> cases[] = {
-        {tk::kKeyUp, 2},   {tk::kKeyDown, 3},   {tk::kKeyShiftTab, 4}, {tk::kKeyTab, 5},
-        {tk::kMouseUp, 2}, {tk::kMouseDown, 3}, {tk::kMouseLeft, 4},   {tk::kMouseRight, 5}};
+        {tk::kKeyUp, 2}, {tk::kKeyDown, 3}, {tk::kKeyShiftTab, 4}, {tk::kKeyTab, 5}};
     for (const auto& [key, target] : cases) {
         Press({key});
         EXPECT_EQ(Run(1), kStillOpen);
@@ -216,6 +229,37 @@ TEST_F(FormTest, EachDirectionHasItsOwnLink) {
     Press({tk::kKeyUp, tk::kKeyDown, tk::kKeyTab, tk::kKeyShiftTab});
     EXPECT_EQ(Run(2), kStillOpen);
     EXPECT_EQ(tk::CursorRow(), 9);
+    // A press of the pointer goes to the field under it, links or none.
+    for (int target = 1; target <= 5; ++target) {
+        const int row = target == 1 ? 5 : 5 + 2 * target;
+        zentest::PointAt(tk::kPointerLeftPress, 10, row);
+        EXPECT_EQ(Run(2), kStillOpen);
+        EXPECT_EQ(tk::CursorRow(), row) << "field " << target;
+    }
+}
+
+// The pointer acts only on a field: a press beside one, above it, outside
+// the picture or with the right button, and a move over one, change nothing.
+TEST_F(FormTest, PointerPressesOnlyOnAFieldMove) {
+    struct Case {
+        int code, col, row;
+        int expected;
+    };
+    const Case cases[] = {
+        {tk::kPointerLeftPress, 10, 5, 1}, {tk::kPointerLeftPress, 30, 9, 3},
+        {tk::kPointerLeftPress, 22, 7, 2}, {tk::kPointerLeftPress, 23, 7, 1},
+        {tk::kPointerLeftPress, 19, 7, 1}, {tk::kPointerLeftPress, 21, 6, 1},
+        {tk::kPointerLeftPress, 0, 0, 1},  {tk::kPointerRightPress, 21, 7, 1},
+        {tk::kPointerMoved, 21, 7, 1},     {tk::kPointerMoved, 30, 9, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " at " + std::to_string(c.col) + "," +
+                     std::to_string(c.row));
+        zentest::PointAt(c.code, c.col, c.row);
+        EXPECT_EQ(Run(1), kStillOpen);
+        EXPECT_EQ(CursorField(), c.expected);
+    }
+    EXPECT_TRUE(Tones().empty());
 }
 
 TEST_F(FormTest, FirstKeyReplacesAndAFullFieldMovesOn) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tk_keys.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
@@ -246,6 +247,59 @@ TEST_F(MenuTest, TheMouseStepsAndItsButtonsChooseOrEscape) {
     out = Run(cancelling, {});
     EXPECT_EQ(out.result, tk::kMenuCancelled);
     EXPECT_EQ(out.item, 6);
+}
+
+// The pointer acts on the item under it and nowhere else: over an item's bar
+// it highlights that item, a press there chooses it; on the title, the
+// border, a blank row, the marker's column, outside the picture or with the
+// right button it changes nothing. Several columns find their item too.
+TEST_F(MenuTest, ThePointerActsOnlyOnTheItemUnderIt) {
+    const tk::MenuRecord menu = SixItems();
+    const tk::MenuLayout layout = tk::LayoutMenu(menu);
+    const int first = layout.firstBarCol;
+    const int last = layout.firstBarCol + layout.barWidth - 1;
+    const int row1 = layout.firstItemRow;
+    for (int item = 1; item <= 6; ++item) {
+        SCOPED_TRACE("item " + std::to_string(item));
+        zentest::PointAt(tk::kPointerMoved, last, row1 + item - 1);
+        Outcome out = Run(menu, {});
+        EXPECT_EQ(out.highlighted, item);
+        zentest::PointAt(tk::kPointerLeftPress, first, row1 + item - 1);
+        out = Run(menu, {});
+        EXPECT_EQ(out.result, tk::kMenuChosen);
+        EXPECT_EQ(out.item, item);
+        EXPECT_EQ(out.highlighted, 0) << "chosen at once";
+    }
+    const struct {
+        int code, col, row;
+    } nowhere[] = {
+        {tk::kPointerLeftPress, 40, layout.row1 + 1},    // the title
+        {tk::kPointerLeftPress, layout.col1, row1 + 5},  // the border beside End Program
+        {tk::kPointerLeftPress, 40, row1 - 1},           // the blank row above the items
+        {tk::kPointerLeftPress, 40, row1 + 6},           // the blank row below them
+        {tk::kPointerLeftPress, first - 1, row1 + 5},    // the marker's column
+        {tk::kPointerLeftPress, last + 1, row1 + 5},     // just right of the bar
+        {tk::kPointerLeftPress, 0, 0},                   // off the picture
+        {tk::kPointerRightPress, 40, row1 + 5},          // the right button on End Program
+        {tk::kPointerMoved, 40, 2},
+    };
+    for (const auto& n : nowhere) {
+        SCOPED_TRACE(std::to_string(n.code) + " at " + std::to_string(n.col) + "," +
+                     std::to_string(n.row));
+        zentest::PointAt(n.code, n.col, n.row);
+        const Outcome out = Run(menu, {}, 2);
+        EXPECT_EQ(out.highlighted, 2);
+        EXPECT_EQ(out.item, 2);
+    }
+
+    tk::MenuRecord grid = SixItems();
+    grid.columns = 3;
+    const tk::MenuLayout gridLayout = tk::LayoutMenu(grid);
+    zentest::PointAt(tk::kPointerLeftPress, gridLayout.firstBarCol + 2 * (gridLayout.barWidth + 1),
+                     gridLayout.firstItemRow + 1);
+    const Outcome out = Run(grid, {});
+    EXPECT_EQ(out.item, 6);
+    EXPECT_EQ(out.result, tk::kMenuChosen);
 }
 
 TEST_F(MenuTest, RestoreFlagDecidesWhetherTheMenuStaysOnScreen) {

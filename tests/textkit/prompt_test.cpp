@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tk_keys.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
@@ -379,6 +380,39 @@ TEST_F(ChoiceTest, MouseStepsAndTheLeftButtonAccepts) {
     const Choice out = RunMessier({});
     EXPECT_EQ(out.choice, 2);
     EXPECT_EQ(out.shown, "");
+}
+
+// The pointer over a word makes it current, a press on it accepts it; a
+// press on the blank between words, on the prompt, on another row or with
+// the right button changes nothing.
+TEST_F(ChoiceTest, ThePointerActsOnlyOnTheWordUnderIt) {
+    struct Case {
+        const char* name;
+        int code, col, row;
+        bool accepted;  // at once, by the pointer
+        int choice;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a press on Numbers", tk::kPointerLeftPress, 45, 5, true, 1, ""},
+        {"a press on the end of Types", tk::kPointerLeftPress, 57, 5, true, 2, ""},
+        {"a press on Both", tk::kPointerLeftPress, 62, 5, true, 3, ""},
+        {"moved over Types", tk::kPointerMoved, 53, 5, false, 2, "Types"},
+        {"moved over Numbers", tk::kPointerMoved, 51, 5, false, 1, "Numbers"},
+        {"a press on the blank", tk::kPointerLeftPress, 52, 5, false, 3, "Both"},
+        {"a press after Both", tk::kPointerLeftPress, 63, 5, false, 3, "Both"},
+        {"a press on the prompt", tk::kPointerLeftPress, 20, 5, false, 3, "Both"},
+        {"a press below Numbers", tk::kPointerLeftPress, 45, 6, false, 3, "Both"},
+        {"the right button on Numbers", tk::kPointerRightPress, 45, 5, false, 3, "Both"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        zentest::PointAt(c.code, c.col, c.row);
+        const Choice out = RunMessier({});
+        EXPECT_TRUE(out.accepted) << c.name;
+        EXPECT_EQ(out.choice, c.choice) << c.name;
+        EXPECT_EQ(out.shown, c.accepted ? "" : c.shown) << c.name;
+    }
 }
 
 TEST_F(ChoiceTest, WithTheToolkitDefaultsEscapeLeavesTheChoiceAsItWas) {

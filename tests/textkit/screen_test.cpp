@@ -221,7 +221,7 @@ TEST_F(ScreenTest, KeyWordsBecomeToolkitCodes) {
     }
 }
 
-TEST_F(ScreenTest, MouseEventsHaveTheirCodesAndComeAfterKeys) {
+TEST_F(ScreenTest, MouseEventsHaveTheirCodesAndComeInTheOrderTheyCame) {
     const machine::MouseEvent events[] = {
         machine::MouseEvent::Up,          machine::MouseEvent::Down,
         machine::MouseEvent::Left,        machine::MouseEvent::Right,
@@ -231,18 +231,69 @@ TEST_F(ScreenTest, MouseEventsHaveTheirCodesAndComeAfterKeys) {
     }
     machine::PushMouse(machine::MouseEvent::LeftButton);
     machine::PushKey(machine::BiosKey(57, ' '));
+    machine::PushMouse(machine::MouseEvent::Down);
     EXPECT_TRUE(tk::InputWaiting());
-    EXPECT_EQ(tk::ReadInput(), ' ');
     EXPECT_EQ(tk::ReadInput(), tk::kMouseLeftButton);
+    EXPECT_EQ(tk::ReadInput(), ' ');
+    EXPECT_EQ(tk::ReadInput(), tk::kMouseDown);
     EXPECT_FALSE(tk::InputWaiting());
 
+    // A reader of keys alone drops the mouse events before its key, and
+    // leaves those after it for the next reader.
     machine::PushMouse(machine::MouseEvent::Down);
     machine::PushKey(machine::BiosKey(30, 'a'));
+    machine::PushMouse(machine::MouseEvent::Up);
+    machine::PushKey(machine::BiosKey(28, 13));
     EXPECT_EQ(tk::ReadKeyCode(), 'a');
-    EXPECT_FALSE(tk::InputWaiting());  // a reader of keys alone drops the mouse
+    EXPECT_EQ(tk::ReadInput(), tk::kMouseUp);
+    EXPECT_EQ(tk::ReadInput(), tk::kKeyEnter);
+    EXPECT_FALSE(tk::InputWaiting());
+    // Mouse events that come while it waits, before any key, are dropped.
     machine::PushMouse(machine::MouseEvent::Up);
     backend.SetStarved([] { machine::PushKey(machine::BiosKey(48, 'b')); });
-    EXPECT_EQ(tk::ReadKeyCode(), 'b');  // the mouse event was dropped on the way
+    EXPECT_EQ(tk::ReadKeyCode(), 'b');
+    EXPECT_FALSE(tk::InputWaiting());
+}
+
+// The pointer's events carry the cell under it, in text mode only.
+TEST_F(ScreenTest, PointerEventsTellTheCellUnderThePointer) {
+    machine::PushPointer(machine::MouseEvent::PointerMoved, 0, 0);
+    machine::PushPointer(machine::MouseEvent::LeftPress, 9 * 44 + 8, 16 * 4 + 15);
+    machine::PushPointer(machine::MouseEvent::RightPress, 719, 399);
+    machine::PushPointer(machine::MouseEvent::LeftPress, 720, 10);
+    machine::PushPointer(machine::MouseEvent::LeftPress, -1, -1);
+    struct Expected {
+        int code;
+        bool inside;
+        int col, row;
+    };
+    const Expected expected[] = {{tk::kPointerMoved, true, 1, 1},
+                                 {tk::kPointerLeftPress, true, 45, 5},
+                                 {tk::kPointerRightPress, true, 80, 25},
+                                 {tk::kPointerLeftPress, false, 0, 0},
+                                 {tk::kPointerLeftPress, false, 0, 0}};
+    for (const Expected& e : expected) {
+        EXPECT_EQ(tk::ReadInput(), e.code);
+        int col = -1;
+        int row = -1;
+        EXPECT_EQ(tk::PointerCell(&col, &row), e.inside);
+        EXPECT_EQ(col, e.col);
+        EXPECT_EQ(row, e.row);
+    }
+    // Made over another picture (the graphics screen, shown a moment ago),
+    // an event names the same place of the text screen.
+    machine::PushPointer(machine::MouseEvent::LeftPress, 320, 240, 640, 480);
+    machine::PushPointer(machine::MouseEvent::LeftPress, 639, 0, 640, 480);
+    EXPECT_EQ(tk::ReadInput(), tk::kPointerLeftPress);
+    EXPECT_EQ(machine::PointerX(), 360);
+    EXPECT_EQ(machine::PointerY(), 200);
+    EXPECT_EQ(tk::ReadInput(), tk::kPointerLeftPress);
+    EXPECT_EQ(machine::PointerX(), 718);
+    EXPECT_EQ(machine::PointerY(), 0);
+    // A reader of keys alone takes none of them.
+    machine::PushPointer(machine::MouseEvent::LeftPress, 10, 10);
+    machine::PushKey(machine::BiosKey(30, 'a'));
+    EXPECT_EQ(tk::ReadKeyCode(), 'a');
     EXPECT_FALSE(tk::InputWaiting());
 }
 

@@ -210,24 +210,35 @@ async function pressChord(page, keys) {
   }
 }
 
-// Mouse travel and buttons on the canvas, as the browser reports them
-// (movementX and movementY in pixels; button 0 left, 2 right).
-async function mouseOnCanvas(page, type, init) {
-  await page.$eval('#screen', (canvas, t, i) => {
-    canvas.dispatchEvent(new MouseEvent(t, {bubbles: true, ...i}));
-  }, type, init);
+// The point of the page over pixel x, y of the picture the canvas shows
+// (its backing store), in the page's CSS pixels: the middle of that pixel.
+async function pagePoint(page, x, y) {
+  return page.$eval('#screen', (canvas, px, py) => {
+    const box = canvas.getBoundingClientRect();
+    return [box.left + (px + 0.5) * box.width / canvas.width,
+            box.top + (py + 0.5) * box.height / canvas.height];
+  }, x, y);
 }
 
-// One mouse step of zenthora-script is 16 pixels of travel, as in the window.
-const kMouse = {
-  up: ['mousemove', {movementY: -16}], down: ['mousemove', {movementY: 16}],
-  left: ['mousemove', {movementX: -16}], right: ['mousemove', {movementX: 16}],
-  lbutton: ['mousedown', {button: 0}], rbutton: ['mousedown', {button: 2}],
-};
+// The pointer lines of zenthora-script as the browser's mouse and touch
+// screen make them: point moves the mouse there, click and rclick press and
+// release a button there, tap touches there (on a page with touch).
+async function pointer(page, command, x, y) {
+  const [px, py] = await pagePoint(page, x, y);
+  if (command === 'point') {
+    await page.mouse.move(px, py);
+  } else if (command === 'tap') {
+    await page.touchscreen.tap(px, py);
+  } else {
+    await page.mouse.click(px, py, {button: command === 'click' ? 'left' : 'right'});
+  }
+}
 
 // Plays a script of zenthora-script's language in the page: keys and typed
-// text as key presses, mouse lines as the mouse on the canvas, each snap as
-// a screen to wait for.
+// text as key presses, pointer lines as the mouse or the touch screen on the
+// canvas, each snap as a screen to wait for. The page's pointer always has a
+// position, so the steps of a mouse without one (mouse lines) have no
+// counterpart there.
 async function replay(page, script, snaps) {
   for (const line of script.split('\n')) {
     const [command, ...rest] = line.trim().split(/\s+/);
@@ -237,8 +248,8 @@ async function replay(page, script, snaps) {
       }
     } else if (command === 'type') {
       await page.keyboard.type(line.slice(line.indexOf('type') + 5));
-    } else if (command === 'mouse') {
-      await mouseOnCanvas(page, ...kMouse[rest[0]]);
+    } else if (['point', 'click', 'rclick', 'tap'].includes(command)) {
+      await pointer(page, command, Number(rest[0]), Number(rest[1]));
     } else if (command === 'snap') {
       await expectScreen(page, snaps, rest[0]);
     } else if (command && !command.startsWith('#')) {
@@ -345,24 +356,34 @@ test('the keys the program uses never reach the browser', async () => {
   });
 });
 
-test('the mouse moves and clicks as in the window', async () => {
-  // The menu waits first: the title reads keys alone and drops the mouse.
-  const menu =
-      'snap title\nkey Enter\nsnap menu\nmouse down\nmouse down\nmouse down\nmouse left\n' +
-      'snap moved\n';
-  const moved = runNative('mouse', menu);
-  // Travel adds up to whole steps; what is left waits for more.
-  await onPage('', async (page) => {
-    await replay(page, 'snap title\nkey Enter\nsnap menu', moved.snaps);
-    for (const [x, y] of [[0, 40], [3, 8], [-20, -2], [-3, 0]]) {
-      await mouseOnCanvas(page, 'mousemove', {movementX: x, movementY: y});
-    }
-    await expectScreen(page, moved.snaps, 'moved');
-  });
-  // The right button ends the Plotting Options form.
-  const form = 'snap title\n' + readFileSync(join(e2eScripts, 'config_refusals.txt'), 'utf8');
+// The middle of text cell col, row (1-based) in the 720 x 400 picture.
+const cell = (col, row) => `${(col - 1) * 9 + 4} ${(row - 1) * 16 + 8}`;
+
+test('pointing at "3 Messier Quiz" highlights it and a click chooses it', async () => {
+  // Moves over the title, the menu's border and its heading change nothing.
+  const script = `snap title\npoint 100 100\nkey Enter\nsnap menu\npoint ${cell(40, 9)}\n` +
+      `click ${cell(20, 13)}\nsnap still\npoint ${cell(40, 13)}\nsnap lit\n` +
+      `click ${cell(40, 13)}\nsnap choice\nclick ${cell(55, 5)}\nsnap first\n`;
+  const {snaps} = runNative('pointer', script, ['--seed', '7']);
+  await onPage('?seed=7', (page) => replay(page, script, snaps));
+});
+
+test('the right button ends the Plotting Options form', async () => {
+  const form = 'snap title\n' +
+      readFileSync(join(e2eScripts, 'config_refusals.txt'), 'utf8')
+          .replace('mouse rbutton', `rclick ${cell(43, 15)}`);
   const {snaps} = runNative('buttons', form);
   await onPage('', (page) => replay(page, form, snaps));
+});
+
+test('taps on a touch screen go on at the title and choose what they touch', async () => {
+  const script = `snap title\ntap 320 240\nsnap menu\ntap ${cell(40, 13)}\nsnap choice\n` +
+      `tap ${cell(60, 5)}\nsnap first\n`;
+  const {snaps} = runNative('touch', script, ['--seed', '7']);
+  await onPage('?seed=7', async (page) => {
+    await page.setViewport({width: 1024, height: 768, hasTouch: true});
+    await replay(page, script, snaps);
+  });
 });
 
 // The Messier quiz's options edited in the configuration form and saved.

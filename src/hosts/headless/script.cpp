@@ -13,6 +13,21 @@ using namespace machine;
 namespace {
 
 constexpr int kMaxTicks = 1000000;  // about 15 hours of clock
+// Pointer positions are pixels of the larger picture of the two modes: the
+// text screen's 720 across, the graphics screen's 480 down.
+constexpr int kPointerWidth = 720;
+constexpr int kPointerHeight = 480;
+
+struct PointerName {
+    const char* name;
+    std::vector<MouseEvent> events;
+};
+const PointerName kPointerNames[] = {
+    {"point", {MouseEvent::PointerMoved}},
+    {"click", {MouseEvent::PointerMoved, MouseEvent::LeftPress}},
+    {"rclick", {MouseEvent::PointerMoved, MouseEvent::RightPress}},
+    {"tap", {MouseEvent::PointerMoved, MouseEvent::LeftPress}},
+};
 
 struct MouseName {
     const char* name;
@@ -57,6 +72,17 @@ bool SafeName(const std::string& name) {
             return false;
         }
     }
+    return true;
+}
+
+// A whole number from 0 to below limit, all of word.
+bool Coordinate(const std::string& word, int limit, int* value) {
+    char* end = nullptr;
+    const long n = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || *end != '\0' || word[0] == '-' || word[0] == '+' || n >= limit) {
+        return false;
+    }
+    *value = static_cast<int>(n);
     return true;
 }
 
@@ -106,6 +132,19 @@ bool ParseLine(const std::string& line, ScriptCommand* command, std::string* rea
         }
         *reason = "mouse needs one of up, down, left, right, lbutton, rbutton";
         return false;
+    }
+    for (const PointerName& p : kPointerNames) {
+        if (verb == p.name) {
+            command->kind = ScriptCommand::kPointer;
+            command->pointer = p.events;
+            if (words.size() != 2 || !Coordinate(words[0], kPointerWidth, &command->x) ||
+                !Coordinate(words[1], kPointerHeight, &command->y)) {
+                *reason = verb + " needs X from 0 to " + std::to_string(kPointerWidth - 1) +
+                          " and Y from 0 to " + std::to_string(kPointerHeight - 1);
+                return false;
+            }
+            return true;
+        }
     }
     if (verb == "ticks") {
         command->kind = ScriptCommand::kTicks;
@@ -196,6 +235,12 @@ void FeedScript(ScriptRun* run, HeadlessBackend* backend) {
                 break;
             case ScriptCommand::kMouse:
                 PushMouse(c.mouse);
+                queued = true;
+                break;
+            case ScriptCommand::kPointer:
+                for (MouseEvent e : c.pointer) {
+                    PushPointer(e, c.x, c.y);
+                }
                 queued = true;
                 break;
         }

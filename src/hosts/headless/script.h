@@ -4,6 +4,11 @@
 //   key NAME [NAME...]   queue keys by name (see KeyByName)
 //   type TEXT            queue the characters of TEXT (after one blank)
 //   mouse up|down|left|right|lbutton|rbutton
+//                        a step or button of a mouse without a pointer
+//   point X Y            the pointer moves to pixel X, Y of the snapshot PNG
+//   click X Y            the pointer moves there and the left button is pressed
+//   rclick X Y           the same with the right button
+//   tap X Y              a touch there: as click (moved, then pressed)
 //   ticks N              let N clock ticks pass while the program waits
 //   snap NAME            when the program waits with nothing queued, write
 //                        NAME.png and NAME.txt
@@ -21,11 +26,13 @@
 namespace hosts {
 
 struct ScriptCommand {
-    enum Kind : uint8_t { kKeys, kMouse, kTicks, kSnap };
+    enum Kind : uint8_t { kKeys, kMouse, kPointer, kTicks, kSnap };
     Kind kind = kKeys;
     int lineNumber = 0;
     std::vector<uint16_t> keys;  // kKeys (from key and type lines)
     machine::MouseEvent mouse = machine::MouseEvent::Up;
+    std::vector<machine::MouseEvent> pointer;  // kPointer: its events, all at x, y
+    int x = 0, y = 0;
     int ticks = 0;
     std::string name;  // kSnap
 };

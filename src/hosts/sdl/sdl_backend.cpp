@@ -44,8 +44,6 @@ namespace {
 constexpr const char* kTitle = "The Kelvane Zenthora";
 constexpr int kAudioRate = 44100;
 constexpr int kAmplitude = 6000;
-// Window pixels of mouse travel for one mouse step.
-constexpr int kMouseStep = 16;
 // The room the first size keeps for a window manager's frame: the borders
 // across, the title bar and the lower border down.
 constexpr int kFrameWidth = 8;
@@ -102,6 +100,7 @@ class Sdl : public Backend {
    private:
     void HandleEvent(const SDL_Event& e);
     void WaitForInput(int timeoutMs);
+    void PushPointerAt(MouseEvent event, int windowX, int windowY);
     void Present();
     void DrawRegion(SDL_Surface* surface, int x0, int y0, int x1, int y1);
     void ApplyIcon();
@@ -118,8 +117,8 @@ class Sdl : public Backend {
     bool fullRedraw_ = true;
     bool inputQueued_ = false;
     bool suppressText_ = false;  // the key press just translated also sends text
-    int mouseX_ = 0;             // travel not yet turned into steps
-    int mouseY_ = 0;
+    int surfaceWidth_ = 0;       // the window's pixels as last drawn
+    int surfaceHeight_ = 0;
 
     // What the window shows: the picture of the screen, its size and colours,
     // and the 4:3 rectangle it fills.
@@ -226,31 +225,15 @@ void Sdl::HandleEvent(const SDL_Event& e) {
             }
             break;
         }
+        // A touch reaches here as SDL's mouse events made from it.
         case SDL_MOUSEMOTION:
-            mouseX_ += e.motion.xrel;
-            mouseY_ += e.motion.yrel;
-            for (; mouseX_ >= kMouseStep; mouseX_ -= kMouseStep) {
-                PushMouse(MouseEvent::Right);
-                inputQueued_ = true;
-            }
-            for (; mouseX_ <= -kMouseStep; mouseX_ += kMouseStep) {
-                PushMouse(MouseEvent::Left);
-                inputQueued_ = true;
-            }
-            for (; mouseY_ >= kMouseStep; mouseY_ -= kMouseStep) {
-                PushMouse(MouseEvent::Down);
-                inputQueued_ = true;
-            }
-            for (; mouseY_ <= -kMouseStep; mouseY_ += kMouseStep) {
-                PushMouse(MouseEvent::Up);
-                inputQueued_ = true;
-            }
+            PushPointerAt(MouseEvent::PointerMoved, e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) {
-                PushMouse(e.button.button == SDL_BUTTON_LEFT ? MouseEvent::LeftButton
-                                                             : MouseEvent::RightButton);
-                inputQueued_ = true;
+                PushPointerAt(e.button.button == SDL_BUTTON_LEFT ? MouseEvent::LeftPress
+                                                                 : MouseEvent::RightPress,
+                              e.button.x, e.button.y);
             }
             break;
         case SDL_WINDOWEVENT:
@@ -263,6 +246,29 @@ void Sdl::HandleEvent(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+// The pointer over the window, as the pixel of the picture it shows there.
+void Sdl::PushPointerAt(MouseEvent event, int windowX, int windowY) {
+    if (!window_ || surfaceWidth_ <= 0 || shown_.Width() <= 0) {
+        return;  // nothing shown yet, so nothing to point at
+    }
+    // The window's size in its own units may differ from its pixels (a
+    // high-density display).
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const int x = width > 0 ? windowX * surfaceWidth_ / width : windowX;
+    const int y = height > 0 ? windowY * surfaceHeight_ / height : windowY;
+    int px = -1;
+    int py = -1;
+    if (!PicturePixel(x, y, target_.x, target_.y, target_.w, target_.h, shown_.Width(),
+                      shown_.Height(), &px, &py)) {
+        px = -1;
+        py = -1;
+    }
+    PushPointer(event, px, py, shown_.Width(), shown_.Height());
+    inputQueued_ = true;
 }
 
 void Sdl::WaitForEvent() {
@@ -414,6 +420,8 @@ void Sdl::Present() {
         w = surface->h * 4 / 3;
     }
     const SDL_Rect target{(surface->w - w) / 2, (surface->h - h) / 2, w, h};
+    surfaceWidth_ = surface->w;
+    surfaceHeight_ = surface->h;
     if (target.x != target_.x || target.y != target_.y || target.w != target_.w ||
         target.h != target_.h) {
         full = true;
@@ -555,6 +563,18 @@ void FirstWindowSize(int usableWidth, int usableHeight, int* width, int* height)
     w = std::max(w, kScreenWidth / 2);
     *width = w;
     *height = w * 3 / 4;
+}
+
+bool PicturePixel(int x, int y, int rectX, int rectY, int rectW, int rectH, int pictureWidth,
+                  int pictureHeight, int* px, int* py) {
+    if (rectW <= 0 || rectH <= 0 || x < rectX || y < rectY || x >= rectX + rectW ||
+        y >= rectY + rectH) {
+        return false;
+    }
+    // The picture pixel under the middle of the window pixel.
+    *px = static_cast<int>((2LL * (x - rectX) + 1) * pictureWidth / (2LL * rectW));
+    *py = static_cast<int>((2LL * (y - rectY) + 1) * pictureHeight / (2LL * rectH));
+    return true;
 }
 
 }  // namespace hosts

@@ -19,5 +19,10 @@ void SetWindowIcon(const uint32_t* argb, int size);
 // largest whole multiple of 640 x 480 that fits, or, where no multiple of 2
 // or more fits, the largest 4:3 size that does (at least 320 x 240).
 void FirstWindowSize(int usableWidth, int usableHeight, int* width, int* height);
+// The picture pixel px, py under pixel x, y of a window that shows a picture
+// of pictureWidth x pictureHeight in the rectangle rectX, rectY, rectW x
+// rectH; false when x, y is outside it (on a black bar).
+bool PicturePixel(int x, int y, int rectX, int rectY, int rectW, int rectH, int pictureWidth,
+                  int pictureHeight, int* px, int* py);
 
 }  // namespace hosts

@@ -42,9 +42,6 @@ using namespace machine;
 
 namespace {
 
-// Pixels of mouse travel for one mouse step, as in the window.
-constexpr int kMouseStep = 16;
-
 class Web : public Backend {
    public:
     bool OpenDisplay(std::string* error) override;
@@ -65,8 +62,7 @@ class Web : public Backend {
     }
     void Key(const BrowserKeyPress& press, BrowserKeyUse* use);
     void Paste(const std::string& text);
-    void MouseMoved(int dx, int dy);
-    void MouseButton(int button);
+    void Pointer(int kind, int x, int y, int width, int height);
 
    private:
     void Present();
@@ -83,8 +79,6 @@ class Web : public Backend {
     bool ended_ = false;
     bool inputQueued_ = false;
     std::string keptFile_;
-    int mouseX_ = 0;  // travel not yet turned into steps
-    int mouseY_ = 0;
 
     // What the canvas shows, and its pixels as the canvas takes them.
     ShownScreen shown_;
@@ -193,28 +187,11 @@ void Web::Paste(const std::string& text) {
     }
 }
 
-void Web::MouseMoved(int dx, int dy) {
-    // Travel in one direction becomes steps; what is left waits for more.
-    auto steps = [this](int* travel, MouseEvent forward, MouseEvent back) {
-        for (; *travel >= kMouseStep; *travel -= kMouseStep) {
-            PushMouse(forward);
-            Queued();
-        }
-        for (; *travel <= -kMouseStep; *travel += kMouseStep) {
-            PushMouse(back);
-            Queued();
-        }
-    };
-    mouseX_ += dx;
-    mouseY_ += dy;
-    steps(&mouseX_, MouseEvent::Right, MouseEvent::Left);
-    steps(&mouseY_, MouseEvent::Down, MouseEvent::Up);
-}
-
-void Web::MouseButton(int button) {
-    // The DOM's buttons: 0 the main (left) one, 2 the secondary (right) one.
-    if (button == 0 || button == 2) {
-        PushMouse(button == 0 ? MouseEvent::LeftButton : MouseEvent::RightButton);
+void Web::Pointer(int kind, int x, int y, int width, int height) {
+    static constexpr MouseEvent kKinds[] = {MouseEvent::PointerMoved, MouseEvent::LeftPress,
+                                            MouseEvent::RightPress};
+    if (kind >= 0 && kind <= 2) {
+        PushPointer(kKinds[kind], x, y, width, height);
         Queued();
     }
 }
@@ -264,10 +241,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_paste(const char* text) {
     hosts::TheBackend().Paste(text);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_mouse_move(int dx, int dy) {
-    hosts::TheBackend().MouseMoved(dx, dy);
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_mouse_button(int button) {
-    hosts::TheBackend().MouseButton(button);
+// The pointer (mouse or touch) at pixel x, y of the width x height picture
+// the canvas shows (-1, -1 outside it): kind 0 moved, 1 left press or tap, 2
+// right press.
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_pointer(int kind, int x, int y, int width,
+                                                     int height) {
+    hosts::TheBackend().Pointer(kind, x, y, width, height);
 }

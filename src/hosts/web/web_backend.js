@@ -92,16 +92,47 @@ mergeInto(LibraryManager.library, {
       ZenWeb.wakeProgram();
     },
 
-    onMouseMove: function(e) {
-      _zen_web_mouse_move(Math.round(e.movementX || 0), Math.round(e.movementY || 0));
+    // The pixel of the picture under a point of the page: the canvas's
+    // backing store is the picture, stretched over its box on the page.
+    pointer: function(kind, clientX, clientY) {
+      var canvas = ZenWeb.canvas;
+      var box = canvas.getBoundingClientRect();
+      var x = -1, y = -1;
+      if (box.width > 0 && box.height > 0) {
+        var fx = (clientX - box.left) / box.width;
+        var fy = (clientY - box.top) / box.height;
+        if (fx >= 0 && fx < 1 && fy >= 0 && fy < 1) {
+          x = Math.floor(fx * canvas.width);
+          y = Math.floor(fy * canvas.height);
+        }
+      }
+      _zen_web_pointer(kind, x, y, canvas.width, canvas.height);
       ZenWeb.wakeProgram();
+    },
+
+    onMouseMove: function(e) {
+      ZenWeb.pointer(0, e.clientX, e.clientY);
     },
 
     onMouseDown: function(e) {
       ZenWeb.startAudio();
-      _zen_web_mouse_button(e.button);
       e.preventDefault();
-      ZenWeb.wakeProgram();
+      // The DOM's buttons: 0 the main (left) one, 2 the secondary (right) one.
+      if (e.button === 0 || e.button === 2) {
+        ZenWeb.pointer(0, e.clientX, e.clientY);
+        ZenWeb.pointer(e.button === 0 ? 1 : 2, e.clientX, e.clientY);
+      }
+    },
+
+    // A tap is the pointer moved there, then a left press (and release). The
+    // browser's mouse events made from the same touch are not wanted twice.
+    onTouchEnd: function(e) {
+      var touch = e.changedTouches && e.changedTouches[0];
+      if (!touch) return;
+      e.preventDefault();
+      ZenWeb.startAudio();
+      ZenWeb.pointer(0, touch.clientX, touch.clientY);
+      ZenWeb.pointer(1, touch.clientX, touch.clientY);
     },
   },
 
@@ -116,6 +147,7 @@ mergeInto(LibraryManager.library, {
     ZenWeb.listen(window, 'paste', ZenWeb.onPaste, true);
     ZenWeb.listen(canvas, 'mousemove', ZenWeb.onMouseMove, false);
     ZenWeb.listen(canvas, 'mousedown', ZenWeb.onMouseDown, false);
+    ZenWeb.listen(canvas, 'touchend', ZenWeb.onTouchEnd, false);
     ZenWeb.listen(canvas, 'contextmenu', function(e) {
       e.preventDefault();
     }, false);

@@ -1,0 +1,245 @@
+// The keyboard and mouse queue. Keys and mouse events wait in the order
+// they came; the readers below decide what each kind of wait takes or drops.
+#include "machine/input.h"
+
+#include <deque>
+
+#include "machine/machine.h"
+#include "machine/textscreen.h"
+
+namespace machine {
+
+namespace {
+
+struct Input {
+    bool isKey;
+    uint16_t key;
+    MouseEvent mouse;
+    int x, y;                         // pointer events only
+    int pictureWidth, pictureHeight;  // the picture x, y lie in
+};
+
+struct State {
+    std::deque<Input> input;  // keys and mouse events in the order they came
+    int keysQueued = 0;
+    int pointerX = -1;  // at the last pointer event read
+    int pointerY = -1;
+    int pendingSecondCode = -1;  // ReadKey's second half of an extended key
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+bool IsPointerEvent(MouseEvent event) {
+    return event == MouseEvent::PointerMoved || event == MouseEvent::LeftPress ||
+           event == MouseEvent::RightPress;
+}
+
+bool IsPress(MouseEvent event) {
+    return event == MouseEvent::LeftPress || event == MouseEvent::RightPress;
+}
+
+int PictureWidth() {
+    return VideoMode() == kModeText ? kTextPixelWidth : kScreenWidth;
+}
+
+int PictureHeight() {
+    return VideoMode() == kModeText ? kTextPixelHeight : kScreenHeight;
+}
+
+// The pointer at a pointer event just read: its place in the picture of the
+// mode in force now, which may not be the picture it was made over.
+void TakePointerPlace(const Input& e) {
+    State& s = S();
+    if (e.x < 0 || e.y < 0 || e.pictureWidth <= 0 || e.pictureHeight <= 0) {
+        s.pointerX = -1;
+        s.pointerY = -1;
+        return;
+    }
+    s.pointerX = static_cast<int>(static_cast<long long>(e.x) * PictureWidth() / e.pictureWidth);
+    s.pointerY = static_cast<int>(static_cast<long long>(e.y) * PictureHeight() / e.pictureHeight);
+}
+
+// The mouse events queued before the first key: a reader of the keyboard
+// alone is done with them. Those after a key stay for whoever reads next.
+void DropLeadingMouse() {
+    State& s = S();
+    while (!s.input.empty() && !s.input.front().isKey) {
+        s.input.pop_front();
+    }
+}
+
+// One step of a wait for the keyboard alone: the mouse events before the
+// first key are dropped, and the backend blocks unless a key is queued.
+void WaitForKeyWord() {
+    State& s = S();
+    InstalledBackend()->PollEvents();
+    DropLeadingMouse();
+    if (s.keysQueued == 0) {
+        InstalledBackend()->WaitForEvent();
+    }
+}
+
+uint16_t TakeKeyWord() {
+    State& s = S();
+    DropLeadingMouse();
+    const uint16_t key = s.input.front().key;
+    s.input.pop_front();
+    --s.keysQueued;
+    return key;
+}
+
+// A key word as the run-time's ReadKey gives it: the character, or 0 with
+// the second code kept for the next read.
+uint8_t FirstCode(uint16_t key) {
+    const uint8_t ch = static_cast<uint8_t>(key & 0xFF);
+    if (ch == 0 || ch == 0xE0) {
+        S().pendingSecondCode = key >> 8;
+        return 0;
+    }
+    return ch;
+}
+
+}  // namespace
+
+void PushKey(uint16_t biosKey) {
+    State& s = S();
+    s.input.push_back(Input{true, biosKey, MouseEvent::Up, 0, 0, 0, 0});
+    ++s.keysQueued;
+}
+
+void PushMouse(MouseEvent event) {
+    S().input.push_back(Input{false, 0, event, -1, -1, 0, 0});
+}
+
+void PushPointer(MouseEvent event, int x, int y, int pictureWidth, int pictureHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0) {
+        pictureWidth = PictureWidth();
+        pictureHeight = PictureHeight();
+    }
+    S().input.push_back(Input{false, 0, event, x, y, pictureWidth, pictureHeight});
+}
+
+bool KeyPressed() {
+    State& s = S();
+    if (s.pendingSecondCode >= 0) {
+        return true;
+    }
+    if (s.keysQueued == 0 && InstalledBackend()) {
+        InstalledBackend()->PollEvents();
+    }
+    return s.keysQueued > 0;
+}
+
+uint16_t ReadBiosKey() {
+    State& s = S();
+    while (s.keysQueued == 0) {
+        WaitForKeyWord();
+    }
+    return TakeKeyWord();
+}
+
+uint8_t ReadKey() {
+    State& s = S();
+    if (s.pendingSecondCode >= 0) {
+        const uint8_t code = static_cast<uint8_t>(s.pendingSecondCode);
+        s.pendingSecondCode = -1;
+        return code;
+    }
+    return FirstCode(ReadBiosKey());
+}
+
+uint8_t ReadKeyOrClick() {
+    State& s = S();
+    if (s.pendingSecondCode >= 0) {
+        return ReadKey();
+    }
+    for (;;) {
+        InstalledBackend()->PollEvents();
+        while (!s.input.empty() && !s.input.front().isKey && !IsPress(s.input.front().mouse)) {
+            s.input.pop_front();
+        }
+        if (!s.input.empty()) {
+            break;
+        }
+        InstalledBackend()->WaitForEvent();
+    }
+    const Input next = s.input.front();
+    if (next.isKey) {
+        return FirstCode(TakeKeyWord());
+    }
+    s.input.pop_front();
+    TakePointerPlace(next);
+    return ' ';
+}
+
+bool MouseEventPending() {
+    State& s = S();
+    if (static_cast<int>(s.input.size()) == s.keysQueued && InstalledBackend()) {
+        InstalledBackend()->PollEvents();
+    }
+    return static_cast<int>(s.input.size()) > s.keysQueued;
+}
+
+bool MouseEventIsNext() {
+    State& s = S();
+    if (s.pendingSecondCode >= 0) {
+        return false;
+    }
+    if (s.input.empty() && InstalledBackend()) {
+        InstalledBackend()->PollEvents();
+    }
+    return !s.input.empty() && !s.input.front().isKey;
+}
+
+MouseEvent ReadMouseEvent() {
+    State& s = S();
+    for (auto it = s.input.begin(); it != s.input.end(); ++it) {
+        if (!it->isKey) {
+            const Input e = *it;
+            s.input.erase(it);
+            if (IsPointerEvent(e.mouse)) {
+                TakePointerPlace(e);
+            }
+            return e.mouse;
+        }
+    }
+    return MouseEvent::Up;  // callers ask MouseEventPending() first
+}
+
+int PointerX() {
+    return S().pointerX;
+}
+
+int PointerY() {
+    return S().pointerY;
+}
+
+void DropMouseEvents() {
+    // With half a key read, the queue's head comes after that key.
+    if (S().pendingSecondCode < 0) {
+        DropLeadingMouse();
+    }
+}
+
+void WaitForInputOrTick() {
+    State& s = S();
+    InstalledBackend()->PollEvents();
+    if (s.input.empty() && s.pendingSecondCode < 0) {
+        InstalledBackend()->WaitForEvent();
+    }
+}
+
+void WaitForKeyOrTick() {
+    if (S().pendingSecondCode < 0) {
+        WaitForKeyWord();
+    }
+}
+
+void ResetInput() {
+    S() = State{};
+}
+
+}  // namespace machine
