@@ -76,6 +76,16 @@ std::string FileLocation(const std::string& name, bool forWriting) {
     return Exists(place.seed) && MakeFromSeed(place) ? place.path : "";
 }
 
+bool MakeFolderFor(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    if (parent.empty()) {
+        return true;
+    }
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    return !ec && fs::is_directory(parent, ec);
+}
+
 void ResetFilePlaces() {
     S() = State{};
 }

@@ -22,6 +22,9 @@ void PlaceFile(const std::string& name, const std::string& path, const std::stri
 // The file to open for name; "" when name cannot be opened that way (written
 // in the read-only folder, or its place could not be made from the seed).
 std::string FileLocation(const std::string& name, bool forWriting);
+// Makes the folders above the file at path that are missing; false when one
+// cannot be made.
+bool MakeFolderFor(const std::string& path);
 void ResetFilePlaces();  // every name in the current directory again
 
 }  // namespace machine
