@@ -9,6 +9,7 @@
 //                  --out FILE.png|FILE.svg|FILE.pdf
 //   zenthora-chart [--data DIR] --worksheet constellation|star|messier --count N
 //                  [--seed S] [--mode N] [--faintest M] [--paper a4|letter] --out FILE.pdf
+//   zenthora-chart [--data DIR] --progress FILE --out FILE.png|FILE.svg|FILE.pdf
 //   zenthora-chart --help | --version
 //
 // Without --data the chart reads the current directory when it holds the
@@ -36,8 +37,10 @@
 #include "hosts/headless/headless.h"
 #include "hosts/headless/png.h"
 #include "machine/machine.h"
+#include "paper/progress_report.h"
 #include "paper/vector_chart.h"
 #include "paper/worksheet.h"
+#include "quizzes/progress.h"
 #include "runtime/random.h"
 
 namespace {
@@ -53,7 +56,8 @@ constexpr const char* kHelp =
     "                       --at RA_HOURS DEC_DEG) --out FILE.png|FILE.svg|FILE.pdf\n"
     "       zenthora-chart [--data DIR] --worksheet constellation|star|messier --count N\n"
     "                      [--seed S] [--mode N] [--faintest M] [--paper a4|letter]\n"
-    "                      --out FILE.pdf\n"
+    "                      [--practice RECORD] --out FILE.pdf\n"
+    "       zenthora-chart [--data DIR] --progress RECORD --out FILE.pdf|FILE.svg|FILE.png\n"
     "\n"
     "Draws one chart of the tutor, or a printable quiz worksheet.\n"
     "\n"
@@ -75,6 +79,10 @@ constexpr const char* kHelp =
     "                      the same order (default: the time of day)\n"
     "  --faintest M        the star worksheet's magnitude limit, 1.0-5.0 (default 5.0)\n"
     "  --paper a4|letter   the worksheet's paper (default a4)\n"
+    "  --practice RECORD   the worksheet's targets drawn as the tutor's --practice\n"
+    "                      draws them from the progress record RECORD\n"
+    "  --progress RECORD   a report of what the progress record RECORD says is\n"
+    "                      known: a map of the sky, the missed, the weekly shares\n"
     "  --help              show this help and exit\n"
     "  --version           show the version and the licence and exit\n";
 
@@ -103,6 +111,8 @@ struct Request {
     bool version = false;
     std::string chartOnly;  // the first option given that a worksheet does not take
     std::string sheetOnly;  // the first option given that only a worksheet takes
+    std::string practice;   // --practice RECORD of a worksheet
+    std::string progress;   // --progress RECORD: a progress report
 };
 
 bool ParseInt(const std::string& text, int low, int high, int* value) {
@@ -180,6 +190,29 @@ bool CheckWorksheet(Request& r, std::string* error) {
     return error->empty();
 }
 
+// The rest of a progress report's command line: a file to write, nothing else.
+bool CheckProgressReport(const Request& r, std::string* error) {
+    if (r.worksheet || !r.chartOnly.empty() || !r.sheetOnly.empty()) {
+        *error = "--progress makes a report alone: give only --data and --out with it";
+    } else if (r.out.empty() || paper::FormatOf(r.out) == paper::Format::Unknown) {
+        *error = "a progress report is a PDF, SVG or PNG: give --out FILE.pdf";
+    }
+    return error->empty();
+}
+
+// Practice's boxes from the record, for the worksheet's draw.
+bool PracticeFrom(const std::string& record, std::string* error) {
+    quizzes::ProgressLog log;
+    if (!std::filesystem::is_regular_file(record) ||
+        !quizzes::ReadProgressFile(record, &log, error)) {
+        *error = "cannot read the progress record " + record;
+        return false;
+    }
+    quizzes::LearnFrom(log);
+    quizzes::SetPractice(true);
+    return true;
+}
+
 // Fills r from the command line; false with *error set for a bad argument.
 bool ParseArguments(int argc, char** argv, Request* request, std::string* error) {
     Request& r = *request;
@@ -218,7 +251,8 @@ bool ParseArguments(int argc, char** argv, Request* request, std::string* error)
             a == "--scale" || a == "--constellation" || a == "--messier" || a == "--star" ||
             a == "--at") {
             chartOnly(a);
-        } else if (a == "--count" || a == "--seed" || a == "--faintest" || a == "--paper") {
+        } else if (a == "--count" || a == "--seed" || a == "--faintest" || a == "--paper" ||
+                   a == "--practice") {
             sheetOnly(a);
         }
         if (a == "--data") {
@@ -296,6 +330,10 @@ bool ParseArguments(int argc, char** argv, Request* request, std::string* error)
             } else if (!missing) {
                 *error = "--paper takes a4 or letter";
             }
+        } else if (a == "--practice") {
+            r.practice = next();
+        } else if (a == "--progress") {
+            r.progress = next();
         } else if (a.rfind("--", 0) == 0) {
             *error = app::UnknownOptionLine(kProgram, a);
         } else {
@@ -307,6 +345,9 @@ bool ParseArguments(int argc, char** argv, Request* request, std::string* error)
     }
     if (!error->empty()) {
         return false;
+    }
+    if (!r.progress.empty()) {
+        return CheckProgressReport(r, error);
     }
     if (r.worksheet) {
         return CheckWorksheet(r, error);
@@ -455,7 +496,24 @@ bool DrawAndWrite(const Request& r, const std::string& out, bool marked, double 
 // cannot.
 bool Run(Request r, std::string* error) {
     const std::filesystem::path out = std::filesystem::absolute(r.out);
+    // The records are named from where the program started, before --data.
+    const std::string practice = r.practice.empty() ? "" : std::filesystem::absolute(r.practice);
+    const std::string progress = r.progress.empty() ? "" : std::filesystem::absolute(r.progress);
     if (!app::UseDataFolder(r.dataDir, error)) {
+        return false;
+    }
+    if (!progress.empty()) {
+        std::string bytes;
+        if (!paper::MakeProgressReport(progress, r.progress, r.out, &bytes, error)) {
+            return false;
+        }
+        if (!paper::WriteWholeFile(out.string(), bytes)) {
+            *error = "cannot write " + r.out;
+            return false;
+        }
+        return true;
+    }
+    if (!practice.empty() && !PracticeFrom(practice, error)) {
         return false;
     }
     if (!r.worksheet) {
