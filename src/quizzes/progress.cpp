@@ -336,7 +336,10 @@ void StartProgress(const std::string& path, bool practice) {
     State& s = S();
     s.path = path;
     s.practice = practice;
-    if (practice && !path.empty()) {
+    // The boxes are filled whether practice is on or not, so that a switch
+    // turned during the run (the page's) finds them; without practice they
+    // are never asked.
+    if (!path.empty()) {
         ProgressLog log;
         std::string error;
         if (ReadProgressFile(path, &log, &error)) {

@@ -81,7 +81,7 @@ bool KeepWeightedPick(int weight);
 
 // --- recording ----------------------------------------------------------------
 // The file the answers go to ("" records nothing), made with its folders when
-// it is first written. With practice on, the file's records fill the boxes.
+// it is first written. The file's records fill the boxes.
 void StartProgress(const std::string& path, bool practice);
 const std::string& ProgressPath();
 // Puts the answer in its box and appends its line to the file, flushed

@@ -31,6 +31,9 @@ void zen_web_tone(int hz);
 int zen_web_restore(const char* name, int size);
 void zen_web_store(const char* name);
 int zen_web_seed(uint32_t* seed);
+void zen_web_restore_record(const char* name);
+void zen_web_store_record(const char* name);
+int zen_web_practice();
 void zen_web_ended(int code);
 }
 
@@ -62,6 +65,10 @@ class Web : public Backend {
     void Keep(const char* name) {
         keptFile_ = name;
     }
+    void KeepRecord(const char* name) {
+        recordFile_ = name;
+    }
+    void (*practiceSwitched)(bool on) = nullptr;
     void Key(const BrowserKeyPress& press, BrowserKeyUse* use);
     void Paste(const std::string& text);
     void MouseMoved(int dx, int dy);
@@ -82,6 +89,7 @@ class Web : public Backend {
     bool ended_ = false;
     bool inputQueued_ = false;
     std::string keptFile_;
+    std::string recordFile_;  // the learner's record, kept as text
     int mouseX_ = 0;  // travel not yet turned into steps
     int mouseY_ = 0;
 
@@ -142,6 +150,9 @@ void Web::Delay(int ms) {
 void Web::FileWritten(const std::string& name) {
     if (!keptFile_.empty() && name == keptFile_) {
         zen_web_store(name.c_str());
+    }
+    if (!recordFile_.empty() && name == recordFile_) {
+        zen_web_store_record(name.c_str());
     }
 }
 
@@ -229,6 +240,19 @@ void KeepFileInBrowser(const char* name, long size) {
     TheBackend().Keep(name);
 }
 
+void KeepRecordInBrowser(const char* name) {
+    zen_web_restore_record(name);
+    TheBackend().KeepRecord(name);
+}
+
+bool PagePractice() {
+    return zen_web_practice() != 0;
+}
+
+void OnPracticeSwitch(void (*switched)(bool on)) {
+    TheBackend().practiceSwitched = switched;
+}
+
 bool PageSeed(uint32_t* seed) {
     return zen_web_seed(seed) != 0;
 }
@@ -269,4 +293,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_mouse_move(int dx, int dy) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_mouse_button(int button) {
     hosts::TheBackend().MouseButton(button);
+}
+
+// The page's Practice switch: the next draw of a quiz uses it.
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_set_practice(int on) {
+    if (hosts::TheBackend().practiceSwitched) {
+        hosts::TheBackend().practiceSwitched(on != 0);
+    }
 }
