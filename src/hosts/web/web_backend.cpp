@@ -90,7 +90,7 @@ class Web : public Backend {
     bool inputQueued_ = false;
     std::string keptFile_;
     std::string recordFile_;  // the learner's record, kept as text
-    int mouseX_ = 0;  // travel not yet turned into steps
+    int mouseX_ = 0;          // travel not yet turned into steps
     int mouseY_ = 0;
 
     // What the canvas shows, and its pixels as the canvas takes them.
