@@ -1,12 +1,15 @@
 # Installing the tutor as a desktop program, and the Debian package of it.
 #
 #   bin/          zenthora, zenthora87, zenthora-chart, zenthora-chart87, zenthora-script
+#   libexec/zenthora/                     zenthora-chart's paper programs (cairo)
 #   share/zenthora/                       the data files, read only
 #   share/applications/ID.desktop         the desktop entry
 #   share/metainfo/ID.metainfo.xml        AppStream: description, screenshots
-#   share/icons/hicolor/NxN/apps/zenthora.png
-#   share/man/man6/zenthora.6.gz, man1/zenthora-chart.1.gz, man1/zenthora-script.1.gz
-#   share/doc/zenthora/                   README, NOTICE, LICENSE, copyright, changelog
+#   share/icons/hicolor/NxN/apps/zenthora.png, scalable/apps/zenthora.svg
+#   share/man/man1/zenthora.1.gz, zenthora-chart.1.gz, zenthora-script.1.gz
+#   share/doc/zenthora/                   README.md (the user's guide) with its
+#                                         pictures, NOTICE, LICENSE, copyright,
+#                                         changelog
 #
 # The programs find the data as ../share/zenthora from their own folder, so
 # the folders are fixed rather than GNUInstallDirs'. A build for the web has
@@ -29,6 +32,8 @@ file(MAKE_DIRECTORY ${zen_out})
 # --- the programs and the data -------------------------------------------------
 install(TARGETS zenthora zenthora87 zenthora-chart zenthora-chart87 zenthora-script
         RUNTIME DESTINATION bin)
+# zenthora-chart's paper programs, which it starts for SVG, PDF and worksheets.
+install(TARGETS zenthora-chart-paper zenthora-chart87-paper RUNTIME DESTINATION libexec/zenthora)
 file(GLOB zen_data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*.DAT)
 install(FILES ${zen_data_files} DESTINATION share/zenthora)
 
@@ -40,6 +45,10 @@ install(FILES ${zen_out}/${ZEN_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(DIRECTORY ${ZEN_ICON_DIR}/ DESTINATION share/icons/hicolor)
 
 # --- manual pages and documents, compressed as Debian keeps them ----------------------
+# The pictures the user's guide shows, each named in it.
+set(zen_guide_pictures ${CMAKE_SOURCE_DIR}/docs/screenshot-title.png
+    ${CMAKE_SOURCE_DIR}/docs/screenshot-menu.png ${CMAKE_SOURCE_DIR}/docs/quiz.png
+    ${CMAKE_SOURCE_DIR}/docs/form.png)
 set(zen_gz "")
 function(zen_gzip source name)
     set(plain ${zen_out}/${name})
@@ -49,25 +58,30 @@ function(zen_gzip source name)
         DEPENDS ${plain} VERBATIM)
     set(zen_gz ${zen_gz} ${plain}.gz PARENT_SCOPE)
 endfunction()
-zen_gzip(${zen_dist}/zenthora.6 zenthora.6)
+zen_gzip(${zen_dist}/zenthora.1 zenthora.1)
 zen_gzip(${zen_dist}/zenthora-chart.1 zenthora-chart.1)
 zen_gzip(${zen_dist}/zenthora-script.1 zenthora-script.1)
 zen_gzip(${zen_dist}/changelog changelog)
 add_custom_target(zen_documents ALL DEPENDS ${zen_gz})
 # The builds for the newer processor share their pages.
-file(CREATE_LINK zenthora.6.gz ${zen_out}/zenthora87.6.gz SYMBOLIC)
+file(CREATE_LINK zenthora.1.gz ${zen_out}/zenthora87.1.gz SYMBOLIC)
 file(CREATE_LINK zenthora-chart.1.gz ${zen_out}/zenthora-chart87.1.gz SYMBOLIC)
-install(FILES ${zen_out}/zenthora.6.gz ${zen_out}/zenthora87.6.gz DESTINATION share/man/man6)
-install(FILES ${zen_out}/zenthora-chart.1.gz ${zen_out}/zenthora-chart87.1.gz
-              ${zen_out}/zenthora-script.1.gz DESTINATION share/man/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/NOTICE
-              ${CMAKE_SOURCE_DIR}/LICENSE ${zen_dist}/copyright ${zen_out}/changelog.gz
+install(FILES ${zen_out}/zenthora.1.gz ${zen_out}/zenthora87.1.gz ${zen_out}/zenthora-chart.1.gz
+              ${zen_out}/zenthora-chart87.1.gz ${zen_out}/zenthora-script.1.gz
+        DESTINATION share/man/man1)
+# The package's README is the user's guide, beside the pictures it shows; the
+# developers' README stays with the source.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/guide.md DESTINATION share/doc/zenthora RENAME README.md)
+install(FILES ${zen_guide_pictures} DESTINATION share/doc/zenthora)
+install(FILES ${CMAKE_SOURCE_DIR}/NOTICE ${CMAKE_SOURCE_DIR}/LICENSE ${zen_dist}/copyright
+              ${zen_out}/changelog.gz
         DESTINATION share/doc/zenthora)
 
 # Everything the install takes (make install and make deb build this first).
 add_custom_target(zen_install_parts)
 add_dependencies(zen_install_parts zenthora zenthora87 zenthora-chart zenthora-chart87
-                 zenthora-script zen_icons zen_documents)
+                 zenthora-chart-paper zenthora-chart87-paper zenthora-script zen_icons
+                 zen_documents)
 
 # make install and make deb build what they take themselves (zen_install_parts),
 # so neither has to build the tests and benchmarks first.
@@ -90,12 +104,16 @@ constellation charts and a configuration menu for the charts of each mode.
 .
 It is a faithful build of a DOS-era program, with menus on the colour text
 screen and 16-colour charts shown in a window. The package also holds
-zenthora-chart, which draws any chart of the tutor as a PNG picture, and
-zenthora-script, which runs the tutor from a script.")
+zenthora-chart, which draws any chart of the tutor as a PNG picture or as
+an SVG or PDF drawing, and makes printable quiz worksheets with answer
+keys, and zenthora-script, which runs the tutor from a script.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZEN_HOMEPAGE})
+# dpkg-shlibdeps adds the libraries; the paper output draws its text in
+# DejaVu Sans, which no library brings in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

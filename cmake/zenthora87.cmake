@@ -32,7 +32,12 @@ endfunction()
 
 zen_add_program87(zenthora87 zenthora.cpp zen_shell87 zen_host_sdl87 zen_window_icon)
 zen_add_paper("87" "${ZEN87_FLAGS}")
-zen_add_program87(zenthora-chart87 chart_export.cpp zen_paper87 zen_host_headless87)
+zen_add_program87(zenthora-chart87 chart_export.cpp zen_chart_tool87)
+zen_add_program87(zenthora-chart87-paper chart_paper.cpp zen_chart_tool87 zen_paper87)
+target_compile_definitions(zenthora-chart87 PRIVATE ZEN_PAPER_PROGRAM="zenthora-chart87-paper")
+set_target_properties(zenthora-chart87-paper PROPERTIES COMPILE_DEFINITIONS ZEN_PROGRAM="zenthora-chart87")
+add_dependencies(zenthora-chart87 zenthora-chart87-paper)
+zen_chart_runtime(zenthora-chart87)
 
 if(ZEN_TESTS)
     add_subdirectory(${CMAKE_SOURCE_DIR}/tests/e2e87 ${CMAKE_BINARY_DIR}/tests/e2e87)

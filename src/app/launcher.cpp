@@ -62,6 +62,10 @@ std::string VersionText(const std::string& program) {
                      "the sky data are under the BSD 3-Clause licence (see NOTICE).\n";
 }
 
+bool AsksForHelp(const std::string& argument) {
+    return argument == "--help" || argument == "-h";
+}
+
 std::string UnknownOptionLine(const std::string& program, const std::string& option) {
     return "unknown option " + option + " (see " + program + " --help)";
 }
@@ -72,15 +76,15 @@ bool ParseTutorCommandLine(const std::string& program, int argc, char** argv,
     bool optionsOver = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (optionsOver || a.rfind("--", 0) != 0) {
+        if (!optionsOver && AsksForHelp(a)) {
+            line->help = true;
+        } else if (optionsOver || a.rfind("--", 0) != 0) {
             if (!parameterSeen) {
                 line->parameter = a;  // further parameters are not looked at
                 parameterSeen = true;
             }
         } else if (a == "--") {
             optionsOver = true;
-        } else if (a == "--help") {
-            line->help = true;
         } else if (a == "--version") {
             line->version = true;
         } else if (a == "--no-progress") {
@@ -119,7 +123,12 @@ std::string InstalledDataFolder() {
     if (ec) {
         return "";
     }
-    const fs::path folder = fs::weakly_canonical(self.parent_path() / kInstalledData, ec);
+    fs::path programs = self.parent_path();
+    // zenthora-chart's paper program is installed in libexec/zenthora, beside bin.
+    if (programs.filename() == "zenthora" && programs.parent_path().filename() == "libexec") {
+        programs = programs.parent_path();
+    }
+    const fs::path folder = fs::weakly_canonical(programs / kInstalledData, ec);
     return !ec && HoldsDataFiles(folder.string()) ? folder.string() : "";
 }
 

@@ -1,4 +1,4 @@
-// The programs' front door: the options every program takes (--help,
+// The programs' front door: the options every program takes (-h or --help,
 // --version), the line for an option a program does not know, the tutor's
 // own command line, and where a program started from the command line finds
 // its files.
@@ -17,15 +17,17 @@
 
 namespace app {
 
+// True for an argument that asks for the help: "--help", or "-h" alone.
+bool AsksForHelp(const std::string& argument);
 // "NAME VERSION" and the licence lines, for --version.
 std::string VersionText(const std::string& program);
 // What a program says, after "PROGRAM: ", of an option it does not know: the
 // option and a pointer to --help.
 std::string UnknownOptionLine(const std::string& program, const std::string& option);
 
-// The tutor's command line: options beginning with "--" are the launcher's
-// (anywhere, until a "--" of its own); the first other parameter is the
-// program's.
+// The tutor's command line: options beginning with "--", and "-h", are the
+// launcher's (anywhere, until a "--" of its own); the first other parameter
+// is the program's.
 struct TutorCommandLine {
     bool help = false;
     bool version = false;

@@ -62,7 +62,7 @@ constexpr const char* kHelp =
     "                append every judged answer to FILE (times from the machine's\n"
     "                own clock: 2026-01-05 at the time of day, plus the ticks run)\n"
     "  --practice    ask more often what FILE says was missed or never asked\n"
-    "  --help        show this help and exit\n"
+    "  -h, --help    show this help and exit\n"
     "  --version     show the version and the licence and exit\n"
     "\n"
     "Script lines: key NAME..., type TEXT, mouse up|down|left|right|lbutton|rbutton,\n"
@@ -214,8 +214,8 @@ int main(int argc, char** argv) {
             ++i;  // its value, which may itself look like an option
             continue;
         }
-        if (a == "--help" || a == "--version") {
-            std::cout << (a == "--help" ? kHelp : app::VersionText(kProgram));
+        if (app::AsksForHelp(a) || a == "--version") {
+            std::cout << (a == "--version" ? app::VersionText(kProgram) : kHelp);
             return 0;
         }
     }

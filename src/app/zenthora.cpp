@@ -31,7 +31,7 @@ void PrintHelp() {
                  "               record nothing\n"
                  "  --practice   ask more often what the record says was missed or never\n"
                  "               asked, and rarely what was answered right several times\n"
-                 "  --help       show this help and exit\n"
+                 "  -h, --help   show this help and exit\n"
                  "  --version    show the version and the licence and exit\n"
                  "\n"
                  "Started in a folder that holds the data files, the tutor runs there. Otherwise\n"

@@ -114,7 +114,7 @@ void RememberLetters() {
 }
 
 // The letters each letter field takes, fields 3 to 9 in order.
-constexpr const char* kFieldLetters[kLetterFields] = {"YN", "A1N", "A1N", "YN", "YN", "YN", "YN"};
+constexpr const auto& kFieldLetters = kLayerLetters;
 
 int16_t Within(int16_t value, int16_t lowest, int16_t highest) {
     return value < lowest ? lowest : value > highest ? highest : value;

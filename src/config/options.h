@@ -46,6 +46,10 @@ inline constexpr PlotOptions kDefaultRecords[4] = {
     {60, -90, 'Y', 'A', 'A', 'Y', 'Y', 'Y', 'Y'},  // constellation charts
 };
 
+// The letters each of the seven layer fields takes, in record order: the
+// form's key filter and zenthora-chart's --layers read the same table.
+inline constexpr const char* kLayerLetters[7] = {"YN", "A1N", "A1N", "YN", "YN", "YN", "YN"};
+
 struct OptionsFormData {
     int16_t fieldOfView;
     int16_t southLimit;

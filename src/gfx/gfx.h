@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx/observer.h"  // DrawingObserver, SetDrawingObserver, CurrentDrawingObserver
+
 namespace gfx {
 
 constexpr int kMaxX = 639;
@@ -58,23 +60,6 @@ struct Image {
 struct TextRecord {
     int x, y, colour, horiz, vert;
     std::string text;
-};
-
-// Told of every clear, line, circle, bar and text as it is drawn, with the
-// colour, style and justification in force, before any pixel is set and
-// before any clipping: a renderer of its own (a vector drawing) redraws the
-// same figures. The chart tells it of its star glyphs. Single pixels and
-// images are not reported.
-class DrawingObserver {
-   public:
-    virtual ~DrawingObserver() = default;
-    virtual void Cleared() = 0;  // the whole screen to colour 0
-    virtual void Line(int x1, int y1, int x2, int y2, int colour, int style) = 0;
-    virtual void Circle(int x, int y, int radius, int colour) = 0;
-    virtual void Bar(int x1, int y1, int x2, int y2, int colour) = 0;  // corners in any order
-    virtual void Text(int x, int y, const std::string& text, int colour, TextJustify justify) = 0;
-    // A star of the chart about pixel (x, y), grade 0 (faintest) to 5.
-    virtual void StarGlyph(int x, int y, int grade) = 0;
 };
 
 // --- start and stop ---------------------------------------------------------
@@ -118,10 +103,6 @@ void PutImage(int x, int y, const Image& image, int mode);  // kNotPut draws 15 
 // --- the record of texts (for snapshots) -------------------------------------
 const std::vector<TextRecord>& TextLog();
 
-// --- observing the drawing ---------------------------------------------------
-// One observer at most; nullptr removes it. Drawing without one costs a test
-// of this pointer per figure. Starting graphics leaves it in place.
-void SetDrawingObserver(DrawingObserver* observer);
-DrawingObserver* CurrentDrawingObserver();
+// --- observing the drawing: gfx/observer.h, included above -----------------
 
 }  // namespace gfx

@@ -65,6 +65,7 @@ struct State {
     long toneMs = 0;             // how long it has sounded, in delays
     long maxAvail = 600000;
     int closeExitCode = 0;
+    std::vector<std::string>* keptErrors = nullptr;  // a tool's own report takes them
 };
 
 State& S() {
@@ -147,6 +148,7 @@ void ResetMachine() {
     s.cursorShape = CursorShape::Underline;
     s.maxAvail = 600000;
     s.closeExitCode = 0;
+    s.keptErrors = nullptr;
     ResetFilePlaces();
     ClearText();
     std::memset(s.pixels, 0, sizeof s.pixels);
@@ -574,7 +576,15 @@ void WriteStandardOutput(const std::string& line) {
 }
 
 void WriteStandardError(const std::string& line) {
+    if (S().keptErrors) {
+        S().keptErrors->push_back(line);
+        return;
+    }
     std::cerr << line << '\n' << std::flush;
+}
+
+void KeepStandardError(std::vector<std::string>* lines) {
+    S().keptErrors = lines;
 }
 
 }  // namespace machine

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace machine {
 
@@ -204,5 +205,8 @@ void SetCloseExitCode(int code);
 int CloseExitCode();
 void WriteStandardOutput(const std::string& line);  // one line, to stdout and the text screen
 void WriteStandardError(const std::string& line);   // one line, to stderr
+// A tool that reports failures in its own one-line form keeps the lines meant
+// for stderr in *lines instead (nullptr: to stderr again; the reset clears it).
+void KeepStandardError(std::vector<std::string>* lines);
 
 }  // namespace machine

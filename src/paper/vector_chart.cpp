@@ -14,8 +14,6 @@
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +40,7 @@ constexpr double kDotPeriod = 4;
 // Grey levels of the print palette by colour number (0 black, 1 white).
 constexpr double kPrintGrey[16] = {
     1.0,                           // 0 the background
-    0.62,                          // 1 the grid and its labels
+    0.25,                          // 1 the grid and its labels (dark enough for a copier)
     0.30,                          // 2 Messier objects
     0.40,                          // 3 boundaries
     0.0,                           // 4 figure lines and constellation labels
@@ -55,6 +53,10 @@ constexpr double kPrintGrey[16] = {
 };
 
 constexpr double kPrintStarGrowth = 2.0;  // ink on paper needs bigger discs than light
+constexpr double kMinPrintPoints = 8;     // no printed label smaller than this
+constexpr double kHaloWidth = 2.4;        // the white edge round a printed label, in pixels
+constexpr double kRingGap = 1.2;          // white between a printed disc and its marker ring
+constexpr int kMarkerColour = 13;
 constexpr int kFaintColour = 7;
 constexpr int kStarColour = 15;
 
@@ -148,29 +150,12 @@ std::string Utf8Of(const std::string& cp437) {
     return utf8;
 }
 
-Format FormatOf(const std::string& path) {
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) {
-        return Format::Unknown;
-    }
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (ext == "png") {
-        return Format::Png;
-    }
-    if (ext == "svg") {
-        return Format::Svg;
-    }
-    if (ext == "pdf") {
-        return Format::Pdf;
-    }
-    return Format::Unknown;
+Document::~Document() {
+    DiscardDocument(this);
 }
 
 bool OpenDocument(Format format, double width, double height, Document* d) {
-    *d = Document{};
+    DiscardDocument(d);
     d->format = format;
     d->width = width;
     d->height = height;
@@ -227,7 +212,11 @@ void DiscardDocument(Document* d) {
     if (d->surface) {
         cairo_surface_destroy(d->surface);
     }
-    *d = Document{};
+    d->cr = nullptr;
+    d->surface = nullptr;
+    d->format = Format::Unknown;
+    d->bytes.clear();
+    d->texts.clear();
 }
 
 void SetTextFont(cairo_t* cr, double size, bool bold) {
@@ -249,27 +238,17 @@ void WriteText(Document* d, double x, double y, const std::string& utf8) {
     d->texts.push_back(PlacedText{x, y, std::fabs(size), utf8});
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        return false;
-    }
-    // mkstemp makes the file for its owner alone; the chart is an ordinary file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        ok = n > 0;
-        done += ok ? static_cast<size_t>(n) : 0;
-    }
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-    }
-    return ok;
+void DrawPageTitle(Document* d, ChartPlace place, const std::string& utf8) {
+    constexpr double kTitleSize = 16;
+    constexpr double kTitleGap = 14;
+    constexpr double kFrameLine = 0.8;
+    cairo_t* cr = d->cr;
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    SetTextFont(cr, kTitleSize, true);
+    WriteText(d, place.left, place.top - kTitleGap, utf8);
+    cairo_set_line_width(cr, kFrameLine);
+    cairo_rectangle(cr, place.left, place.top, kFrameWidth * place.unit, kFrameHeight * place.unit);
+    cairo_stroke(cr);
 }
 
 double StarDiscRadius(int grade) {
@@ -285,7 +264,11 @@ VectorChart::VectorChart(Document* document, ChartPlace place, Palette palette)
     cairo_scale(cr_, place.unit, place.unit);
     cairo_rectangle(cr_, 0, 0, kFrameWidth, kFrameHeight);
     cairo_clip(cr_);
-    SetTextFont(cr_, kLabelSize);
+    labelSize_ = kLabelSize;
+    if (palette_ == Palette::Print) {
+        labelSize_ = std::max(kLabelSize, kMinPrintPoints / place.unit);
+    }
+    SetTextFont(cr_, labelSize_);
 }
 
 VectorChart::~VectorChart() {
@@ -314,7 +297,7 @@ double VectorChart::LineWidth(int colour) const {
     }
     switch (colour & 15) {
         case 1:
-            return 0.7;  // the grid stays behind everything
+            return 1.0;  // the grid stays behind everything, but survives a copier
         case 11:
         case 12:
             return 2.2;  // the current constellation
@@ -374,9 +357,22 @@ void VectorChart::Circle(int x, int y, int radius, int colour) {
         cairo_fill(cr_);
         return;
     }
-    cairo_set_line_width(cr_, LineWidth(colour));
+    const double width = LineWidth(colour);
+    double r = radius;
+    if (palette_ == Palette::Print && (colour & 15) == kMarkerColour) {
+        // The ring clears the largest printed disc by a white gap, so that
+        // it shows round the brightest star too.
+        r = std::max(r, StarDiscRadius(5) * kPrintStarGrowth + kRingGap + width / 2);
+        cairo_set_source_rgb(cr_, 1, 1, 1);
+        cairo_set_line_width(cr_, width + 2 * kRingGap);
+        cairo_new_sub_path(cr_);
+        cairo_arc(cr_, cx, cy, r, 0, 2 * std::numbers::pi);
+        cairo_stroke(cr_);
+        SetColour(colour);
+    }
+    cairo_set_line_width(cr_, width);
     cairo_new_sub_path(cr_);
-    cairo_arc(cr_, cx, cy, radius, 0, 2 * std::numbers::pi);
+    cairo_arc(cr_, cx, cy, r, 0, 2 * std::numbers::pi);
     cairo_stroke(cr_);
 }
 
@@ -425,8 +421,48 @@ void VectorChart::Text(int x, int y, const std::string& text, int colour, gfx::T
     } else if (j.horiz == gfx::kRightText) {
         left = x + 1 - extents.x_advance;
     }
+    double base = top + kBaseLine;
+    if (palette_ == Palette::Print && !PlaceLabel(extents, &left, &base)) {
+        return;
+    }
+    if (palette_ == Palette::Print) {
+        // A white edge keeps the label readable over the lines it crosses.
+        cairo_move_to(cr_, left, base);
+        cairo_text_path(cr_, utf8.c_str());
+        cairo_set_source_rgb(cr_, 1, 1, 1);
+        cairo_set_line_width(cr_, kHaloWidth);
+        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr_);
+    }
     SetColour(colour);
-    WriteText(document_, left, top + kBaseLine, utf8);
+    WriteText(document_, left, base, utf8);
+}
+
+bool VectorChart::PlaceLabel(const cairo_text_extents_t& e, double* left, double* base) {
+    // The ink's box, moved inside the frame when it pokes out by less than
+    // its own size; a label further out, or over one already printed, is
+    // left off.
+    double x0 = *left + e.x_bearing;
+    double y0 = *base + e.y_bearing;
+    const double x1 = x0 + e.width;
+    const double y1 = y0 + e.height;
+    double dx = x0 < 0 ? -x0 : x1 > kFrameWidth ? kFrameWidth - x1 : 0;
+    double dy = y0 < 0 ? -y0 : y1 > kFrameHeight ? kFrameHeight - y1 : 0;
+    if (std::fabs(dx) > e.width || std::fabs(dy) > e.height || e.width > kFrameWidth) {
+        return false;
+    }
+    x0 += dx;
+    y0 += dy;
+    const Box box{x0, y0, x0 + e.width, y0 + e.height};
+    for (const Box& b : placed_) {
+        if (box.left < b.right && b.left < box.right && box.top < b.bottom && b.top < box.bottom) {
+            return false;
+        }
+    }
+    placed_.push_back(box);
+    *left += dx;
+    *base += dy;
+    return true;
 }
 
 void VectorChart::StarGlyph(int x, int y, int grade) {

@@ -3,8 +3,8 @@
 // real font (DejaVu Sans), star glyphs as discs sized by their brightness
 // grade, in the screen's colours or in a print palette, clipped to the
 // chart's 640 x 480 frame wherever that frame is placed on a page. Documents
-// (SVG, PDF, or a PNG of the vector drawing) are drawn in memory and written
-// whole, so that a failure leaves no file behind.
+// (SVG, PDF, or a PNG of the vector drawing) are drawn in memory, to be
+// written whole.
 #pragma once
 
 #include <cairo.h>
@@ -13,15 +13,13 @@
 #include <vector>
 
 #include "gfx/gfx.h"
+#include "paper/paper_request.h"
 
 namespace paper {
 
 // The screen's 16 colours, or black and greys on white for printing (dotted
 // figure lines, solid boundaries, thicker highlights, a light grey grid).
 enum class Palette { Screen, Print };
-
-enum class Format { Png, Svg, Pdf, Unknown };
-Format FormatOf(const std::string& path);  // by the file name's extension, in any case
 
 std::string Utf8Of(const std::string& cp437);  // the characters the screen font shows
 
@@ -36,7 +34,14 @@ struct PlacedText {
 
 // A document being drawn in memory: its surface and drawing context, and for
 // an SVG the texts to keep as text (cairo's SVG draws glyphs as outlines).
+// The document owns them: one that is left unfinished (a catalogue error
+// ending the run, say) is freed when it goes.
 struct Document {
+    Document() = default;
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
     Format format = Format::Unknown;
     double width = 0;  // points (pixels for a PNG)
     double height = 0;
@@ -61,11 +66,6 @@ void DiscardDocument(Document* document);
 void SetTextFont(cairo_t* cr, double size, bool bold = false);
 void WriteText(Document* document, double x, double y, const std::string& utf8);
 
-// Writes bytes to path through a temporary file in the same folder, renamed
-// into place only when every byte is written; false when that fails, with
-// nothing left behind.
-bool WriteWholeFile(const std::string& path, const std::string& bytes);
-
 // Where a chart lies on a page: its top left corner and the size of one
 // screen pixel, in the page's units.
 struct ChartPlace {
@@ -74,8 +74,14 @@ struct ChartPlace {
     double unit;
 };
 
+// A single chart's page: its title above the chart at place, and the chart's
+// frame.
+void DrawPageTitle(Document* document, ChartPlace place, const std::string& utf8);
+
 // Redraws the chart's figures on a document's current page while installed as
-// the graphics layer's observer. The cairo state is kept from construction to
+// the graphics layer's observer. In print, labels keep inside the frame,
+// never over each other, with a white edge over lines, and the marker ring
+// clears the star's disc by a white gap. The cairo state is kept from construction to
 // destruction, with the chart frame as the clip.
 class VectorChart : public gfx::DrawingObserver {
    public:
@@ -97,6 +103,13 @@ class VectorChart : public gfx::DrawingObserver {
    private:
     void SetColour(int colour);
     double LineWidth(int colour) const;
+    // Print: moves a label's ink (extents e at *left, *base) inside the
+    // frame; false when it is to be left off.
+    bool PlaceLabel(const cairo_text_extents_t& e, double* left, double* base);
+
+    struct Box {
+        double left, top, right, bottom;
+    };
 
     Document* document_;
     cairo_t* cr_;
@@ -104,6 +117,8 @@ class VectorChart : public gfx::DrawingObserver {
     Palette palette_;
     std::string hidden_;
     bool hiding_ = false;
+    double labelSize_ = 0;     // screen pixels
+    std::vector<Box> placed_;  // the labels printed so far
 };
 
 // The radius of a star's disc, in screen pixels, for grades 0-5.

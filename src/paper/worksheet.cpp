@@ -1,23 +1,30 @@
 // A worksheet is drawn as the tutor would run the quiz: the generator seeded
 // as at start-up, the options loaded as start-up and the quiz load them, then
-// one draw of the quiz's rule per question, each followed by the quiz's own
-// chart of its target. Nothing else draws random numbers, so the targets come
-// in the order a run of the tutor with that seed asks them. The first chart
-// has its labels top-aligned and the later ones centred, as in a run, where
-// the first answer field changes the justification.
+// the quiz's own draws. A sheet never asks a target twice: it takes the first
+// N different targets that the seeded quiz asks (draws of a target already on
+// the sheet are passed over, as long as the quiz has targets left that are
+// not), so its key follows from the seed and the tutor alone. Only the quiz's
+// draws take numbers from the tutor's generator; the four choices of a
+// question come from a generator of their own, seeded from the sheet's seed.
+// The first chart has its labels top-aligned and the later ones centred, as
+// in a run, where the first answer field changes the justification.
 #include "paper/worksheet.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <random>
+#include <set>
 
 #include "chart/catalogue.h"
+#include "chart/frame.h"
 #include "chart/layers.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
 #include "machine/fileplaces.h"
 #include "paper/vector_chart.h"
+#include "paper/worksheet_pages.h"
 #include "quizzes/constquiz.h"
 #include "quizzes/messierquiz.h"
 #include "quizzes/quizframe.h"
@@ -28,29 +35,9 @@ namespace paper {
 
 namespace {
 
-constexpr double kA4Width = 595.28;
-constexpr double kA4Height = 841.89;
-constexpr double kLetterWidth = 612;
-constexpr double kLetterHeight = 792;
-constexpr double kMargin = 42;
-constexpr double kHeadingSize = 12;
-constexpr double kHeadingGap = 22;  // from a question's top to its chart
-constexpr double kAnswerGap = 40;   // under the chart, for the answer line
-constexpr double kAnswerSize = 11;
-constexpr double kFrameLine = 0.6;
-constexpr double kKeyTitleSize = 16;
-constexpr double kKeyTop = 64;          // from the margin to the first entry's base line
-constexpr double kLargestKeySize = 11;  // points
-constexpr double kKeyLineSpacing = 1.35;
-constexpr int kQuestionsPerPage = 2;
-
-// What a question prints: the text left off its chart, the answer and the
-// answer key's entry.
-struct Question {
-    std::string hidden;
-    std::string answer;
-    std::string key;
-};
+// Draws of a target already on the sheet before a question is given up as a
+// repeat (the quiz draws each eligible target alike, so far fewer are needed).
+constexpr int kMostRedraws = 100000;
 
 // The full names of the F1 lists: abbreviation or type code, then the name.
 using NameList = std::map<std::string, std::string>;
@@ -97,87 +84,103 @@ std::string ConstellationNamed(const Names& names, int index) {
 void HoldNothing(double) {}
 void ReleaseNothing() {}
 
-// The constellation's draw has already centred the frame on it.
-void ChartConstellation(int) {
+void ChartConstellation(int k, Ask) {
+    chart::CurrentConstellation() = static_cast<int16_t>(k);
+    chart::CentreOnConstellation();
     chart::DrawChart();
 }
 
-Question DescribeConstellation(int k, const Names& names) {
+SheetQuestion DescribeConstellation(int k, Ask, const Names& names) {
     const std::string abbrev = chart::AbbrevFor(k);
     const std::string name = NameIn(names.constellations, abbrev);
-    return Question{abbrev, abbrev, name.empty() ? abbrev : abbrev + " \u2014 " + name};
+    return SheetQuestion{abbrev,
+                         name.empty() ? abbrev : name + " (" + abbrev + ")",
+                         name.empty() ? abbrev : abbrev + " \u2014 " + name,
+                         {}};
 }
 
 void HoldStars(double faintest) {
     quizzes::HoldStarTargets(faintest);
 }
 
-Question DescribeStar(int i, const Names& names) {
+void ChartStar(int i, Ask) {
+    quizzes::ChartStar(i);
+}
+
+SheetQuestion DescribeStar(int i, Ask, const Names& names) {
     const chart::NamedStarRecord star = quizzes::HeldStar(i);
     const std::string name = Utf8Of(star.name);
-    return Question{star.name, name,
-                    name + " \u2014 " + ConstellationNamed(names, star.constellation)};
+    return SheetQuestion{
+        star.name, name, name + " \u2014 " + ConstellationNamed(names, star.constellation), {}};
 }
 
 void HoldObjects(double) {
     quizzes::HoldMessierTargets();
 }
 
-// The worksheet asks the number, so the chart is the one of that question.
-void ChartObject(int n) {
-    quizzes::ChartMessierObject(n, quizzes::kNumbers);
+// The quiz's chart for the question asked: a type question shows the number.
+void ChartObject(int n, Ask ask) {
+    quizzes::ChartMessierObject(n, ask == Ask::Type ? quizzes::kTypes : quizzes::kNumbers);
 }
 
-Question DescribeObject(int n, const Names& names) {
+SheetQuestion DescribeObject(int n, Ask ask, const Names& names) {
     const chart::MessierRecord object = quizzes::HeldObject(n);
     const std::string number = "M" + std::to_string(n);
+    // The catalogue's bytes as the screen font shows them, whatever they are.
+    const std::string code = Utf8Of(object.type);
     const std::string typeName = NameIn(names.types, object.type);
-    const std::string type = typeName.empty() ? object.type : typeName + " (" + object.type + ")";
-    return Question{
-        std::to_string(n), number,
-        number + " \u2014 " + type + ", " + ConstellationNamed(names, object.constellation)};
+    const std::string type = typeName.empty() ? code : typeName + " (" + code + ")";
+    const std::string key =
+        number + " \u2014 " + type + ", " + ConstellationNamed(names, object.constellation);
+    switch (ask) {
+        case Ask::Type:
+            return SheetQuestion{"", type, key, {}};
+        case Ask::Both:
+            return SheetQuestion{std::to_string(n), number + ", " + code, key, {}};
+        case Ask::Number:
+            break;
+    }
+    return SheetQuestion{std::to_string(n), number, key, {}};
 }
 
 struct KindRules {
     const char* title;
+    const char* instruction;
     const char* answerLabel;
     const char* noTarget;
     config::ConfigMode mode;
     void (*hold)(double faintest);
     quizzes::DrawRule (*rule)();
-    void (*chart)(int pick);
-    Question (*describe)(int pick, const Names& names);
+    void (*chart)(int pick, Ask ask);
+    SheetQuestion (*describe)(int pick, Ask ask, const Names& names);
     void (*release)();
 };
 
 const KindRules& RulesOf(WorksheetKind kind) {
-    static const KindRules kConstellation{"Constellation quiz",
-                                          "Constellation abbreviation:",
-                                          "no constellation lies north of the south limit",
-                                          config::kConstellationQuizMode,
-                                          HoldNothing,
-                                          quizzes::ConstellationTargets,
-                                          ChartConstellation,
-                                          DescribeConstellation,
-                                          ReleaseNothing};
-    static const KindRules kStar{"Star quiz",
-                                 "Star name:",
-                                 "no named star lies within the south and magnitude limits",
-                                 config::kStarQuizMode,
-                                 HoldStars,
-                                 quizzes::StarTargets,
-                                 quizzes::ChartStar,
-                                 DescribeStar,
-                                 quizzes::ReleaseStarTargets};
-    static const KindRules kMessier{"Messier quiz",
-                                    "Messier number:",
-                                    "no Messier object to ask",
-                                    config::kMessierQuizMode,
-                                    HoldObjects,
-                                    quizzes::MessierTargets,
-                                    ChartObject,
-                                    DescribeObject,
-                                    quizzes::ReleaseMessierTargets};
+    static const KindRules kConstellation{
+        "Constellation quiz",
+        "Name the constellation drawn in bold in each chart: write its three-letter "
+        "abbreviation or its name.",
+        "Constellation:",
+        "no constellation lies north of the south limit",
+        config::kConstellationQuizMode,
+        HoldNothing,
+        quizzes::ConstellationTargets,
+        ChartConstellation,
+        DescribeConstellation,
+        ReleaseNothing};
+    static const KindRules kStar{
+        "Star quiz",           "Name the circled star in each chart.",
+        "Star name:",          "no named star lies within the south and magnitude limits",
+        config::kStarQuizMode, HoldStars,
+        quizzes::StarTargets,  ChartStar,
+        DescribeStar,          quizzes::ReleaseStarTargets};
+    static const KindRules kMessier{
+        "Messier quiz",           "Give the Messier number of the circled object in each chart.",
+        "Messier number:",        "no Messier object to ask",
+        config::kMessierQuizMode, HoldObjects,
+        quizzes::MessierTargets,  ChartObject,
+        DescribeObject,           quizzes::ReleaseMessierTargets};
     switch (kind) {
         case WorksheetKind::Star:
             return kStar;
@@ -189,146 +192,186 @@ const KindRules& RulesOf(WorksheetKind kind) {
     return kConstellation;
 }
 
-// --- the pages ---------------------------------------------------------------------
-
-struct Sheet {
-    Document document;
-    double width;
-    double height;
-};
-
-// Question k (from 1) of n in its half of the page: heading, chart, answer line.
-void DrawQuestion(Sheet* sheet, const KindRules& rules, int k, int n, int pick,
-                  const Question& question) {
-    cairo_t* cr = sheet->document.cr;
-    const double half = (sheet->height - 2 * kMargin) / kQuestionsPerPage;
-    const double top = kMargin + ((k - 1) % kQuestionsPerPage) * half;
-    double chartHeight = half - kHeadingGap - kAnswerGap;
-    const double chartWidth = std::min(sheet->width - 2 * kMargin, chartHeight * 4 / 3);
-    chartHeight = chartWidth * 3 / 4;
-    const double left = (sheet->width - chartWidth) / 2;
-    const double chartTop = top + kHeadingGap;
-
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    SetTextFont(cr, kHeadingSize, true);
-    WriteText(&sheet->document, left, top + kHeadingSize,
-              "Question " + std::to_string(k) + " of " + std::to_string(n));
-    {
-        VectorChart vector(&sheet->document, ChartPlace{left, chartTop, chartWidth / 640},
-                           Palette::Print);
-        vector.HideText(question.hidden);
-        gfx::SetDrawingObserver(&vector);
-        rules.chart(pick);
-        gfx::SetDrawingObserver(nullptr);
+// The Messier sheet's instruction and answer label for what it asks.
+void AskedOf(const WorksheetRequest& r, SheetLayout* layout) {
+    if (r.kind != WorksheetKind::Messier || r.ask == Ask::Number) {
+        return;
     }
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, kFrameLine);
-    cairo_rectangle(cr, left, chartTop, chartWidth, chartHeight);
-    cairo_stroke(cr);
-
-    const double base = chartTop + chartHeight + kAnswerGap * 0.6;
-    SetTextFont(cr, kAnswerSize);
-    WriteText(&sheet->document, left, base, rules.answerLabel);
-    cairo_text_extents_t label;
-    cairo_text_extents(cr, rules.answerLabel, &label);
-    cairo_set_line_width(cr, kFrameLine);
-    cairo_move_to(cr, left + label.x_advance + 6, base + 2);
-    cairo_line_to(cr, left + chartWidth * 0.75, base + 2);
-    cairo_stroke(cr);
+    if (r.ask == Ask::Type) {
+        layout->instruction =
+            "Give the type of the circled Messier object in each chart: PLN planetary nebula, "
+            "DFN diffuse nebula, GAL galaxy, OCL open cluster, GCL globular cluster, DBL double "
+            "star.";
+        layout->answerLabel = "Object type:";
+    } else {
+        layout->instruction =
+            "Give the Messier number and the type (PLN, DFN, GAL, OCL, GCL, DBL) of the circled "
+            "object in each chart.";
+        layout->answerLabel = "Number and type:";
+    }
 }
 
-// The answer key: a title, then "k.  entry" in as many columns and at the
-// largest size that fit the page.
-void DrawKey(Sheet* sheet, const KindRules& rules, const WorksheetRequest& request,
-             const std::vector<Question>& questions) {
-    cairo_t* cr = sheet->document.cr;
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    SetTextFont(cr, kKeyTitleSize, true);
-    WriteText(&sheet->document, kMargin, kMargin + kKeyTitleSize, "Answer key");
-    SetTextFont(cr, kAnswerSize);
-    char about[160];
-    std::snprintf(about, sizeof about, "%s, %d questions, seed %u", rules.title,
-                  static_cast<int>(questions.size()), request.seed);
-    WriteText(&sheet->document, kMargin, kMargin + kKeyTitleSize + 18, about);
-
-    const int count = static_cast<int>(questions.size());
-    const int columns = count <= 40 ? 1 : count <= 100 ? 2 : 3;
-    const int rows = (count + columns - 1) / columns;
-    const double columnWidth = (sheet->width - 2 * kMargin) / columns;
-    const double height = sheet->height - 2 * kMargin - kKeyTop;
-    // Sizes that fit: the rows down the page, the widest entry across a column.
-    SetTextFont(cr, 1);
-    double widest = 0;
-    for (int k = 0; k < count; ++k) {
-        cairo_text_extents_t e;
-        cairo_text_extents(cr, (std::to_string(count) + ".  " + questions[k].key).c_str(), &e);
-        widest = std::max(widest, e.x_advance);
+// The first `count` different targets of the seeded quiz, fewer only when
+// the quiz has no more.
+std::vector<int> DrawTargets(const quizzes::DrawRule& rule, int eligible, int count) {
+    std::vector<int> picks;
+    std::set<int> taken;
+    while (static_cast<int>(picks.size()) < count) {
+        int pick = quizzes::DrawEligible(rule, eligible);
+        for (int redraw = 0; taken.count(pick) && static_cast<int>(taken.size()) < eligible &&
+                             redraw < kMostRedraws;
+             ++redraw) {
+            pick = quizzes::DrawEligible(rule, eligible);
+        }
+        taken.insert(pick);
+        picks.push_back(pick);
     }
-    double size = std::min(kLargestKeySize, height / (rows * kKeyLineSpacing));
-    size = std::min(size, 0.95 * columnWidth / std::max(widest, 1.0));
-    SetTextFont(cr, size);
-    const double spacing = size * kKeyLineSpacing;
-    for (int k = 0; k < count; ++k) {
-        const double x = kMargin + (k / rows) * columnWidth;
-        const double y = kMargin + kKeyTop + (k % rows) * spacing;
-        WriteText(&sheet->document, x, y, std::to_string(k + 1) + ".  " + questions[k].key);
+    return picks;
+}
+
+// Four answers for each question, the right one among three others the quiz
+// could have asked, in an order from the sheet's own generator.
+using Describe = SheetQuestion (*)(int pick, Ask ask, const Names& names);
+void AddChoices(const quizzes::DrawRule& rule, Ask ask, const Names& names, uint32_t seed,
+                Describe describe, std::vector<SheetQuestion>* questions) {
+    std::vector<std::string> pool;
+    for (int pick = rule.first; pick < rule.first + rule.range; ++pick) {
+        if (rule.passes(pick)) {
+            const std::string a = describe(pick, ask, names).answer;
+            if (std::find(pool.begin(), pool.end(), a) == pool.end()) {
+                pool.push_back(a);
+            }
+        }
+    }
+    std::mt19937 choose(seed);
+    for (SheetQuestion& q : *questions) {
+        std::vector<std::string> others;
+        for (const std::string& a : pool) {
+            if (a != q.answer) {
+                others.push_back(a);
+            }
+        }
+        std::shuffle(others.begin(), others.end(), choose);
+        others.resize(std::min<size_t>(others.size(), 3));
+        others.insert(others.begin() + choose() % (others.size() + 1), q.answer);
+        q.choices = others;
     }
 }
 
 }  // namespace
 
-bool WorksheetKindNamed(const std::string& word, WorksheetKind* kind) {
-    if (word == "constellation") {
-        *kind = WorksheetKind::Constellation;
-    } else if (word == "star") {
-        *kind = WorksheetKind::Star;
-    } else if (word == "messier") {
-        *kind = WorksheetKind::Messier;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool MakeWorksheet(const WorksheetRequest& request, std::string* pdf, std::string* error) {
+bool MakeWorksheet(const WorksheetRequest& request, std::string* pdf, std::string* key,
+                   std::string* error) {
     const KindRules& rules = RulesOf(request.kind);
     runtime::Randomize(request.seed);
     // As the tutor's start-up and then the quiz load them.
     config::LoadPlotOptions(config::kConstellationQuizMode);
     config::LoadPlotOptions(request.mode != 0 ? request.mode : rules.mode);
 
-    Sheet sheet{
-        {}, request.letter ? kLetterWidth : kA4Width, request.letter ? kLetterHeight : kA4Height};
-    if (!OpenDocument(Format::Pdf, sheet.width, sheet.height, &sheet.document)) {
-        *error = "cannot start a PDF document";
-        return false;
+    SheetLayout layout;
+    layout.size = request.letter ? kLetter : kA4;
+    layout.title = rules.title;
+    layout.instruction = rules.instruction;
+    layout.answerLabel = rules.answerLabel;
+    layout.perPage = request.perPage != 0 ? request.perPage : 1;
+    AskedOf(request, &layout);
+    if (request.choices != 0) {
+        layout.instruction += " Tick the right answer of the four under it.";
     }
+
     const Names names{ReadNameList("CONSTLST.DAT"), ReadNameList("MTYPELST.DAT")};
     rules.hold(request.faintest);
     const quizzes::DrawRule rule = rules.rule();
     const int eligible = quizzes::CountEligible(rule);
     if (eligible == 0) {
         rules.release();
-        DiscardDocument(&sheet.document);
         *error = rules.noTarget;
         return false;
     }
-    std::vector<Question> questions;
-    for (int k = 1; k <= request.count; ++k) {
-        const int pick = quizzes::DrawEligible(rule, eligible);
-        questions.push_back(rules.describe(pick, names));
-        if (k > 1 && (k - 1) % kQuestionsPerPage == 0) {
-            NextPage(&sheet.document);
+    const std::vector<int> picks = DrawTargets(rule, eligible, request.count);
+    std::vector<SheetQuestion> questions;
+    for (const int pick : picks) {
+        questions.push_back(rules.describe(pick, request.ask, names));
+    }
+    if (request.choices != 0) {
+        AddChoices(rule, request.ask, names, request.seed, rules.describe, &questions);
+    }
+    std::vector<std::string> bank;
+    if (request.wordBank) {
+        for (const SheetQuestion& q : questions) {
+            bank.push_back(q.answer);
         }
-        DrawQuestion(&sheet, rules, k, request.count, pick, questions.back());
-        if (k == 1) {
+        std::sort(bank.begin(), bank.end());
+        bank.erase(std::unique(bank.begin(), bank.end()), bank.end());
+    }
+
+    Document sheet;
+    Document keyDocument;
+    if (!OpenDocument(Format::Pdf, layout.size.width, layout.size.height, &sheet) ||
+        (!request.keyFile.empty() &&
+         !OpenDocument(Format::Pdf, layout.size.width, layout.size.height, &keyDocument))) {
+        rules.release();
+        *error = "cannot start a PDF document";
+        return false;
+    }
+    const int count = static_cast<int>(questions.size());
+    const int questionPages = (count + layout.perPage - 1) / layout.perPage;
+    // Printed on both sides, the key starts on a sheet of its own.
+    const bool keyHere = request.keyFile.empty();
+    const int blank = keyHere && questionPages % 2 == 1 ? 1 : 0;
+    const int keyPages = KeyPages(&sheet, layout, questions);
+    layout.pages = questionPages + (keyHere ? blank + keyPages : 0);
+
+    double top = 0;
+    for (int k = 0; k < count; ++k) {
+        const int slot = k % layout.perPage;
+        const int page = k / layout.perPage + 1;
+        if (slot == 0) {
+            if (k > 0) {
+                NextPage(&sheet);
+            }
+            top = page == 1 ? DrawFirstPageHeader(&sheet, layout, count, bank) : QuestionsTop();
+            if (page == 1) {
+                DrawLegend(&sheet, layout);
+            }
+            DrawPageNumber(&sheet, layout, page);
+        }
+        const ChartPlace place = DrawQuestionHeading(
+            &sheet, layout, top, QuestionsBottom(layout, page == 1), slot, k + 1, count);
+        {
+            VectorChart vector(&sheet, place, Palette::Print);
+            vector.HideText(questions[k].hidden);
+            gfx::SetDrawingObserver(&vector);
+            rules.chart(picks[k], request.ask);
+            gfx::SetDrawingObserver(nullptr);
+        }
+        DrawAnswerSpace(&sheet, layout, place, questions[k]);
+        if (k == 0) {
             gfx::SetTextJustify(gfx::kLeftText, gfx::kVCentreText);
         }
     }
     rules.release();
-    NextPage(&sheet.document);
-    DrawKey(&sheet, rules, request, questions);
-    if (!CloseDocument(&sheet.document, pdf)) {
+
+    char about[200];
+    std::snprintf(about, sizeof about, "%s, %d question%s, seed %u", rules.title, count,
+                  count == 1 ? "" : "s", request.seed);
+    if (keyHere) {
+        if (blank) {
+            NextPage(&sheet);
+            DrawPageNumber(&sheet, layout, questionPages + 1);
+        }
+        NextPage(&sheet);
+        DrawKey(&sheet, layout, about, questions, questionPages + blank + 1);
+    } else {
+        SheetLayout keyLayout = layout;
+        keyLayout.pages = keyPages;
+        DrawKey(&keyDocument, keyLayout, about, questions, 1);
+        if (!CloseDocument(&keyDocument, key)) {
+            *error = "cairo could not make the key's PDF";
+            return false;
+        }
+    }
+    if (!CloseDocument(&sheet, pdf)) {
         *error = "cairo could not make the PDF";
         return false;
     }

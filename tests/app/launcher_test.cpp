@@ -56,6 +56,11 @@ TEST(TutorCommandLine, LauncherOptionsAreTakenOutAndTheFirstOtherParameterIsTheP
         {{"-q"}, "", "-q", false, false},  // one dash: the program's
         {{"--", "--data"}, "", "--data", false, false},
         {{"--help", "q"}, "", "q", true, false},
+        {{"-h"}, "", "", true, false},  // -h alone is the help, as people try first
+        {{"q", "-h"}, "", "q", true, false},
+        {{"-hq"}, "", "-hq", false, false},
+        {{"--", "-h"}, "", "-h", false, false},
+        {{"--data", "-h"}, "-h", "", false, false},
         {{"x", "--version"}, "", "x", false, true},
     };
     for (const Case& c : cases) {

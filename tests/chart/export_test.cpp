@@ -193,7 +193,7 @@ TEST_F(Export, RefusalsAndFileErrors) {
     };
     const Case cases[] = {
         {"--out x.png", "zenthora-chart: give one of --constellation, --messier, --star, --at\n"},
-        {"--constellation Ori", "zenthora-chart: give --out FILE.png\n"},
+        {"--constellation Ori", "zenthora-chart: give --out FILE.png, FILE.svg or FILE.pdf\n"},
         {"--constellation Xyz --out x.png", "zenthora-chart: unknown constellation Xyz\n"},
         {"--star Nosuchstar --out x.png", "zenthora-chart: unknown star Nosuchstar\n"},
         {"--messier 111 --out x.png", "zenthora-chart: --messier takes a number from 1 to 110\n"},
@@ -202,7 +202,8 @@ TEST_F(Export, RefusalsAndFileErrors) {
          "zenthora-chart: --fov takes whole degrees from 15 to 180\n"},
         {"--mode 5 --messier 1 --out x.png", "zenthora-chart: --mode takes 1 to 4\n"},
         {"--layers YYY --messier 1 --out x.png",
-         "zenthora-chart: --layers takes seven letters, for example NAAYNYN\n"},
+         "zenthora-chart: --layers takes seven letters, one a layer (see --help), for example "
+         "NAAYNYN\n"},
         {"--at 24 0 --out x.png",
          "zenthora-chart: --at takes a right ascension of 0 to 24 hours and a declination of -90 "
          "to 90 degrees\n"},
@@ -220,15 +221,16 @@ TEST_F(Export, RefusalsAndFileErrors) {
         EXPECT_EQ(r.err, c.message) << c.args;
         EXPECT_FALSE(std::filesystem::exists("x.png")) << c.args;
     }
-    // A folder without the catalogue: the file-error report, exit 1.
+    // A folder without the catalogue: the file-error report as one line of
+    // the tool's, exit 1.
     std::filesystem::create_directory("empty");
     Result r = RunExport("--data empty --messier 1 --out x.png");
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "ERROR\nCan't open file - MESSIER.DAT\n");
+    EXPECT_EQ(r.err, "zenthora-chart: Can't open file - MESSIER.DAT\n");
     charttest::WriteBytes("empty/CONST.DAT", charttest::Bytes(100, 0x81));
     r = RunExport("--data empty --constellation Vul --out x.png");
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "ERROR\nError reading file - CONST.DAT\n");
+    EXPECT_EQ(r.err, "zenthora-chart: Error reading file - CONST.DAT\n");
     EXPECT_FALSE(std::filesystem::exists("x.png"));
 }
 

@@ -121,10 +121,12 @@ TEST_P(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFiles) {
         "bin/zenthora-chart",
         "bin/zenthora-chart87",
         "bin/zenthora-script",
+        "libexec/zenthora/zenthora-chart-paper",
+        "libexec/zenthora/zenthora-chart87-paper",
         std::string("share/applications/") + kAppId + ".desktop",
         std::string("share/metainfo/") + kAppId + ".metainfo.xml",
-        "share/man/man6/zenthora.6.gz",
-        "share/man/man6/zenthora87.6.gz",
+        "share/man/man1/zenthora.1.gz",
+        "share/man/man1/zenthora87.1.gz",
         "share/man/man1/zenthora-chart.1.gz",
         "share/man/man1/zenthora-chart87.1.gz",
         "share/man/man1/zenthora-script.1.gz",
@@ -138,6 +140,7 @@ TEST_P(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFiles) {
         const std::string n = std::to_string(size);
         files.push_back("share/icons/hicolor/" + n + "x" + n + "/apps/zenthora.png");
     }
+    files.push_back("share/icons/hicolor/scalable/apps/zenthora.svg");
     int dataFiles = 0;
     for (const auto& entry : fs::directory_iterator(ZEN_DATA_DIR)) {
         if (entry.path().extension() == ".DAT") {
@@ -154,6 +157,55 @@ TEST_P(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFiles) {
     }
     EXPECT_EQ(e2e::ReadFile(Path("share/doc/zenthora/LICENSE")),
               e2e::ReadFile(ZEN_SOURCE_DIR "/LICENSE"));
+    // The builds for the newer processor share the manual pages.
+    for (const auto& [link, page] : {std::pair{"zenthora87.1.gz", "zenthora.1.gz"},
+                                     std::pair{"zenthora-chart87.1.gz", "zenthora-chart.1.gz"}}) {
+        const fs::path at = Path(std::string("share/man/man1/") + link);
+        EXPECT_TRUE(fs::is_symlink(at)) << link;
+        EXPECT_EQ(fs::read_symlink(at).string(), page);
+    }
+    EXPECT_FALSE(fs::exists(Path("share/man/man6"))) << "the programs' pages are in section 1";
+}
+
+// The package's README is the user's guide, not the developers' README, and
+// every picture it shows is installed beside it.
+TEST_P(InstalledTree, TheReadmeIsTheUsersGuideWithItsPictures) {
+    const std::string guide = e2e::ReadFile(Path("share/doc/zenthora/README.md"));
+    EXPECT_EQ(guide, e2e::ReadFile(ZEN_SOURCE_DIR "/docs/guide.md"));
+    for (const char* part :
+         {"## How to play", "## Keys", "## Mouse and touch", "## The files it keeps", "## Install",
+          "Escape saves the form and leaves it"}) {
+        EXPECT_NE(guide.find(part), std::string::npos) << part;
+    }
+    int pictures = 0;
+    for (size_t at = guide.find("]("); at != std::string::npos; at = guide.find("](", at + 2)) {
+        const std::string target = guide.substr(at + 2, guide.find(')', at) - at - 2);
+        EXPECT_EQ(target.find('/'), std::string::npos) << target << ": beside the guide";
+        EXPECT_TRUE(fs::is_regular_file(Path("share/doc/zenthora/" + target))) << target;
+        pictures += target.size() > 4 && target.substr(target.size() - 4) == ".png" ? 1 : 0;
+    }
+    EXPECT_GE(pictures, 4);
+}
+
+// The desktop entry's action, StartupNotify, and an AppStream <binary> for
+// every installed program.
+TEST_P(InstalledTree, TheDesktopEntryAndTheMetainfoNameEveryWayIn) {
+    const std::string entry =
+        e2e::ReadFile(Path(std::string("share/applications/") + kAppId + ".desktop"));
+    for (const char* line :
+         {"Exec=zenthora\n", "StartupNotify=true\n", "Actions=Quiet;\n",
+          "[Desktop Action Quiet]\nName=Quiet: no error beep\nExec=zenthora q\n"}) {
+        EXPECT_NE(entry.find(line), std::string::npos) << line;
+    }
+    const std::string metainfo =
+        e2e::ReadFile(Path(std::string("share/metainfo/") + kAppId + ".metainfo.xml"));
+    int programs = 0;
+    for (const auto& program : fs::directory_iterator(Path("bin"))) {
+        const std::string name = program.path().filename().string();
+        EXPECT_NE(metainfo.find("<binary>" + name + "</binary>"), std::string::npos) << name;
+        ++programs;
+    }
+    EXPECT_EQ(programs, 5);
 }
 
 TEST_P(InstalledTree, TheCheckersAcceptTheDesktopEntryMetainfoAndManualPages) {
@@ -164,17 +216,22 @@ TEST_P(InstalledTree, TheCheckersAcceptTheDesktopEntryMetainfoAndManualPages) {
     r = Shell("appstreamcli validate --no-net '" + Path("share/metainfo/") + kAppId +
               ".metainfo.xml'");
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    for (const char* page : {"man6/zenthora.6.gz", "man6/zenthora87.6.gz",
-                             "man1/zenthora-chart.1.gz", "man1/zenthora-script.1.gz"}) {
-        r = Shell(std::string("man --warnings -l '") + Path("share/man/") + page + "' > /dev/null",
-                  "/tmp", {"MANWIDTH=80", "LC_ALL=C.UTF-8"});
+    for (const char* page :
+         {"zenthora.1.gz", "zenthora87.1.gz", "zenthora-chart.1.gz", "zenthora-script.1.gz"}) {
+        r = Shell(
+            std::string("man --warnings -l '") + Path("share/man/man1/") + page + "' > /dev/null",
+            "/tmp", {"MANWIDTH=80", "LC_ALL=C.UTF-8"});
         EXPECT_EQ(r.exitCode, 0) << page << ": " << r.err;
         EXPECT_EQ(r.err, "") << page;
     }
-    // The program's man page is what man shows for its name.
-    r = Shell(std::string("man -l '") + Path("share/man/man6/zenthora.6.gz") + "'", "/tmp",
+    // The program's man page is what man shows for its name, and says how
+    // the Plotting Options form is left.
+    r = Shell(std::string("man -l '") + Path("share/man/man1/zenthora.1.gz") + "'", "/tmp",
               {"MANWIDTH=80", "LC_ALL=C.UTF-8", "MAN_KEEP_FORMATTING="});
     EXPECT_NE(r.out.find("--data"), std::string::npos);
+    EXPECT_NE(r.out.find("ZENTHORA(1)"), std::string::npos);
+    EXPECT_NE(r.out.find("Escape saves the form and leaves it"), std::string::npos);
+    EXPECT_NE(r.out.find("MOUSE AND TOUCH"), std::string::npos);
 }
 
 // zenthora-chart started in an unrelated folder reads the installed data.
@@ -342,14 +399,15 @@ std::string TreeName(const ::testing::TestParamInfo<const char*>& info) {
 INSTANTIATE_TEST_SUITE_P(Trees, InstalledTree, ::testing::ValuesIn(kTrees), TreeName);
 INSTANTIATE_TEST_SUITE_P(Trees, InstalledTutor, ::testing::ValuesIn(kTrees), TreeName);
 
-// lintian on the package: no errors; its warnings and notes go to the log.
-TEST(DebianPackage, LintianFindsNoErrors) {
+// lintian on the package: no errors and no warnings; its notes go to the log.
+TEST(DebianPackage, LintianFindsNoErrorsOrWarnings) {
     const Trees& t = TheTrees();
     ASSERT_EQ(t.failure, "");
     const e2e::ProgramResult r = Shell("lintian --info --tag-display-limit 0 '" + t.deb + "' 2>&1");
     std::cout << "lintian " << t.deb << ":\n" << r.out;
     for (const std::string& line : e2e::Lines(r.out)) {
         EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+        EXPECT_NE(line.rfind("W: ", 0), 0u) << line;
     }
     EXPECT_NE(r.exitCode, 2) << "lintian could not run";
     // The package's own fields.
@@ -357,6 +415,8 @@ TEST(DebianPackage, LintianFindsNoErrors) {
     EXPECT_NE(fields.out.find("Package: zenthora"), std::string::npos);
     EXPECT_NE(fields.out.find("Section: education"), std::string::npos);
     EXPECT_NE(fields.out.find("libsdl2"), std::string::npos) << "dependencies from dpkg-shlibdeps";
+    // The worksheets' font, which no library brings in.
+    EXPECT_NE(fields.out.find("fonts-dejavu-core"), std::string::npos) << fields.out;
     EXPECT_EQ(fs::path(t.deb).filename().string().rfind("zenthora_" ZEN_VERSION "_", 0), 0u);
 }
 

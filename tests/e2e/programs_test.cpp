@@ -228,9 +228,9 @@ TEST(Zenthora, ReportsAVideoDriverThatDoesNotExist) {
     EXPECT_EQ(lines[2], " - Unable to continue, program aborted -");
 }
 
-// Every program answers --help and --version on its standard output with exit
-// code 0, and an unknown option with one line on its error output and exit
-// code 1, whatever else is on the command line.
+// Every program answers --help (and -h alone) and --version on its standard
+// output with exit code 0, and an unknown option with one line on its error
+// output and exit code 1, whatever else is on the command line.
 TEST(EveryProgram, HelpVersionAndAnUnknownOption) {
     for (const std::string name :
          {"zenthora", "zenthora87", "zenthora-chart", "zenthora-chart87", "zenthora-script"}) {
@@ -251,6 +251,10 @@ TEST(EveryProgram, HelpVersionAndAnUnknownOption) {
         EXPECT_EQ(help.out.rfind("Usage: " + name + " ", 0), 0u) << name << ": " << help.out;
         EXPECT_NE(help.out.find("--version"), std::string::npos) << name;
         EXPECT_EQ(help.err, "") << name;
+        const e2e::ProgramResult shortHelp = e2e::RunProgram({bin, "-h"}, "/tmp");
+        EXPECT_EQ(shortHelp.exitCode, 0) << name;
+        EXPECT_EQ(shortHelp.out, help.out) << name;
+        EXPECT_NE(help.out.find("-h, --help"), std::string::npos) << name;
 
         const e2e::ProgramResult version = e2e::RunProgram({bin, "--version"}, "/tmp");
         EXPECT_EQ(version.exitCode, 0) << name;

@@ -170,7 +170,7 @@ TEST_F(ProgressReport, AMissingRecordOrAStrayOptionSaysOneLineAndWritesNothing) 
         {{"--progress", "record.tsv", "--constellation", "UMa", "--out", "r.pdf"},
          "zenthora-chart: --progress makes a report alone: give only --data and --out with it\n"},
         {{"--worksheet", "star", "--count", "2", "--practice", "none.tsv", "--out", "r.pdf"},
-         "zenthora-chart: cannot read the progress record " + Path("none.tsv") + "\n"},
+         "zenthora-chart: cannot read the progress record none.tsv\n"},
     };
     for (const auto& c : cases) {
         const e2e::ProgramResult run = paper_test::RunChart(c.args, dir);
@@ -181,8 +181,8 @@ TEST_F(ProgressReport, AMissingRecordOrAStrayOptionSaysOneLineAndWritesNothing) 
 }
 
 // The worksheet of a learner who missed five constellations and knows the
-// rest: its key asks the five far more often than the plain sheet of the
-// same seed.
+// rest: its key asks the five (each at most once, as a sheet asks no target
+// twice) far more often than the plain sheet of the same seed.
 TEST_F(ProgressReport, APracticeWorksheetAsksTheWeakestTargets) {
     const std::set<std::string> missed = {"UMa", "Cas", "Cyg", "Leo", "Ori"};
     {
@@ -212,7 +212,7 @@ TEST_F(ProgressReport, APracticeWorksheetAsksTheWeakestTargets) {
     };
     const int practice = keyHits({"--practice", "weak.tsv"});
     const int plain = keyHits({});
-    EXPECT_GE(practice, 8) << "plain sheet: " << plain;
+    EXPECT_GE(practice, 4) << "plain sheet: " << plain;
     EXPECT_GT(practice, 3 * std::max(plain, 1));
 }
 

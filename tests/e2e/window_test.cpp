@@ -1,9 +1,9 @@
 // The real window, on an X server of its own (run under xvfb-run): zenthora
-// opens "The Kelvane Zenthora" with the program's icon at the largest 4:3 size
-// that fits the desktop, shows the screen in its 16 colours (exactly at a
-// whole multiple, with only the edges between pixels mixed at other sizes),
-// takes keys, keeps 4:3 with black bars, and its close button ends the
-// program with exit code 0.
+// opens "The Kelvane Zenthora" with the program's icon at the largest whole
+// multiple of the VGA size that fits the desktop, shows the screen in its 16
+// colours (exactly at a whole multiple, with only the edges between pixels
+// mixed at other sizes), takes keys, keeps 4:3 with black bars, and its close
+// button ends the program with exit code 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,17 +168,12 @@ TEST_F(WindowTest, ShowsTheTitleAtTheLargestSizeThatFitsAndTakesAKey) {
         Pause(50);
     }
     Save(title, "window-title.png");
-    // The largest 4:3 size within the desktop less a twentieth on each side
-    // and a title bar: larger by one step of 4 x 3 would not fit.
-    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
-    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
-    const int across = screenWidth * 9 / 10;
-    const int down = screenHeight * 9 / 10 - 40;
-    EXPECT_EQ(title.width * 3, title.height * 4);
-    EXPECT_LE(title.width, across);
-    EXPECT_LE(title.height, down);
-    EXPECT_TRUE(title.width + 4 > across || title.height + 3 > down) << title.width;
-    EXPECT_GT(title.width, 1280) << "the test's desktop has room for more than twice the VGA";
+    // On the test's 1600 x 1200 desktop twice the VGA size is the largest
+    // whole multiple that fits with a title bar, so the title opens sharp:
+    // its own few colours and no mix of them.
+    EXPECT_EQ(title.width, 1280);
+    EXPECT_EQ(title.height, 960);
+    EXPECT_LE(std::set<uint32_t>(title.rgb.begin(), title.rgb.end()).size(), 16u);
     EXPECT_EQ(BandFault(title, 0, 0, title.width, title.height), "");
 
     ASSERT_EQ(std::system(("xdotool key --window " + std::to_string(window) + " Escape").c_str()),
@@ -309,6 +304,25 @@ TEST_F(WindowTest, TheWindowHasTheProgramsIcon) {
     }
     EXPECT_GT(white, 10);
     XFree(data);
+}
+
+// A desktop that started the program from its entry (StartupNotify) knows
+// the window by the class the entry names, as SDL does not send the end of
+// the start-up notice itself.
+TEST_F(WindowTest, TheWindowsClassIsTheOneTheDesktopEntryNames) {
+    const std::string entry = e2e::ReadFile(ZEN_SOURCE_DIR "/dist/zenthora.desktop");
+    const std::string key = "\nStartupWMClass=";
+    const size_t at = entry.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const std::string wmClass =
+        entry.substr(at + key.size(), entry.find('\n', at + key.size()) - at - key.size());
+    XClassHint hint{};
+    ASSERT_NE(XGetClassHint(display, window, &hint), 0);
+    const std::string name = hint.res_name ? hint.res_name : "";
+    const std::string cls = hint.res_class ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    EXPECT_TRUE(name == wmClass || cls == wmClass) << name << " / " << cls << " / " << wmClass;
 }
 
 // The launcher's options and the program's own parameter together: the

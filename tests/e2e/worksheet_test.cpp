@@ -50,9 +50,12 @@ class Worksheet : public ::testing::Test {
     // every question answered with nothing, the right answer read from the
     // wrong-answer line. opening: the keys from the main menu to the first
     // question.
+    // The first n different targets the seeded quiz asks, from its first
+    // asked questions.
     std::vector<std::string> ScriptAnswers(unsigned seed, const std::string& opening, int n) {
+        const int asked = 3 * n;
         std::string script = "key Enter\n" + opening;
-        for (int k = 1; k <= n; ++k) {
+        for (int k = 1; k <= asked; ++k) {
             script += "key Enter\nsnap q" + std::to_string(k) + "\nkey Space\n";
         }
         const std::string run = e2e::MakeTempDir("sheet-script");
@@ -63,7 +66,7 @@ class Worksheet : public ::testing::Test {
         EXPECT_EQ(r.exitCode, 0) << r.err;
         std::vector<std::string> answers;
         const std::regex wrong(".* Wrong! The correct answer was (.*?)\\.?");
-        for (int k = 1; k <= n; ++k) {
+        for (int k = 1; k <= asked && static_cast<int>(answers.size()) < n; ++k) {
             std::string found;
             for (const std::string& line :
                  e2e::Lines(e2e::ReadFile(run + "/out/q" + std::to_string(k) + ".txt"))) {
@@ -73,7 +76,9 @@ class Worksheet : public ::testing::Test {
                 }
             }
             EXPECT_FALSE(found.empty()) << "question " << k << " of the script";
-            answers.push_back(found);
+            if (std::find(answers.begin(), answers.end(), found) == answers.end()) {
+                answers.push_back(found);
+            }
         }
         return answers;
     }
@@ -82,13 +87,22 @@ class Worksheet : public ::testing::Test {
     std::string dir_;
 };
 
-// The answers of the key (the last page): what stands between "k." and the
-// dash of each entry, in order.
+// The answers of the key (its pages end the document): what stands between
+// "k." and the dash of each entry, in order.
 std::vector<std::string> KeyAnswers(const std::string& pdf, int lastPage, int* entries) {
     std::vector<std::string> answers;
     const std::regex entry("([0-9]+)\\.\\s+(.*?) \u2014 .*");
     *entries = 0;
-    for (const std::string& line : e2e::Lines(paper_test::PdfText(pdf, lastPage))) {
+    int first = lastPage;
+    while (first > 1 &&
+           paper_test::PdfText(pdf, first - 1).find("Answer key") != std::string::npos) {
+        --first;
+    }
+    std::string text;
+    for (int page = first; page <= lastPage; ++page) {
+        text += paper_test::PdfText(pdf, page);
+    }
+    for (const std::string& line : e2e::Lines(text)) {
         std::smatch m;
         if (std::regex_match(line, m, entry)) {
             ++*entries;
@@ -118,8 +132,9 @@ TEST_F(Worksheet, KeyHoldsTheAnswersOfTheQuizRunWithTheSameSeed) {
     SetRecord(data_, 1, 10, "YAANNYN");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        std::vector<std::string> args = {"--worksheet",           c.kind,   "--count",
-                                         std::to_string(c.count), "--seed", std::to_string(c.seed)};
+        std::vector<std::string> args = {
+            "--worksheet",          c.kind,       "--count", std::to_string(c.count), "--seed",
+            std::to_string(c.seed), "--per-page", "2"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const e2e::ProgramResult r = Make(args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -127,7 +142,8 @@ TEST_F(Worksheet, KeyHoldsTheAnswersOfTheQuizRunWithTheSameSeed) {
         const std::string pdf = dir_ + "/sheet.pdf";
         const paper_test::PdfInfo info = paper_test::ReadPdfInfo(pdf);
         const int questionPages = (c.count + 1) / 2;
-        ASSERT_EQ(info.pages, questionPages + 1);
+        // A blank page keeps the key off the back of the last question.
+        ASSERT_EQ(info.pages, questionPages + questionPages % 2 + 1);
         EXPECT_NEAR(info.width, c.width, 0.01);
         EXPECT_NEAR(info.height, c.height, 0.01);
         for (int page = 1; page <= questionPages; ++page) {
@@ -154,8 +170,10 @@ std::vector<std::string> ChartWords(const std::string& pdf, int k, int count, do
                                     const std::string& label) {
     const bool top = k % 2 == 1;
     std::vector<std::string> words;
+    // Above the first page's legend and every page's number.
+    const double kFooter = k <= 2 ? 120 : 36;
     for (const paper_test::Word& w : paper_test::PdfWords(pdf, (k + 1) / 2)) {
-        if ((w.yMin < pageHeight / 2) == top) {
+        if ((w.yMin < pageHeight / 2) == top && w.yMin < pageHeight - kFooter) {
             words.push_back(w.text);
         }
     }
@@ -197,15 +215,15 @@ TEST_F(Worksheet, NoQuestionChartShowsItsAnswer) {
         bool number;  // the key says M31, the chart would show 31
     };
     const Case cases[] = {
-        {"constellation", "Constellation abbreviation:", "--constellation", "1", false},
+        {"constellation", "Constellation:", "--constellation", "1", false},
         {"star", "Star name:", "--star", "2", false},
         {"messier", "Messier number:", "--messier", "3", true},
     };
     constexpr int kCount = 6;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        const e2e::ProgramResult r =
-            Make({"--worksheet", c.kind, "--count", std::to_string(kCount), "--seed", "3"});
+        const e2e::ProgramResult r = Make({"--worksheet", c.kind, "--count", std::to_string(kCount),
+                                           "--seed", "3", "--per-page", "2"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const std::string pdf = dir_ + "/sheet.pdf";
         const paper_test::PdfInfo info = paper_test::ReadPdfInfo(pdf);
@@ -232,18 +250,22 @@ TEST_F(Worksheet, NoQuestionChartShowsItsAnswer) {
     }
 }
 
-TEST_F(Worksheet, PagesAreHalfTheQuestionsRoundedUpAndTheKey) {
-    const int cases[][2] = {{1, 2}, {2, 2}, {3, 3}, {200, 101}};
+// A page a question (two with --per-page 2), a blank page when the questions
+// end on a front side, then the key's pages: 200 entries at 11 points in two
+// columns take three.
+TEST_F(Worksheet, PagesAreTheQuestionsABlankBackAndTheKey) {
+    const int cases[][3] = {{1, 1, 3}, {2, 1, 3}, {3, 1, 5}, {3, 2, 3}, {200, 2, 103}};
     for (const auto& c : cases) {
         const e2e::ProgramResult r =
-            Make({"--worksheet", "constellation", "--count", std::to_string(c[0])});
+            Make({"--worksheet", "constellation", "--count", std::to_string(c[0]), "--per-page",
+                  std::to_string(c[1])});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const std::string pdf = dir_ + "/sheet.pdf";
         const paper_test::PdfInfo info = paper_test::ReadPdfInfo(pdf);
-        EXPECT_EQ(info.pages, c[1]) << c[0] << " questions";
+        EXPECT_EQ(info.pages, c[2]) << c[0] << " questions";
         int entries = 0;
         KeyAnswers(pdf, info.pages, &entries);
-        EXPECT_EQ(entries, c[0]) << "the key of " << c[0] << " questions on one page";
+        EXPECT_EQ(entries, c[0]) << "the key of " << c[0] << " questions";
     }
 }
 
@@ -258,8 +280,12 @@ TEST_F(Worksheet, RefusalsSayOneLineAndLeaveNoFile) {
         {{"--constellation", "Ori"},
          "chart.gif",
          "--out takes a file name ending in .png, .svg or .pdf"},
-        {{"--constellation", "Ori"}, "missing/chart.svg", "cannot write missing/chart.svg"},
-        {{"--constellation", "Ori"}, "a-file/chart.pdf", "cannot write a-file/chart.pdf"},
+        {{"--constellation", "Ori"},
+         "missing/chart.svg",
+         "cannot write missing/chart.svg: No such file or directory"},
+        {{"--constellation", "Ori"},
+         "a-file/chart.pdf",
+         "cannot write a-file/chart.pdf: Not a directory"},
         {{"--worksheet", "star", "--count", "0"},
          "sheet.pdf",
          "--count takes a number of questions from 1 to 200"},
@@ -271,7 +297,7 @@ TEST_F(Worksheet, RefusalsSayOneLineAndLeaveNoFile) {
          "unknown worksheet kind planet: give constellation, star or messier"},
         {{"--worksheet", "messier", "--count", "4"},
          "missing/sheet.pdf",
-         "cannot write missing/sheet.pdf"},
+         "cannot write missing/sheet.pdf: No such file or directory"},
         {{"--worksheet", "messier", "--count", "4"},
          "sheet.svg",
          "a worksheet is a PDF: give --out FILE.pdf"},

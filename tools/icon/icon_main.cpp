@@ -1,6 +1,7 @@
 // zenthora-icon --data DIR --out DIR [--source FILE.cpp]: draws the program's
-// icon at every hicolor size as OUT/SIZExSIZE/apps/zenthora.png and, with
-// --source, writes the window's icon as a C++ source of 0xAARRGGBB pixels.
+// icon at every hicolor size as OUT/SIZExSIZE/apps/zenthora.png and as the
+// scalable OUT/scalable/apps/zenthora.svg and, with --source, writes the
+// window's icon as a C++ source of 0xAARRGGBB pixels.
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -62,6 +63,15 @@ int main(int argc, char** argv) {
                 std::cerr << "zenthora-icon: cannot write " << (dir / "zenthora.png") << "\n";
                 return 1;
             }
+        }
+        const std::filesystem::path scalable = std::filesystem::path(outDir) / "scalable" / "apps";
+        std::filesystem::create_directories(scalable);
+        std::ofstream svg(scalable / "zenthora.svg", std::ios::trunc);
+        svg << icon::IconSvg(chart);
+        svg.close();
+        if (!svg) {
+            std::cerr << "zenthora-icon: cannot write " << (scalable / "zenthora.svg") << "\n";
+            return 1;
         }
         if (!source.empty() && !WriteSource(source, icon::DrawIcon(chart, icon::kWindowIconSize))) {
             std::cerr << "zenthora-icon: cannot write " << source << "\n";

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include "chart/catalogue.h"
 #include "chart/frame.h"
@@ -56,6 +57,22 @@ double StarRadius(double magnitude, int size) {
 
 Colour Mix(Colour a, Colour b, double t) {
     return Colour{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+// The figure's lines: a pixel's width at small sizes, a fixed share of the
+// square at large ones.
+double LineHalfWidth(int size) {
+    return std::max(0.012, 0.55 / size);
+}
+
+// "#rrggbb" of a colour.
+std::string Hex(Colour c) {
+    char text[8];
+    const auto channel = [](double v) {
+        return static_cast<unsigned>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", channel(c.r), channel(c.g), channel(c.b));
+    return text;
 }
 
 }  // namespace
@@ -119,7 +136,7 @@ IconChart ProjectIconChart(const std::string& dataDir) {
 
 std::vector<uint32_t> DrawIcon(const IconChart& chart, int size) {
     std::vector<uint32_t> out(static_cast<size_t>(size) * size);
-    const double lineHalfWidth = std::max(0.012, 0.55 / size);
+    const double lineHalfWidth = LineHalfWidth(size);
     std::vector<const IconChart::Line*> nearLines;
     std::vector<const IconChart::Star*> nearStars;
     for (int y = 0; y < size; ++y) {
@@ -182,6 +199,44 @@ std::vector<uint32_t> DrawIcon(const IconChart& chart, int size) {
         }
     }
     return out;
+}
+
+std::string IconSvg(const IconChart& chart) {
+    // Drawn at the largest size made, so that it shows what that PNG shows;
+    // a line is covered 80 % by the figure's red, as in DrawIcon.
+    constexpr int kView = 256;
+    std::ostringstream svg;
+    svg.setf(std::ios::fixed);
+    svg.precision(2);
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kView << "\" height=\"" << kView
+        << "\" viewBox=\"0 0 " << kView << ' ' << kView << "\">\n"
+        << "  <title>The Kelvane Zenthora: Orion</title>\n"
+        << "  <defs>\n"
+        << "    <linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">\n"
+        << "      <stop offset=\"0\" stop-color=\"" << Hex(kSkyTop) << "\"/>\n"
+        << "      <stop offset=\"1\" stop-color=\"" << Hex(kSkyBottom) << "\"/>\n"
+        << "    </linearGradient>\n"
+        << "    <clipPath id=\"shape\"><rect width=\"" << kView << "\" height=\"" << kView
+        << "\" rx=\"" << kCorner * kView << "\"/></clipPath>\n"
+        << "  </defs>\n"
+        << "  <rect width=\"" << kView << "\" height=\"" << kView << "\" rx=\"" << kCorner * kView
+        << "\" fill=\"url(#sky)\"/>\n"
+        << "  <g clip-path=\"url(#shape)\">\n"
+        << "    <g fill=\"none\" stroke=\"" << Hex(kLine)
+        << "\" stroke-opacity=\"0.8\" stroke-linecap=\"round\" stroke-width=\""
+        << 2 * LineHalfWidth(kView) * kView << "\">\n";
+    for (const IconChart::Line& line : chart.lines) {
+        svg << "      <line x1=\"" << line.a.x * kView << "\" y1=\"" << line.a.y * kView
+            << "\" x2=\"" << line.b.x * kView << "\" y2=\"" << line.b.y * kView << "\"/>\n";
+    }
+    svg << "    </g>\n    <g fill=\"" << Hex(kStar) << "\">\n";
+    for (const IconChart::Star& star : chart.stars) {
+        svg << "      <circle cx=\"" << star.at.x * kView << "\" cy=\"" << star.at.y * kView
+            << "\" r=\"" << StarRadius(star.magnitude, kView) * kView << "\"/>\n";
+    }
+    svg << "    </g>\n  </g>\n</svg>\n";
+    return svg.str();
 }
 
 bool WriteRgbaPng(const std::string& path, int size, const std::vector<uint32_t>& argb) {

@@ -3,7 +3,7 @@
 // lines of LINES.DAT and the stars of STARS.DAT are projected by the chart's
 // own projection, and the square around the figure is drawn at the icon's
 // size (lines and stars smoothed by sampling each pixel 8 x 8 times) on a
-// dark rounded square.
+// dark rounded square, and once as a scalable drawing.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,10 @@ IconChart ProjectIconChart(const std::string& dataDir);
 
 // The icon at size x size pixels, 0xAARRGGBB row by row (straight alpha).
 std::vector<uint32_t> DrawIcon(const IconChart& chart, int size);
+
+// The icon as a scalable SVG drawing in a 256 x 256 view: the same sky,
+// figure and stars as DrawIcon at 256 pixels, for the sizes not drawn.
+std::string IconSvg(const IconChart& chart);
 
 // A PNG file of the icon (8-bit RGBA); false when it cannot be written.
 bool WriteRgbaPng(const std::string& path, int size, const std::vector<uint32_t>& argb);

@@ -2,10 +2,17 @@
 // LINES.DAT, its brightest stars the catalogue's, placed by the chart's own
 // projection, at every size.
 #include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "chart/catalogue.h"
 #include "chart/frame.h"
@@ -81,6 +88,62 @@ TEST_F(IconTest, EverySizeShowsTheBrightStarsOnADarkRoundedSquare) {
             }
         }
     }
+}
+
+// A PNG file as 0xAARRGGBB pixels; empty when it cannot be read.
+std::vector<uint32_t> ReadRgba(const std::string& path, int* size) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return {};
+    }
+    image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in a little-endian word
+    std::vector<uint32_t> px(static_cast<size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) {
+        return {};
+    }
+    *size = static_cast<int>(image.width);
+    return px;
+}
+
+// The scalable icon, drawn by librsvg at 256 pixels, is the 256-pixel PNG: the
+// same rounded sky, figure and stars, apart from how the edges are smoothed.
+TEST_F(IconTest, TheScalableIconDrawsAsTheLargestPicture) {
+    const icon::IconChart chart = icon::ProjectIconChart(ZEN_DATA_DIR);
+    const std::string svg = icon::IconSvg(chart);
+    EXPECT_NE(svg.find("viewBox=\"0 0 256 256\""), std::string::npos);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zenthora-icon-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "zenthora.svg") << svg;
+    const std::string command = std::string(ZEN_RSVG_CONVERT) + " -w 256 -h 256 -o '" +
+                                (dir / "drawn.png").string() + "' '" +
+                                (dir / "zenthora.svg").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int size = 0;
+    const std::vector<uint32_t> drawn = ReadRgba((dir / "drawn.png").string(), &size);
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(size, 256);
+    const std::vector<uint32_t> painted = icon::DrawIcon(chart, 256);
+    ASSERT_EQ(drawn.size(), painted.size());
+    // Pixels that differ by more than a quarter of a channel's range: edges
+    // smoothed another way differ less, a star or line left out or moved
+    // differs more.
+    size_t farOff = 0;
+    double total = 0;
+    for (size_t i = 0; i < painted.size(); ++i) {
+        int worst = 0;
+        for (int shift : {0, 8, 16, 24}) {
+            const int a = static_cast<int>((painted[i] >> shift) & 0xFF);
+            const int b = static_cast<int>((drawn[i] >> shift) & 0xFF);
+            worst = std::max(worst, std::abs(a - b));
+            total += std::abs(a - b);
+        }
+        farOff += worst > 64 ? 1 : 0;
+    }
+    std::cout << "SVG against PNG at 256: " << farOff << " pixels far off, mean difference "
+              << total / (painted.size() * 4.0) << "\n";
+    EXPECT_LT(farOff, painted.size() / 1000);
 }
 
 }  // namespace

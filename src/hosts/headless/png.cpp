@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "machine/filewrite.h"
+
 namespace hosts {
 
 // A host is written in the machine's own vocabulary (keys, screens, events).
@@ -17,7 +19,7 @@ namespace {
 
 constexpr int kMemLevel = 5;
 
-// libpng reports errors by longjmp; these two keep its objects and the file
+// libpng reports errors by longjmp; these keep its objects and the file
 // outside the jump so that every path closes them.
 struct PngFile {
     std::FILE* file = nullptr;
@@ -66,7 +68,14 @@ void EnlargeRow(const uint8_t* src, int width, int scale, uint8_t* dst) {
 // The picture goes out a row at a time through one enlarged row, written
 // scale times: no copy of the whole enlarged picture is made. row has room
 // for width x scale pixels.
-bool WriteRows(std::FILE* file, int width, int height, const uint8_t* indices,
+void AppendToString(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+}
+
+void FlushNothing(png_structp) {}
+
+bool WriteRows(std::string* bytes, int width, int height, const uint8_t* indices,
                const Rgb palette[16], int scale, uint8_t* row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) {
@@ -81,7 +90,7 @@ bool WriteRows(std::FILE* file, int width, int height, const uint8_t* indices,
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, bytes, AppendToString, FlushNothing);
     // The pictures are long runs of few colours: run-length matching finds
     // nearly all that the default search does, several times faster.
     png_set_compression_strategy(png, Z_RLE);
@@ -122,23 +131,29 @@ bool WriteRows(std::FILE* file, int width, int height, const uint8_t* indices,
 
 }  // namespace
 
-bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
-                     const Rgb palette[16], int scale) {
+bool EncodeIndexedPng(int width, int height, const uint8_t* indices, const Rgb palette[16],
+                      int scale, std::string* bytes) {
+    bytes->clear();
     if (width <= 0 || height <= 0 || scale <= 0 || !indices) {
         return false;
     }
     std::vector<uint8_t> row(static_cast<size_t>(width) * scale + kRowSlack);
-    PngFile out;
-    out.file = std::fopen(path.c_str(), "wb");
-    if (!out.file) {
-        return false;
+    return WriteRows(bytes, width, height, indices, palette, scale, row.data());
+}
+
+bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
+                     const Rgb palette[16], int scale, std::string* reason) {
+    std::string bytes;
+    std::string why;
+    if (!EncodeIndexedPng(width, height, indices, palette, scale, &bytes)) {
+        why = "the picture could not be encoded";
+    } else if (ReplaceFile(path, bytes, &why)) {
+        return true;
     }
-    if (!WriteRows(out.file, width, height, indices, palette, scale, row.data())) {
-        return false;
+    if (reason) {
+        *reason = why;
     }
-    const bool closed = std::fclose(out.file) == 0;
-    out.file = nullptr;
-    return closed;
+    return false;
 }
 
 bool ReadIndexedPng(const std::string& path, IndexedImage* image) {

@@ -9,10 +9,15 @@
 
 namespace hosts {
 
-// Writes width x height colour numbers (row by row) as an 8-bit indexed PNG,
-// each pixel enlarged to scale x scale. False when the file cannot be written.
+// Encodes width x height colour numbers (row by row) as an 8-bit indexed PNG
+// in memory, each pixel enlarged to scale x scale.
+bool EncodeIndexedPng(int width, int height, const uint8_t* indices, const machine::Rgb palette[16],
+                      int scale, std::string* bytes);
+// The same PNG written as the file at path, replaced whole (see
+// machine/filewrite.h). False when the file cannot be written, with *reason
+// (when given) saying why.
 bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
-                     const machine::Rgb palette[16], int scale = 1);
+                     const machine::Rgb palette[16], int scale = 1, std::string* reason = nullptr);
 
 // Reads an 8-bit indexed PNG back: size, colour numbers and palette (tests and
 // tools). False when the file is not such a PNG.

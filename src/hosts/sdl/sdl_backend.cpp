@@ -43,6 +43,10 @@ constexpr int kAudioRate = 44100;
 constexpr int kAmplitude = 6000;
 // Window pixels of mouse travel for one mouse step.
 constexpr int kMouseStep = 16;
+// The room the first size keeps for a window manager's frame: the borders
+// across, the title bar and the lower border down.
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 48;
 
 // Seconds since local midnight, with the fraction.
 double SecondsSinceMidnight() {
@@ -476,11 +480,19 @@ void SetWindowIcon(const uint32_t* argb, int size) {
 }
 
 void FirstWindowSize(int usableWidth, int usableHeight, int* width, int* height) {
-    // A margin of a twentieth of the desktop on each side, at least 16
-    // pixels, and room for a title bar.
-    constexpr int kTitleBar = 40;
-    const int across = usableWidth - 2 * std::max(16, usableWidth / 20);
-    const int down = usableHeight - 2 * std::max(16, usableHeight / 20) - kTitleBar;
+    // The frame is not known before the window is shown, so room is kept
+    // for a usual one: a title bar and thin borders.
+    const int across = usableWidth - kFrameWidth;
+    const int down = usableHeight - kFrameHeight;
+    // A whole multiple makes each picture pixel a square of window pixels,
+    // so nothing is blended.
+    const int times = std::min(across / kScreenWidth, down / kScreenHeight);
+    if (times >= 2) {
+        *width = times * kScreenWidth;
+        *height = times * kScreenHeight;
+        return;
+    }
+    // Once the picture is blended anyway, it is as large as fits.
     int w = std::min(across, down * 4 / 3) / 4 * 4;
     w = std::max(w, kScreenWidth / 2);
     *width = w;
