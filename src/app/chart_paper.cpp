@@ -13,10 +13,10 @@
 #include "gfx/gfx.h"
 #include "machine/filewrite.h"
 #include "machine/machine.h"
-#include "quizzes/progress.h"
 #include "paper/progress_report.h"
 #include "paper/vector_chart.h"
 #include "paper/worksheet.h"
+#include "quizzes/progress.h"
 
 namespace {
 
