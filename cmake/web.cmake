@@ -38,4 +38,8 @@ set_target_properties(zenthora PROPERTIES
 add_custom_command(OUTPUT ${web_site}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${web_site}/index.html
     DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
-add_custom_target(site ALL DEPENDS ${web_site}/index.html zenthora)
+# The page's Progress panel, a script of its own beside the page.
+add_custom_command(OUTPUT ${web_site}/progress.js
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/progress.js ${web_site}/progress.js
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/progress.js)
+add_custom_target(site ALL DEPENDS ${web_site}/index.html ${web_site}/progress.js zenthora)

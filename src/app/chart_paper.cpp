@@ -3,6 +3,7 @@
 // place with its own command line, so it reads the same options and reports
 // under zenthora-chart's name. A paper module added to src/paper is reached
 // from here: its request read in chart_tool, its work called from Draw below.
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -12,8 +13,10 @@
 #include "gfx/gfx.h"
 #include "machine/filewrite.h"
 #include "machine/machine.h"
+#include "paper/progress_report.h"
 #include "paper/vector_chart.h"
 #include "paper/worksheet.h"
+#include "quizzes/progress.h"
 
 namespace {
 
@@ -81,8 +84,30 @@ bool DrawVectorChart(const app::ChartRequest& r, bool marked, double ra, double 
     return WriteFile(r.outPath, r.out, bytes, error);
 }
 
+// Practice's boxes from the record, for the worksheet's draw.
+bool PracticeFrom(const app::ChartRequest& r, std::string* error) {
+    quizzes::ProgressLog log;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(r.practicePath, ec) ||
+        !quizzes::ReadProgressFile(r.practicePath, &log, error)) {
+        *error = "cannot read the progress record " + machine::PrintableName(r.practice);
+        return false;
+    }
+    quizzes::LearnFrom(log);
+    quizzes::SetPractice(true);
+    return true;
+}
+
 bool Draw(const app::ChartRequest& request, std::string* error) {
     app::ChartRequest r = request;
+    if (!r.progress.empty()) {
+        std::string bytes;
+        return paper::MakeProgressReport(r.progressPath, r.progress, r.out, &bytes, error) &&
+               WriteFile(r.outPath, r.out, bytes, error);
+    }
+    if (!r.practice.empty() && !PracticeFrom(r, error)) {
+        return false;
+    }
     if (!r.worksheet) {
         app::SetChartOptions(r);
     }

@@ -37,7 +37,7 @@ namespace {
 
 constexpr int kMaxScale = 16;
 
-enum class Scope { Any, Chart, Sheet };
+enum class Scope { Any, Chart, Sheet, Report };
 
 struct OptionRule {
     const char* name;
@@ -69,6 +69,8 @@ constexpr OptionRule kOptions[] = {
     {"--choices", 1, Scope::Sheet},
     {"--word-bank", 0, Scope::Sheet},
     {"--key", 1, Scope::Sheet},
+    {"--practice", 1, Scope::Sheet},
+    {"--progress", 1, Scope::Report},
 };
 
 const OptionRule* RuleOf(const std::string& name) {
@@ -255,6 +257,10 @@ bool TakeOption(const std::string& a, const std::vector<std::string>& v, ChartRe
         r.sheet.wordBank = true;
     } else if (a == "--key") {
         r.sheet.keyFile = v[0];
+    } else if (a == "--practice") {
+        r.practice = v[0];
+    } else if (a == "--progress") {
+        r.progress = v[0];
     }
     return true;
 }
@@ -274,6 +280,20 @@ bool CheckWorksheet(const ChartRequest& r, const std::set<std::string>& given, s
         *error = "--ask belongs to the Messier worksheet";
     } else if (given.count("--choices") && given.count("--word-bank")) {
         *error = "give --choices 4 or --word-bank, not both";
+    }
+    return error->empty();
+}
+
+// A progress report's line: the record, the file to write and the data folder.
+bool CheckReport(const ChartRequest& r, const std::set<std::string>& given, std::string* error) {
+    for (const std::string& option : given) {
+        if (option != "--progress" && option != "--out" && option != "--data") {
+            *error = "--progress makes a report alone: give only --data and --out with it";
+            return false;
+        }
+    }
+    if (r.out.empty() || paper::FormatOf(r.out) == paper::Format::Unknown) {
+        *error = "a progress report is a PDF, SVG or PNG: give --out FILE.pdf";
     }
     return error->empty();
 }
@@ -325,7 +345,13 @@ std::string ChartToolHelp(const std::string& program) {
            " [--per-page 1|2] [--choices 4 | --word-bank]\n"
            "       " +
            pad +
-           " [--paper a4|letter] [--key KEY.pdf] --out FILE.pdf\n"
+           " [--paper a4|letter] [--key KEY.pdf] [--practice RECORD]\n"
+           "       " +
+           pad +
+           " --out FILE.pdf\n"
+           "       " +
+           program +
+           " [--data DIR] --progress RECORD --out FILE.pdf|FILE.svg|FILE.png\n"
            "       " +
            program +
            " -h | --help | --version\n"
@@ -363,6 +389,10 @@ std::string ChartToolHelp(const std::string& program) {
            "  --choices 4         four answers to choose from under each question\n"
            "  --word-bank         the list of the sheet's answers on its first page\n"
            "  --key KEY.pdf       the answer key in a file of its own\n"
+           "  --practice RECORD   the worksheet's targets drawn as the tutor's --practice\n"
+           "                      draws them from the progress record RECORD\n"
+           "  --progress RECORD   a report of what the progress record RECORD says is\n"
+           "                      known: a map of the sky, the missed, the weekly shares\n"
            "  -h, --help          show this help and exit\n"
            "  --version           show the version and the licence and exit\n";
 }
@@ -411,6 +441,9 @@ bool ParseChartRequest(const std::string& program, int argc, char** argv, ChartR
         *error = "give exactly one of --constellation, --messier, --star, --at";
         return false;
     }
+    if (given.count("--progress")) {
+        return CheckReport(r, given, error);
+    }
     if (r.worksheet) {
         if (!chartOnly.empty()) {
             *error = chartOnly + " is not for a worksheet, which draws its quiz's own charts";
@@ -427,7 +460,8 @@ bool ParseChartRequest(const std::string& program, int argc, char** argv, ChartR
 
 bool NeedsPaper(const ChartRequest& r) {
     // Only the screen's own pixels are written without cairo.
-    return r.worksheet || r.print || paper::FormatOf(r.out) != paper::Format::Png;
+    return r.worksheet || r.print || !r.progress.empty() ||
+           paper::FormatOf(r.out) != paper::Format::Png;
 }
 
 uint32_t SeedNow() {
@@ -557,6 +591,12 @@ int RunChartWork(const std::string& program, const ChartRequest& request, ChartW
     }
     if (!r.sheet.keyFile.empty()) {
         r.keyPath = std::filesystem::absolute(r.sheet.keyFile, ec).string();
+    }
+    if (!r.progress.empty()) {
+        r.progressPath = std::filesystem::absolute(r.progress, ec).string();
+    }
+    if (!r.practice.empty()) {
+        r.practicePath = std::filesystem::absolute(r.practice, ec).string();
     }
     hosts::HeadlessBackend backend;
     hosts::StartUnattended(&backend);

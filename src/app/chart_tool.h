@@ -28,9 +28,13 @@ struct ChartRequest {
     int messier = 0;
     double ra = 0;
     double dec = 0;
-    std::string out;      // as given, for messages
-    std::string outPath;  // the same from the folder the tool was started in
-    std::string keyPath;  // the key's, likewise
+    std::string out;           // as given, for messages
+    std::string outPath;       // the same from the folder the tool was started in
+    std::string keyPath;       // the key's, likewise
+    std::string progress;      // --progress RECORD: a progress report of it, as given
+    std::string progressPath;  // the same from the folder the tool was started in
+    std::string practice;      // --practice RECORD: the worksheet drawn as practice draws
+    std::string practicePath;  // likewise
     bool print = false;
     bool paperSize = false;  // --paper given: a single chart on a page of that size
     bool worksheet = false;

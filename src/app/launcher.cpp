@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kInstalledData = "../share/zenthora";
-constexpr const char* kConfigSubfolder = "zenthora";
+constexpr const char* kConfigSubfolder = "zenthora";  // also the data folder's
+constexpr const char* kProgressFileName = "progress.tsv";
 
 bool IsFile(const fs::path& path) {
     std::error_code ec;
@@ -61,6 +62,22 @@ void UseInstalledData(const std::string& installed) {
         machine::PlaceFile(name.string(), (fs::path(user) / name).string(),
                            (fs::path(installed) / name).string());
     }
+// The XDG rule: $variable when it is an absolute path, else home/fallback;
+// with the subfolder of the program's own.
+std::string UserFolder(const char* variable, const char* fallback) {
+    const char* xdg = std::getenv(variable);
+    if (xdg && xdg[0] == '/') {
+        return (fs::path(xdg) / kConfigSubfolder).string();
+    }
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+        const passwd* user = getpwuid(getuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    if (!home || home[0] != '/') {
+        return "";
+    }
+    return (fs::path(home) / fallback / kConfigSubfolder).string();
 }
 
 }  // namespace
@@ -103,6 +120,16 @@ bool ParseTutorCommandLine(const std::string& program, int argc, char** argv,
             optionsOver = true;
         } else if (a == "--version") {
             line->version = true;
+        } else if (a == "--no-progress") {
+            line->noProgress = true;
+        } else if (a == "--practice") {
+            line->practice = true;
+        } else if (a == "--progress" || a.rfind("--progress=", 0) == 0) {
+            if (a == "--progress" && i + 1 >= argc) {
+                *error = program + ": --progress needs a file (see " + program + " --help)";
+                return false;
+            }
+            line->progressFile = a == "--progress" ? argv[++i] : a.substr(11);
         } else if (a == "--data" || a.rfind("--data=", 0) == 0) {
             if (a == "--data" && i + 1 >= argc) {
                 *error = program + ": --data needs a folder (see " + program + " --help)";
@@ -142,20 +169,25 @@ std::string InstalledDataFolder() {
 }
 
 std::string UserConfigFolder() {
-    // The XDG rule: a setting that is not an absolute path is ignored.
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') {
-        return (fs::path(xdg) / kConfigSubfolder).string();
-    }
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') {
-        const passwd* user = getpwuid(getuid());
-        home = user ? user->pw_dir : nullptr;
-    }
-    if (!home || home[0] != '/') {
+    return UserFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::string UserDataFolder() {
+    return UserFolder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string ProgressFileOf(const TutorCommandLine& line) {
+    if (line.noProgress) {
         return "";
     }
-    return (fs::path(home) / ".config" / kConfigSubfolder).string();
+    if (!line.progressFile.empty()) {
+        // An absolute name, so that a --data folder entered later changes nothing.
+        std::error_code ec;
+        const fs::path file = fs::absolute(line.progressFile, ec);
+        return ec ? line.progressFile : file.string();
+    }
+    const std::string folder = UserDataFolder();
+    return folder.empty() ? "" : (fs::path(folder) / kProgressFileName).string();
 }
 
 bool UseDataFolder(const std::string& dataDir, std::string* error) {

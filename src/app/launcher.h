@@ -34,8 +34,11 @@ std::string UnknownOptionLine(const std::string& program, const std::string& opt
 struct TutorCommandLine {
     bool help = false;
     bool version = false;
-    std::string dataDir;    // --data DIR; "" for none
-    std::string parameter;  // the program's first parameter; "" for none
+    std::string dataDir;       // --data DIR; "" for none
+    std::string parameter;     // the program's first parameter; "" for none
+    std::string progressFile;  // --progress FILE; "" for the user's own
+    bool noProgress = false;   // --no-progress: nothing is recorded
+    bool practice = false;     // --practice: the quizzes ask more of what was missed
 };
 // False with *error set (one line) for an unknown option or a missing value.
 bool ParseTutorCommandLine(const std::string& program, int argc, char** argv,
@@ -47,6 +50,13 @@ bool HoldsDataFiles(const std::string& folder);
 std::string InstalledDataFolder();
 // The folder of the user's CONFIG.DAT; "" when no home can be found.
 std::string UserConfigFolder();
+// The folder of the user's progress record, $XDG_DATA_HOME/zenthora
+// (~/.local/share/zenthora by default); "" when no home can be found.
+std::string UserDataFolder();
+// The file the tutor records answers in: --progress's, "" with --no-progress,
+// else progress.tsv in UserDataFolder().
+std::string ProgressFileOf(const TutorCommandLine& line);
+
 // Makes the run's files those of dataDir (entered as the current directory)
 // or, with dataDir "", as described at the top. False with *error set when
 // dataDir cannot be entered. Call after the machine's power-on reset.

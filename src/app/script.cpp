@@ -1,7 +1,8 @@
 // zenthora-script: runs the tutor on the headless machine from a script and
 // writes what the screen showed and what the machine did.
 //
-//   zenthora-script [--data DIR] [--seed N] [--arg PARAM] SCRIPT OUTDIR
+//   zenthora-script [--data DIR] [--seed N] [--arg PARAM] [--progress FILE]
+//                   [--practice] SCRIPT OUTDIR
 //   zenthora-script --help | --version
 //
 // The program runs as it does in its window (same start-up, same modules);
@@ -11,7 +12,9 @@
 // or clock ticks of the script. When the script is used up the run unwinds as
 // unplugged. Snapshots left in the script after the program has ended show
 // the final screen. OUTDIR/events.log records tones, mode switches, file
-// writes and the end of the run.
+// writes and the end of the run. Answers are recorded only with --progress,
+// with the times of the machine's own clock, so that a seeded run writes the
+// same record every time.
 #include "hosts/headless/script.h"
 
 #include <unistd.h>
@@ -34,15 +37,18 @@
 #include "machine/codepage.h"
 #include "machine/machine.h"
 #include "machine/textscreen.h"
+#include "quizzes/progress.h"
 #include "shell/startup.h"
 
 namespace {
 
 constexpr const char* kProgram = ZEN_PROGRAM;
 constexpr const char* kUsage =
-    "usage: zenthora-script [--data DIR] [--seed N] [--arg PARAM] SCRIPT OUTDIR";
+    "usage: zenthora-script [--data DIR] [--seed N] [--arg PARAM] [--progress FILE] [--practice]\n"
+    "                       SCRIPT OUTDIR";
 constexpr const char* kHelp =
-    "Usage: zenthora-script [--data DIR] [--seed N] [--arg PARAM] SCRIPT OUTDIR\n"
+    "Usage: zenthora-script [--data DIR] [--seed N] [--arg PARAM] [--progress FILE]\n"
+    "                       [--practice] SCRIPT OUTDIR\n"
     "Runs the tutor (the same start-up and modules as in its window) on a machine in\n"
     "memory, fed from SCRIPT, and writes the screens it asks for and a log of\n"
     "tones, mode switches, file writes and the end of the run into OUTDIR.\n"
@@ -52,6 +58,10 @@ constexpr const char* kHelp =
     "  --seed N      seed the random generator with N, 0 to 4294967295, instead of\n"
     "                the time of day\n"
     "  --arg PARAM   the tutor's first command-line parameter\n"
+    "  --progress FILE\n"
+    "                append every judged answer to FILE (times from the machine's\n"
+    "                own clock: 2026-01-05 at the time of day, plus the ticks run)\n"
+    "  --practice    ask more often what FILE says was missed or never asked\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and the licence and exit\n"
     "\n"
@@ -65,6 +75,8 @@ struct Options {
     bool haveSeed = false;
     uint32_t seed = 0;
     std::string arg;
+    std::string progress;  // "" records nothing
+    bool practice = false;
     std::string scriptPath;
     std::string outDir;
     bool briefError = false;  // the error is one line, without the usage
@@ -98,7 +110,7 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const bool takesValue = a == "--data" || a == "--seed" || a == "--arg";
+        const bool takesValue = a == "--data" || a == "--seed" || a == "--arg" || a == "--progress";
         if (takesValue && i + 1 >= argc) {
             *error = a + " needs a value";
             return false;
@@ -114,6 +126,11 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
             options->haveSeed = true;
         } else if (a == "--arg") {
             options->arg = argv[++i];
+        } else if (a == "--progress") {
+            std::error_code ec;
+            options->progress = std::filesystem::absolute(argv[++i], ec).string();
+        } else if (a == "--practice") {
+            options->practice = true;
         } else if (a.rfind("--", 0) == 0) {
             *error = app::UnknownOptionLine(kProgram, a);
             options->briefError = true;
@@ -194,7 +211,7 @@ void SeedClockFromTimeOfDay(hosts::HeadlessBackend* backend) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--data" || a == "--seed" || a == "--arg") {
+        if (a == "--data" || a == "--seed" || a == "--arg" || a == "--progress") {
             ++i;  // its value, which may itself look like an option
             continue;
         }
@@ -233,6 +250,7 @@ int main(int argc, char** argv) {
     machine::ResetMachine();
     machine::Install(&run.backend);
     shell::ResetProgram();
+    quizzes::StartProgress(options.progress, options.practice);
     if (!options.haveSeed) {
         SeedClockFromTimeOfDay(&run.backend);
     }

@@ -6,6 +6,7 @@
 #include "app/window_icon.h"
 #include "hosts/sdl/sdl_backend.h"
 #include "machine/machine.h"
+#include "quizzes/progress.h"
 #include "shell/startup.h"
 
 namespace {
@@ -13,7 +14,8 @@ namespace {
 constexpr const char* kProgram = ZEN_PROGRAM;
 
 void PrintHelp() {
-    std::cout << "Usage: " << kProgram << " [--data DIR] [PARAMETER]\n"
+    std::cout << "Usage: " << kProgram
+              << " [--data DIR] [--progress FILE | --no-progress] [--practice] [PARAMETER]\n"
               << "The Kelvane Zenthora, an astronomy tutor: quizzes on the 88 constellations,\n"
                  "143 named stars and the 110 Messier objects, and charts of the sky.\n"
                  "\n"
@@ -22,6 +24,13 @@ void PrintHelp() {
                  "\n"
                  "  --data DIR   run in DIR as if it were the current directory: the data files\n"
                  "               and CONFIG.DAT are read there, and the settings saved there\n"
+                 "  --progress FILE\n"
+                 "               record every judged answer in FILE instead of\n"
+                 "               $XDG_DATA_HOME/zenthora/progress.tsv (~/.local/share/zenthora/)\n"
+                 "  --no-progress\n"
+                 "               record nothing\n"
+                 "  --practice   ask more often what the record says was missed or never\n"
+                 "               asked, and rarely what was answered right several times\n"
                  "  -h, --help   show this help and exit\n"
                  "  --version    show the version and the licence and exit\n"
                  "\n"
@@ -49,6 +58,7 @@ int main(int argc, char** argv) {
         std::cout << app::VersionText(kProgram);
         return 0;
     }
+    const std::string progress = app::ProgressFileOf(line);  // before --data moves the folder
     machine::ResetMachine();
     if (!app::UseDataFolder(line.dataDir, &error)) {
         std::cerr << kProgram << ": " << error << '\n';
@@ -58,6 +68,7 @@ int main(int argc, char** argv) {
     const uint32_t* icon = app::WindowIcon(&iconSize);
     hosts::SetWindowIcon(icon, iconSize);
     machine::Install(hosts::SdlBackend());
+    quizzes::StartProgress(progress, line.practice);
     try {
         shell::RunTutor(line.parameter, nullptr);
     } catch (const machine::ProgramEnd& end) {

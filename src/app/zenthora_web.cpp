@@ -2,15 +2,20 @@
 // in its window (the same start-up, shell::RunTutor). The page's address
 // gives the first parameter (?arg=) and may give the random seed (?seed=),
 // as zenthora-script's --arg and --seed do; CONFIG.DAT lives on in the
-// browser's storage.
+// browser's storage, and so does the learner's record (progress.tsv), which
+// the page's Progress panel reads; ?practice=1 or the page's Practice switch
+// turns practice on.
 #include <cstdint>
 
 #include "config/options.h"
 #include "hosts/web/web_backend.h"
 #include "machine/machine.h"
+#include "quizzes/progress.h"
 #include "shell/startup.h"
 
 namespace {
+
+constexpr const char* kRecordFile = "progress.tsv";
 
 // CONFIG.DAT holds one record for each mode, the chart browser's the last.
 constexpr long kConfigFileSize = static_cast<long>(config::kRecordSize) * config::kChartMode;
@@ -21,6 +26,9 @@ int main(int argc, char** argv) {
     machine::ResetMachine();
     machine::Install(hosts::WebBackend());
     hosts::KeepFileInBrowser(config::kConfigFileName, kConfigFileSize);
+    hosts::KeepRecordInBrowser(kRecordFile);
+    quizzes::StartProgress(kRecordFile, hosts::PagePractice());
+    hosts::OnPracticeSwitch(quizzes::SetPractice);
     uint32_t seed = 0;
     const bool haveSeed = hosts::PageSeed(&seed);
     int code = 0;

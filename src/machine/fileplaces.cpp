@@ -273,6 +273,16 @@ int OpenPlacedFile(const std::string& name, bool forWriting, FileProblem* proble
     return path.empty() ? -1 : OpenPlain(path, forWriting, problem);
 }
 
+bool MakeFolderFor(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    if (parent.empty()) {
+        return true;
+    }
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    return !ec && fs::is_directory(parent, ec);
+}
+
 void ResetFilePlaces() {
     S() = State{};
 }

@@ -46,6 +46,9 @@ std::string FileLocation(const std::string& name, bool forWriting, FileProblem* 
 // Opens name's file for reading, or for reading and writing, as described at
 // the top; a file descriptor, or -1 with *problem (may be null) saying why.
 int OpenPlacedFile(const std::string& name, bool forWriting, FileProblem* problem = nullptr);
+// Makes the folders above the file at path that are missing; false when one
+// cannot be made.
+bool MakeFolderFor(const std::string& path);
 void ResetFilePlaces();  // every name in the current directory again
 
 }  // namespace machine

@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 
 #include "machine/fileplaces.h"
@@ -354,6 +355,14 @@ void Delay(int ms) {
 
 uint16_t BiosTicks() {
     return static_cast<uint16_t>(S().backend ? S().backend->Ticks() & 0xFFFF : 0);
+}
+
+int64_t Backend::UtcSeconds() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+int64_t UtcNow() {
+    return S().backend ? S().backend->UtcSeconds() : static_cast<int64_t>(std::time(nullptr));
 }
 
 TimeOfDay Now() {

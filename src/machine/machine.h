@@ -97,6 +97,9 @@ class Backend {
     // BIOS ticks since midnight.
     virtual uint32_t Ticks() = 0;
     virtual TimeOfDay Now() = 0;
+    // The date and time in UTC, seconds since 1970-01-01T00:00:00Z, for the
+    // learner's record: the system's clock, unless a backend keeps its own.
+    virtual int64_t UtcSeconds();
     // The speaker: a square wave of hz, or silence (hz = 0).
     virtual void SetTone(int hz) = 0;
     // Blocks the program for ms milliseconds, as the run-time's delay does.
@@ -162,6 +165,7 @@ void NoSound();
 void Delay(int ms);
 uint16_t BiosTicks();  // low 16 bits of the tick count
 TimeOfDay Now();
+int64_t UtcNow();  // the backend's UtcSeconds(); the system's clock without one
 
 // --- the run-time's files (all writes are recorded as events) ----------------
 enum class FileMode : uint8_t { Read, ReadWrite };

@@ -6,6 +6,7 @@
 #include "chart/frame.h"
 #include "chart/layers.h"
 #include "config/options.h"
+#include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
 #include "runtime/keys.h"
 
@@ -31,6 +32,10 @@ bool NorthOfSouthLimit(int k) {
     return chart::Frame().centreDec > limit;
 }
 
+int PracticeWeight(int k) {
+    return TargetWeight(ProgressQuiz::Constellation, chart::AbbrevFor(k));
+}
+
 // Empty, or one of the 88 abbreviations in any case.
 bool IsAbbreviation(std::string* answer) {
     return answer->empty() || chart::ConstellationIndexOf(*answer) >= 0;
@@ -40,7 +45,7 @@ bool IsAbbreviation(std::string* answer) {
 
 DrawRule ConstellationTargets() {
     return DrawRule{chart::kConstellationCount, 0, NorthOfSouthLimit,
-                    &RecentPicks().recentConstellations};
+                    &RecentPicks().recentConstellations, PracticeWeight};
 }
 
 void ConstellationQuiz() {
@@ -58,8 +63,9 @@ void ConstellationQuiz() {
         std::string& answer = AnswerText();
         const int offset = AskQuestion(kQuestion, IsAbbreviation, &answer);
         const std::string abbrev = chart::AbbrevFor(k);
-        JudgeAnswer(UpperCase(answer) == UpperCase(abbrev),
-                    "Wrong! The correct answer was " + abbrev + ".", kContinuation, offset);
+        const bool right = UpperCase(answer) == UpperCase(abbrev);
+        RecordAnswer(ProgressQuiz::Constellation, abbrev, right, answer);
+        JudgeAnswer(right, "Wrong! The correct answer was " + abbrev + ".", kContinuation, offset);
         if (runtime::LastKey() == 27) {
             break;
         }

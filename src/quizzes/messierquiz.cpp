@@ -5,6 +5,7 @@
 #include "chart/layers.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
+#include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
 #include "runtime/keys.h"
 #include "textkit/prompt.h"
@@ -27,6 +28,7 @@ constexpr size_t kAnswerLength = 3;
 struct State {
     chart::CatalogueBlock objects;  // MESSIER.DAT, held for the run
     uint8_t quizKind = kBoth;
+    std::string typed;  // the last answer as typed, before its test shortened it
 };
 
 State& S() {
@@ -38,7 +40,26 @@ bool NotM102(int n) {
     return n != kNeverAsked;
 }
 
+std::string TargetName(int n) {
+    return "M" + std::to_string(n);
+}
+
+// The weaker of the two questions decides in Both.
+int PracticeWeight(int n) {
+    const int number = TargetWeight(ProgressQuiz::MessierNumber, TargetName(n));
+    const int type = TargetWeight(ProgressQuiz::MessierType, TargetName(n));
+    switch (S().quizKind) {
+        case kNumbers:
+            return number;
+        case kTypes:
+            return type;
+        default:
+            return number > type ? number : type;
+    }
+}
+
 bool AcceptNumber(std::string* answer) {
+    S().typed = *answer;
     int number = 0;
     return IsValidNumberAnswer(answer, &number);
 }
@@ -50,6 +71,11 @@ void ChooseQuizKind() {
     tk::ChoicePrompt(5, 5, "Quiz on Messier numbers, types or both? ", "Numbers Types Both",
                      choice);
     S().quizKind = static_cast<uint8_t>(choice);
+}
+
+bool AcceptType(std::string* answer) {
+    S().typed = *answer;
+    return IsValidTypeAnswer(answer);
 }
 
 }  // namespace
@@ -92,6 +118,7 @@ void AskMessierNumber(int n) {
     const int offset = AskQuestion(kNumberQuestion, AcceptNumber, &answer);
     int number = 0;
     IsValidNumberAnswer(&answer, &number);
+    RecordAnswer(ProgressQuiz::MessierNumber, TargetName(n), number == n, S().typed);
     JudgeAnswer(number == n, "Wrong! The correct answer was M" + std::to_string(n) + ".",
                 kNumberContinuation, offset);
 }
@@ -99,7 +126,8 @@ void AskMessierNumber(int n) {
 void AskObjectType(int n) {
     const std::string type = HeldObject(n).type;
     std::string answer;
-    const int offset = AskQuestion(kTypeQuestion, IsValidTypeAnswer, &answer);
+    const int offset = AskQuestion(kTypeQuestion, AcceptType, &answer);
+    RecordAnswer(ProgressQuiz::MessierType, TargetName(n), answer == type, S().typed);
     JudgeAnswer(answer == type, "Wrong! The correct answer was " + type + ".", kTypeContinuation,
                 offset);
 }
@@ -133,7 +161,7 @@ void HoldMessierTargets() {
 }
 
 DrawRule MessierTargets() {
-    return DrawRule{chart::kMessierCount, 1, NotM102, &RecentPicks().recentMessier};
+    return DrawRule{chart::kMessierCount, 1, NotM102, &RecentPicks().recentMessier, PracticeWeight};
 }
 
 chart::MessierRecord HeldObject(int n) {

@@ -11,6 +11,7 @@
 #include "config/options.h"
 #include "entry/editor.h"
 #include "gfx/gfx.h"
+#include "quizzes/progress.h"
 #include "runtime/graphics.h"
 #include "runtime/keys.h"
 #include "runtime/random.h"
@@ -116,6 +117,9 @@ int DrawEligible(const DrawRule& rule, int eligible) {
             }
         }
         if (recent) {
+            continue;
+        }
+        if (rule.weight && PracticeOn() && !KeepWeightedPick(rule.weight(pick))) {
             continue;
         }
         PushRecent(rule.list, pick);

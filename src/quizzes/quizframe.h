@@ -39,12 +39,15 @@ void PushRecent(RecentList* list, int pick);      // pick becomes the newest, th
 
 // --- drawing a target -----------------------------------------------------------
 // A quiz's draw: Random(range) + first gives a pick, which must pass the
-// quiz's own tests and then the recent test on its list.
+// quiz's own tests and then the recent test on its list. In practice a pick
+// that passed them all is then kept with the chance its weight gives
+// (progress.h); without practice the weight is never asked.
 struct DrawRule {
     int range;
     int first;
     bool (*passes)(int pick);  // the quiz's tests before the recent test, in its order
     RecentList* list;
+    int (*weight)(int pick) = nullptr;  // the pick's practice weight; none: every pick alike
 };
 
 // The picks from first to first + range - 1 that pass the quiz's own tests.

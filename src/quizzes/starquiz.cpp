@@ -6,6 +6,7 @@
 #include "chart/frame.h"
 #include "chart/layers.h"
 #include "config/options.h"
+#include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
 #include "runtime/keys.h"
 #include "textkit/prompt.h"
@@ -36,6 +37,10 @@ bool MayBeAsked(int i) {
         return false;
     }
     return !(star.magnitude > S().magnitudeLimit);
+}
+
+int PracticeWeight(int i) {
+    return TargetWeight(ProgressQuiz::Star, chart::NamedStarRecordAt(S().stars, i).name);
 }
 
 // Empty, or the name of one of the stars, letter for letter in any case.
@@ -74,8 +79,9 @@ void StarQuiz() {
         std::string answer;
         const int offset = AskQuestion(kQuestion, IsStarName, &answer);
         // The star's line alone of the quizzes' wrong-answer lines has no full stop.
-        JudgeAnswer(UpperCase(answer) == UpperCase(star.name),
-                    "Wrong! The correct answer was " + star.name, kContinuation, offset);
+        const bool right = UpperCase(answer) == UpperCase(star.name);
+        RecordAnswer(ProgressQuiz::Star, star.name, right, answer);
+        JudgeAnswer(right, "Wrong! The correct answer was " + star.name, kContinuation, offset);
         if (runtime::LastKey() == 27) {
             break;
         }
@@ -93,7 +99,8 @@ void HoldStarTargets(double magnitudeLimit) {
 }
 
 DrawRule StarTargets() {
-    return DrawRule{chart::kNamedStarCount, 1, MayBeAsked, &RecentPicks().recentStars};
+    return DrawRule{chart::kNamedStarCount, 1, MayBeAsked, &RecentPicks().recentStars,
+                    PracticeWeight};
 }
 
 chart::NamedStarRecord HeldStar(int i) {

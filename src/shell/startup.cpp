@@ -14,6 +14,7 @@
 #include "machine/machine.h"
 #include "quizzes/browser.h"
 #include "quizzes/messierquiz.h"
+#include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
 #include "quizzes/starquiz.h"
 #include "runtime/fileerror.h"
@@ -79,6 +80,7 @@ void ResetProgram() {
     quizzes::ResetStarQuiz();
     quizzes::ResetMessierQuiz();
     quizzes::ResetChartBrowser();
+    quizzes::ResetProgress();
 }
 
 }  // namespace shell

@@ -100,7 +100,7 @@ class DataFolderTest : public ::testing::Test {
    protected:
     void SetUp() override {
         ASSERT_TRUE(scratch.Enter("zen-launcher"));
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
             const char* value = getenv(name);
             saved.push_back({name, value ? value : "", value != nullptr});
         }
@@ -163,6 +163,38 @@ TEST_F(DataFolderTest, TheUsersFolderFollowsTheXdgRule) {
     EXPECT_EQ(app::UserConfigFolder(), "/home/someone/.config/zenthora");
     setenv("XDG_CONFIG_HOME", "", 1);
     EXPECT_EQ(app::UserConfigFolder(), "/home/someone/.config/zenthora");
+}
+
+// The record's file: --progress's (made absolute before --data moves the
+// current folder), none with --no-progress, else the XDG data folder's.
+TEST_F(DataFolderTest, TheProgressFileIsTheOptionsOrTheUsersDataFolders) {
+    setenv("HOME", "/home/someone", 1);
+    unsetenv("XDG_DATA_HOME");
+    const struct {
+        std::vector<std::string> args;
+        std::string file;
+        bool practice;
+    } cases[] = {
+        {{}, "/home/someone/.local/share/zenthora/progress.tsv", false},
+        {{"--practice", "q"}, "/home/someone/.local/share/zenthora/progress.tsv", true},
+        {{"--progress", "/tmp/p.tsv"}, "/tmp/p.tsv", false},
+        {{"--progress=rel.tsv"}, (fs::current_path() / "rel.tsv").string(), false},
+        {{"--no-progress", "--practice"}, "", true},
+        {{"--progress", "/tmp/p.tsv", "--no-progress"}, "", false},
+    };
+    for (const auto& c : cases) {
+        const Parsed p = Parse(c.args);
+        ASSERT_TRUE(p.ok) << p.error;
+        EXPECT_EQ(app::ProgressFileOf(p.line), c.file) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(p.line.practice, c.practice) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(p.line.parameter, c.args.size() == 2 && c.args[1] == "q" ? "q" : "");
+    }
+    setenv("XDG_DATA_HOME", "/elsewhere/data", 1);
+    EXPECT_EQ(app::ProgressFileOf(Parse({}).line), "/elsewhere/data/zenthora/progress.tsv");
+    setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
+    EXPECT_EQ(app::UserDataFolder(), "/home/someone/.local/share/zenthora");
+    EXPECT_EQ(Parse({"--progress"}).error,
+              "zenthora: --progress needs a file (see zenthora --help)");
 }
 
 TEST_F(DataFolderTest, DataEntersItsFolderOrSaysWhyItCannot) {

@@ -549,3 +549,120 @@ test('the picture fills the largest 4:3 box of the window, with crisp pixels', a
     await page.waitForFunction(() => document.fullscreenElement === null);
   });
 });
+
+// --- the learner's record, the Progress panel and practice ----------------------
+
+async function storedRecord(page) {
+  return page.evaluate(() => localStorage.getItem('zenthora/progress.tsv'));
+}
+
+// A record's lines without their times (the page's clock is the browser's).
+function untimed(text) {
+  return text.split('\n').filter((line) => line !== '')
+      .map((line) => line.startsWith('#') ? line : line.replace(/^[0-9TZ:-]{20}\t/, ''));
+}
+
+async function openProgressPanel(page) {
+  await page.click('#progress');
+  await page.waitForFunction(() => !document.getElementById('progress-panel').hidden &&
+                                   document.getElementById('progress-lists').textContent !== '');
+}
+
+async function panelText(page) {
+  return page.evaluate(() => document.getElementById('progress-counts').textContent + '\n' +
+                             document.getElementById('progress-lists').innerText);
+}
+
+test('a quiz answered in the page records what zenthora-script --progress records', async () => {
+  const script = 'snap title\n' + readFileSync(join(e2eScripts, 'quiz_constellation.txt'), 'utf8');
+  const record = join(options.out, 'native-record.tsv');
+  rmSync(record, {force: true});
+  const {snaps} = runNative('record', script, ['--seed', '7', '--progress', record]);
+  await onPage('?seed=7', async (page) => {
+    await replay(page, script, snaps);
+    await waitForStatus(page, kEnded(0));
+    const stored = await storedRecord(page);
+    assert.deepEqual(untimed(stored), untimed(readFileSync(record, 'utf8')));
+    assert.deepEqual(untimed(stored), ['# zenthora progress 1', 'constellation\tDel\tright\tdel',
+                                       'constellation\tCep\twrong\t']);
+    for (const line of stored.split('\n').slice(1, -1)) {
+      assert.match(line, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ\t/);
+    }
+    await openProgressPanel(page);
+    const text = await panelText(page);
+    assert.match(text, /2 records read, 0 lines skipped/);
+    assert.match(text, /Cep: missed 1 of 1/);
+    assert.match(text, /constellation 50% \(1 of 2\)/);
+  });
+});
+
+test('export, then import into a fresh profile, gives the same Progress panel', async () => {
+  const record = '# zenthora progress 1\n' +
+      '2026-01-05T10:00:00Z\tconstellation\tOri\twrong\tTau\n' +
+      '2026-01-05T10:01:00Z\tstar\tVega\twrong\tDeneb\n' +
+      '2026-01-13T10:00:00Z\tmessier-type\tM42\tright\tdfn\n' +
+      '2026-01-13T10:00:0';  // torn
+  const captureDownload = () => {
+    const create = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      window.zenDownload = blob;
+      return create(blob);
+    };
+  };
+  let exported;
+  let before;
+  await onPage('', async (page) => {
+    await page.evaluate((r) => localStorage.setItem('zenthora/progress.tsv', r), record);
+    await page.reload();
+    await openProgressPanel(page);
+    before = await panelText(page);
+    assert.match(before, /3 records read, 1 lines skipped/);
+    assert.match(before, /Ori: missed 1 of 1/);
+    assert.match(before, /Week of 2026-01-12: constellation -, star -, messier-number -, messier-type 100% \(1 of 1\)/);
+    await page.click('#progress-export');
+    exported = await page.evaluate(() => window.zenDownload.text());
+    assert.equal(exported, record);
+  }, captureDownload);
+  const file = join(options.out, 'exported-progress.tsv');
+  writeFileSync(file, exported);
+  await onPage('', async (page) => {
+    await openProgressPanel(page);
+    assert.match(await panelText(page), /0 records read/);
+    await (await page.$('#progress-import')).uploadFile(file);
+    await page.waitForFunction(() =>
+      document.getElementById('progress-counts').textContent.startsWith('3 records'));
+    assert.equal(await panelText(page), before.replace('1 lines skipped', '0 lines skipped'));
+    // Imported twice, merged: no record comes twice.
+    await (await page.$('#progress-import')).uploadFile(file);
+    await waitForStatus(page, 'Imported 3 records');
+    assert.equal((await storedRecord(page)).split('\n').length, 5);
+  });
+});
+
+test('?practice=1 draws as zenthora-script --practice from the same record', async () => {
+  const missed = ['UMa', 'Cas', 'Cyg', 'Leo', 'Ori'];
+  const abbrevs = readFileSync(join(options.data, 'CONSTLST.DAT'), 'latin1').split('\n')
+      .map((line) => line.trim().split(/\s+/)[0]).filter((a) => /^[A-Z][A-Za-z]{2}$/.test(a));
+  let record = '# zenthora progress 1\n';
+  for (const a of abbrevs) {
+    record += `2026-01-05T10:00:00Z\tconstellation\t${a}\t${missed.includes(a) ? 'wrong' : 'right'}\t\n`;
+  }
+  for (let round = 0; round < 4; ++round) {
+    for (const a of abbrevs.filter((x) => !missed.includes(x))) {
+      record += `2026-01-06T10:00:00Z\tconstellation\t${a}\tright\t\n`;
+    }
+  }
+  const file = join(options.out, 'practice-record.tsv');
+  writeFileSync(file, record);
+  const script = 'snap title\nkey Enter\nkey 1\nsnap q1\nkey Enter\nkey Space\nsnap q2\n' +
+      'key Enter\nkey Space\nsnap q3\n';
+  const {snaps} = runNative('practice', script, ['--seed', '7', '--practice', '--progress', file]);
+  const plain = runNative('nopractice', script, ['--seed', '7']);
+  assert.notDeepEqual(readFileSync(join(snaps, 'q1.png')), readFileSync(join(plain.snaps, 'q1.png')));
+  await onPage('?seed=7&practice=1', async (page) => {
+    assert.equal(await page.$eval('#practice', (e) => e.checked), true);
+    await page.evaluate((r) => localStorage.setItem('zenthora/progress.tsv', r), record);
+    await page.reload();
+    await replay(page, script, snaps);
+  });
+});

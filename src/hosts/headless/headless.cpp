@@ -21,6 +21,12 @@ void HeadlessBackend::StopBusyLoop(const char* why) {
     std::abort();
 }
 
+int64_t HeadlessBackend::UtcSeconds() {
+    const int64_t ofDay = timeOfDay_.hours * 3600 + timeOfDay_.minutes * 60 + timeOfDay_.seconds;
+    const auto ticked = static_cast<int64_t>(ticks_ / machine::kTicksPerSecond);
+    return kCalendarDay + ofDay + ticked + delayedMs_ / 1000;
+}
+
 void HeadlessBackend::PollEvents() {
     if (++pollsSinceWait_ > kPollsWithoutWait) {
         StopBusyLoop("the program polls for input without ever waiting");

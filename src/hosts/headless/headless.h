@@ -17,6 +17,8 @@
 
 namespace hosts {
 
+constexpr int64_t kCalendarDay = 1767571200;  // 2026-01-05T00:00:00Z, a Monday
+
 class HeadlessBackend : public machine::Backend {
    public:
     // Called when the program waits with no input queued and no tick pending.
@@ -33,6 +35,10 @@ class HeadlessBackend : public machine::Backend {
     machine::TimeOfDay Now() override {
         return timeOfDay_;
     }
+    // Its own calendar, so that a run fed the same input records the same
+    // times: the day kCalendarDay at the time of day it was set to, and the
+    // ticks and delays that have passed since.
+    int64_t UtcSeconds() override;
     void SetTone(int) override {}
     void Delay(int ms) override {
         delayedMs_ += ms;

@@ -32,6 +32,9 @@ void zen_web_tone(int hz);
 int zen_web_restore(const char* name, int size);
 void zen_web_store(const char* name);
 int zen_web_seed(uint32_t* seed);
+void zen_web_restore_record(const char* name);
+void zen_web_store_record(const char* name);
+int zen_web_practice();
 void zen_web_ended(int code);
 }
 
@@ -60,6 +63,10 @@ class Web : public Backend {
     void Keep(const char* name) {
         keptFile_ = name;
     }
+    void KeepRecord(const char* name) {
+        recordFile_ = name;
+    }
+    void (*practiceSwitched)(bool on) = nullptr;
     void Key(const BrowserKeyPress& press, BrowserKeyUse* use);
     void Paste(const std::string& text);
     void Pointer(int kind, int x, int y, int width, int height);
@@ -79,6 +86,7 @@ class Web : public Backend {
     bool ended_ = false;
     bool inputQueued_ = false;
     std::string keptFile_;
+    std::string recordFile_;  // the learner's record, kept as text
 
     // What the canvas shows, and its pixels as the canvas takes them.
     ShownScreen shown_;
@@ -137,6 +145,9 @@ void Web::Delay(int ms) {
 void Web::FileWritten(const std::string& name) {
     if (!keptFile_.empty() && name == keptFile_) {
         zen_web_store(name.c_str());
+    }
+    if (!recordFile_.empty() && name == recordFile_) {
+        zen_web_store_record(name.c_str());
     }
 }
 
@@ -207,6 +218,19 @@ void KeepFileInBrowser(const char* name, long size) {
     TheBackend().Keep(name);
 }
 
+void KeepRecordInBrowser(const char* name) {
+    zen_web_restore_record(name);
+    TheBackend().KeepRecord(name);
+}
+
+bool PagePractice() {
+    return zen_web_practice() != 0;
+}
+
+void OnPracticeSwitch(void (*switched)(bool on)) {
+    TheBackend().practiceSwitched = switched;
+}
+
 bool PageSeed(uint32_t* seed) {
     return zen_web_seed(seed) != 0;
 }
@@ -247,4 +271,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_paste(const char* text) {
 extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_pointer(int kind, int x, int y, int width,
                                                      int height) {
     hosts::TheBackend().Pointer(kind, x, y, width, height);
+}
+
+// The page's Practice switch: the next draw of a quiz uses it.
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_set_practice(int on) {
+    if (hosts::TheBackend().practiceSwitched) {
+        hosts::TheBackend().practiceSwitched(on != 0);
+    }
 }

@@ -21,6 +21,17 @@ machine::Backend* WebBackend();
 // browser stores nothing, the page says that settings will not be kept.
 void KeepFileInBrowser(const char* name, long size);
 
+// Keeps the learner's record, the text file name, in the browser's storage:
+// the stored text is put in place now, before the program starts, and each
+// record the program appends is stored before it goes on. The page's
+// Progress panel reads, exports and imports the same stored text.
+void KeepRecordInBrowser(const char* name);
+
+// Whether the page asks for practice at the start (?practice=1 or its
+// Practice switch left on); and what to call when the switch is turned.
+bool PagePractice();
+void OnPracticeSwitch(void (*switched)(bool on));
+
 // The seed the page's address gives (?seed=N, N a whole number
 // 0-4294967295); false when it gives none.
 bool PageSeed(uint32_t* seed);

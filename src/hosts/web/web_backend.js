@@ -4,8 +4,9 @@
 // in the browser's local storage.
 //
 // The page (index.html) may give Module these hooks: showNote(text) for a
-// line about the settings or the address, toggleFullScreen(), and
-// onProgramEnd(code).
+// line about the settings or the address, toggleFullScreen(),
+// onRecordStored() after each answer is kept, and onProgramEnd(code); and
+// practice (true to start with practice on).
 mergeInto(LibraryManager.library, {
   $ZenWeb: {
     canvas: null,
@@ -259,6 +260,46 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       ZenWeb.note('This browser could not store the settings: they will not be kept.');
     }
+  },
+
+  // The learner's record: the stored text put in place as the file name, and
+  // a hook for the page's Progress panel (Module.replaceRecord) that puts an
+  // imported record in both places, so that the program's next append goes
+  // on from it.
+  zen_web_restore_record__deps: ['$ZenWeb', '$FS'],
+  zen_web_restore_record: function(namePtr) {
+    var name = UTF8ToString(namePtr);
+    var key = ZenWeb.storagePrefix + name;
+    try {
+      var text = window.localStorage.getItem(key);
+      if (text !== null) FS.writeFile(name, text);
+    } catch (e) {
+      // No storage: the record lives for this visit only.
+    }
+    Module['replaceRecord'] = function(text) {
+      FS.writeFile(name, text);
+      try {
+        window.localStorage.setItem(key, text);
+      } catch (e) {
+        ZenWeb.note('This browser could not store the progress record.');
+      }
+    };
+  },
+
+  zen_web_store_record__deps: ['$ZenWeb', '$FS'],
+  zen_web_store_record: function(namePtr) {
+    var name = UTF8ToString(namePtr);
+    try {
+      window.localStorage.setItem(ZenWeb.storagePrefix + name,
+                                  FS.readFile(name, {encoding: 'utf8'}));
+    } catch (e) {
+      ZenWeb.note('This browser could not store the progress record: answers are not kept.');
+    }
+    if (Module['onRecordStored']) Module['onRecordStored']();
+  },
+
+  zen_web_practice: function() {
+    return Module['practice'] ? 1 : 0;
   },
 
   zen_web_seed: function(seedPtr) {

@@ -1,0 +1,219 @@
+// zenthora-chart's progress report and practice worksheet, read back: the
+// PDF's words (every missed target, the weekly shares, the counts), the
+// PNG's map fills by class at each constellation's centre, and the
+// worksheet's key drawn from the learner's weakest targets.
+#include "paper/progress_report.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chart/catalogue.h"
+#include "machine/machine.h"
+#include "paper_tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using paper::Knowledge;
+
+// A line of the record.
+std::string Line(const std::string& day, const std::string& quiz, const std::string& target,
+                 bool right, const std::string& answer = "") {
+    return day + "T20:00:00Z\t" + quiz + "\t" + target + "\t" + (right ? "right" : "wrong") + "\t" +
+           answer + "\n";
+}
+
+class ProgressReport : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        dir = e2e::CopyOfData("zen-progress-report");
+        ASSERT_FALSE(dir.empty());
+        std::ofstream out(fs::path(dir) / "record.tsv", std::ios::binary);
+        out << "# zenthora progress 1\n";
+        // UMa known (four right in a row after a miss), Ori and Cru mostly
+        // missed, Leo learning (2 of 3 right), Cas never asked; over two weeks.
+        out << Line("2026-01-05", "constellation", "UMa", false);
+        for (int i = 0; i < 4; ++i) {
+            out << Line("2026-01-06", "constellation", "UMa", true, "uma");
+        }
+        for (int i = 0; i < 3; ++i) {
+            out << Line("2026-01-07", "constellation", "Ori", false, "Tau");
+        }
+        out << Line("2026-01-13", "constellation", "Cru", false);
+        out << Line("2026-01-13", "constellation", "Cru", true, "cru");
+        out << Line("2026-01-13", "constellation", "Cru", false);
+        out << Line("2026-01-13", "constellation", "Leo", false);
+        out << Line("2026-01-14", "constellation", "Leo", true);
+        out << Line("2026-01-14", "constellation", "Leo", true);
+        out << Line("2026-01-14", "star", "Vega", false, "Deneb");
+        out << Line("2026-01-14", "star", "Vega", false, "Altair");
+        out << Line("2026-01-14", "star", "Sirius", true, "sirius");
+        out << Line("2026-01-14", "star", "Alkaid", false);
+        out << Line("2026-01-14", "messier-number", "M31", false, "32");
+        out << Line("2026-01-14", "messier-type", "M42", false, "GAL");
+        out << Line("2026-01-14", "messier-type", "M42", true, "DFN");
+        out << "2026-01-14T20:00:00Z\tplanet\tMars\tright\tMars\n";  // a newer version's
+        out << "2026-01-14T20:0";                                    // torn
+    }
+    std::string Path(const std::string& name) const {
+        return (fs::path(dir) / name).string();
+    }
+    std::string dir;
+};
+
+TEST_F(ProgressReport, ThePdfNamesEveryMissedTargetTheWeeksAndTheCounts) {
+    const e2e::ProgramResult run =
+        paper_test::RunChart({"--progress", "record.tsv", "--out", "report.pdf"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(paper_test::ReadPdfInfo(Path("report.pdf")).pages, 1);
+    const std::string text = paper_test::PdfText(Path("report.pdf"), 1);
+    for (const char* words :
+         {"Record: record.tsv", "21 records read, 2 lines skipped", "Ori: missed 3 of 3",
+          "Cru: missed 2 of 3", "Leo: missed 1 of 3", "UMa: missed 1 of 5", "Vega: missed 2 of 2",
+          "Alkaid: missed 1 of 1", "M31: missed 1 of 1", "M42: missed 1 of 2",
+          "Week of 2026-01-05: constellation 50% (4 of 8), star -, messier-number -, "
+          "messier-type -",
+          "Week of 2026-01-12: constellation 50% (3 of 6), star 25% (1 of 4), messier-number 0% "
+          "(0 of 1), messier-type 50% (1 of 2)",
+          "Never asked (84)", "Mostly missed (2)", "Learning (1)", "Known (1)"}) {
+        EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+    }
+    // What was never missed is not in the lists.
+    EXPECT_EQ(text.find("Sirius"), std::string::npos);
+}
+
+// The fills of the map at each constellation's centre, in the PNG: the
+// colour of its class covers most of the little square about the centre
+// (the figure and boundary lines cross some of it).
+TEST_F(ProgressReport, ThePngFillsEachConstellationByItsClass) {
+    const e2e::ProgramResult run =
+        paper_test::RunChart({"--progress", "record.tsv", "--out", "report.png"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, Path("report.png").c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    const int width = static_cast<int>(image.width);
+
+    // The constellations' centres, from CONST.DAT.
+    const fs::path here = fs::current_path();
+    fs::current_path(dir);
+    machine::ResetMachine();
+    std::map<std::string, chart::ConstellationRecord> centres;
+    for (const char* abbrev : {"UMa", "Ori", "Cru", "Leo", "Cas", "Cen"}) {
+        centres[abbrev] = chart::ReadConstellationRecord(chart::ConstellationIndexOf(abbrev));
+    }
+    fs::current_path(here);
+
+    const struct {
+        const char* abbrev;
+        Knowledge expected;
+    } cases[] = {{"UMa", Knowledge::Known},        {"Ori", Knowledge::MostlyMissed},
+                 {"Cru", Knowledge::MostlyMissed}, {"Leo", Knowledge::Learning},
+                 {"Cas", Knowledge::NeverAsked},   {"Cen", Knowledge::NeverAsked}};
+    for (const auto& c : cases) {
+        const chart::ConstellationRecord& centre = centres[c.abbrev];
+        const paper::PagePoint p = paper::MapPointOf(centre.ra, centre.dec);
+        int counts[paper::kKnowledgeCount] = {};
+        constexpr int kHalf = 3;
+        for (int dy = -kHalf; dy <= kHalf; ++dy) {
+            for (int dx = -kHalf; dx <= kHalf; ++dx) {
+                const uint8_t* px =
+                    &rgb[3 * ((static_cast<int>(p.y) + dy) * width + static_cast<int>(p.x) + dx)];
+                for (int k = 0; k < paper::kKnowledgeCount; ++k) {
+                    const paper::Rgb want = paper::KnowledgeColour(static_cast<Knowledge>(k));
+                    const double d =
+                        std::max({std::abs(px[0] - want.r * 255), std::abs(px[1] - want.g * 255),
+                                  std::abs(px[2] - want.b * 255)});
+                    counts[k] += d <= 3 ? 1 : 0;
+                }
+            }
+        }
+        const int expected = counts[static_cast<int>(c.expected)];
+        EXPECT_GT(expected, 49 / 2)
+            << c.abbrev << " is not filled as " << paper::KnowledgeName(c.expected);
+        for (int k = 0; k < paper::kKnowledgeCount; ++k) {
+            if (k != static_cast<int>(c.expected)) {
+                EXPECT_LT(counts[k], expected) << c.abbrev << " shows " << k;
+            }
+        }
+    }
+}
+
+TEST_F(ProgressReport, AnSvgKeepsTheListsAsText) {
+    const e2e::ProgramResult run =
+        paper_test::RunChart({"--progress", "record.tsv", "--out", "report.svg"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string svg = zentest::ReadFile(Path("report.svg"));
+    EXPECT_NE(svg.find("Ori: missed 3 of 3"), std::string::npos);
+    EXPECT_NE(svg.find("Northern sky"), std::string::npos);
+}
+
+TEST_F(ProgressReport, AMissingRecordOrAStrayOptionSaysOneLineAndWritesNothing) {
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--progress", "none.tsv", "--out", "r.pdf"},
+         "zenthora-chart: cannot read the progress record none.tsv\n"},
+        {{"--progress", "record.tsv", "--out", "r.txt"},
+         "zenthora-chart: a progress report is a PDF, SVG or PNG: give --out FILE.pdf\n"},
+        {{"--progress", "record.tsv", "--constellation", "UMa", "--out", "r.pdf"},
+         "zenthora-chart: --progress makes a report alone: give only --data and --out with it\n"},
+        {{"--worksheet", "star", "--count", "2", "--practice", "none.tsv", "--out", "r.pdf"},
+         "zenthora-chart: cannot read the progress record none.tsv\n"},
+    };
+    for (const auto& c : cases) {
+        const e2e::ProgramResult run = paper_test::RunChart(c.args, dir);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.error);
+        EXPECT_FALSE(fs::exists(Path("r.pdf")));
+    }
+}
+
+// The worksheet of a learner who missed five constellations and knows the
+// rest: its key asks the five (each at most once, as a sheet asks no target
+// twice) far more often than the plain sheet of the same seed.
+TEST_F(ProgressReport, APracticeWorksheetAsksTheWeakestTargets) {
+    const std::set<std::string> missed = {"UMa", "Cas", "Cyg", "Leo", "Ori"};
+    {
+        std::ofstream out(Path("weak.tsv"), std::ios::binary);
+        out << "# zenthora progress 1\n";
+        for (int round = 0; round < 5; ++round) {
+            for (int k = 0; k < chart::kConstellationCount; ++k) {
+                const std::string a = chart::AbbrevFor(k);
+                out << Line("2026-01-05", "constellation", a, !missed.count(a) || round < 4);
+            }
+        }
+    }
+    auto keyHits = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> args = {"--worksheet", "constellation", "--count", "20", "--seed",
+                                         "7",           "--out",         "ws.pdf"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const e2e::ProgramResult run = paper_test::RunChart(args, dir);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const int pages = paper_test::ReadPdfInfo(Path("ws.pdf")).pages;
+        int hits = 0;
+        for (const std::string& line : e2e::Lines(paper_test::PdfText(Path("ws.pdf"), pages))) {
+            for (const std::string& a : missed) {
+                hits += line.find(". " + a + " ") != std::string::npos ? 1 : 0;
+            }
+        }
+        return hits;
+    };
+    const int practice = keyHits({"--practice", "weak.tsv"});
+    const int plain = keyHits({});
+    EXPECT_GE(practice, 4) << "plain sheet: " << plain;
+    EXPECT_GT(practice, 3 * std::max(plain, 1));
+}
+
+}  // namespace

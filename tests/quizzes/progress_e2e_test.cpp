@@ -1,0 +1,165 @@
+// The record and practice end to end: zenthora-script runs the quiz scripts
+// of tests/e2e/scripts with --seed 7 and --progress, and the file it leaves is
+// read back line by line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/script_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zentest::Lines;
+using zentest::ReadFile;
+
+class ProgressScript : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(zentest::kScriptDriver));
+        root = zentest::MakeTempDir("zen-progress-e2e");
+        ASSERT_FALSE(root.empty());
+        ASSERT_TRUE(zentest::CopyDataFiles(root / "data"));
+    }
+    void TearDown() override {
+        fs::remove_all(root);
+    }
+    // Runs one script with the record in file; the program's error output back.
+    std::string Run(const std::string& script, const fs::path& file, bool practice = false) {
+        std::vector<std::string> argv = {
+            zentest::kScriptDriver,   "--seed",     "7",          "--data",
+            (root / "data").string(), "--progress", file.string()};
+        if (practice) {
+            argv.push_back("--practice");
+        }
+        argv.push_back(ZEN_SOURCE_DIR "/tests/e2e/scripts/" + script);
+        argv.push_back((root / "out").string());
+        const zentest::ProgramResult run = zentest::RunProgram(argv, "");
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        return run.err;
+    }
+    fs::path root;
+};
+
+// The targets are those the scripts' own comments name for seed 7: with a
+// record and without practice, the draw is unchanged. The star script's Vega
+// answers Deneb; the constellation script's second answer is empty.
+const std::vector<std::string> kExpected = {
+    "# zenthora progress 1",
+    "2026-01-05T12:00:00Z\tconstellation\tDel\tright\tdel",
+    "2026-01-05T12:00:00Z\tconstellation\tCep\twrong\t",
+    "2026-01-05T12:00:00Z\tstar\tAlkaid\tright\talkaid",
+    "2026-01-05T12:00:00Z\tstar\tDeneb\twrong\tVega",
+    "2026-01-05T12:00:00Z\tmessier-number\tM40\tright\t$28",
+    "2026-01-05T12:00:00Z\tmessier-type\tM40\tright\tdbl",
+    "2026-01-05T12:00:00Z\tmessier-number\tM30\twrong\t31",
+};
+
+TEST_F(ProgressScript, SeededQuizzesWriteExactlyTheirAnswersAndTheSameEveryTime) {
+    const fs::path file = root / "new folder" / "progress.tsv";  // its folder is made
+    for (const char* script : {"quiz_constellation.txt", "quiz_star.txt", "quiz_messier.txt"}) {
+        EXPECT_EQ(Run(script, file), "") << script;
+    }
+    EXPECT_EQ(Lines(ReadFile(file.string())), kExpected);
+    // A second seeded run of the same scripts appends the same lines again.
+    const fs::path again = root / "again.tsv";
+    for (const char* script : {"quiz_constellation.txt", "quiz_star.txt", "quiz_messier.txt"}) {
+        Run(script, again);
+    }
+    EXPECT_EQ(ReadFile(again.string()), ReadFile(file.string()));
+    // The refused answers (xyz, Alkai, 102) were never judged and never recorded.
+    EXPECT_EQ(ReadFile(file.string()).find("xyz"), std::string::npos);
+}
+
+TEST_F(ProgressScript, TheTimesComeFromTheMachinesClock) {
+    // The ticks a script lets pass move the recorded time on.
+    const fs::path script = root / "ticks.txt";
+    std::ofstream(script) << "key Enter\nkey 1\nticks 182\ntype del\nkey Enter\nkey Esc\nkey "
+                             "Enter\nkey 6\n";
+    const fs::path file = root / "p.tsv";
+    const zentest::ProgramResult run = zentest::RunProgram(
+        {zentest::kScriptDriver, "--seed", "7", "--data", (root / "data").string(), "--progress",
+         file.string(), script.string(), (root / "out").string()},
+        "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = Lines(ReadFile(file.string()));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "2026-01-05T12:00:09Z\tconstellation\tDel\tright\tdel");  // 182 ticks
+}
+
+TEST_F(ProgressScript, AFileThatCannotBeWrittenIsSaidOnceAndTheRunIsUnchanged) {
+    std::ofstream(root / "blocked") << "a file where a folder should be";
+    const std::string err = Run("quiz_constellation.txt", root / "blocked" / "p.tsv");
+    EXPECT_EQ(err, "Progress is not being recorded: " + (root / "blocked" / "p.tsv").string() +
+                       ": Not a directory\n");
+}
+
+// The five missed, with every other constellation answered right six times:
+// the first 20 questions of a seeded practice run ask them far more often
+// than a uniform draw over the same targets would.
+TEST_F(ProgressScript, PracticeAsksTheMissedFarMoreOften) {
+    const fs::path file = root / "practice.tsv";
+    const std::set<std::string> missed = {"UMa", "Cas", "Cyg", "Leo", "Ori"};
+    const char* all[] = {
+        "And", "Ant", "Aps", "Aqr", "Aql", "Ara", "Ari", "Aur", "Boo", "Cae", "Cam", "Cnc", "CVn",
+        "CMa", "CMi", "Cap", "Car", "Cas", "Cen", "Cep", "Cet", "Cha", "Cir", "Col", "Com", "CrA",
+        "CrB", "Crv", "Crt", "Cru", "Cyg", "Del", "Dor", "Dra", "Equ", "Eri", "For", "Gem", "Gru",
+        "Her", "Hor", "Hya", "Hyi", "Ind", "Lac", "Leo", "LMi", "Lep", "Lib", "Lup", "Lyn", "Lyr",
+        "Men", "Mic", "Mon", "Mus", "Nor", "Oct", "Oph", "Ori", "Pav", "Peg", "Per", "Phe", "Pic",
+        "Psc", "PsA", "Pup", "Pyx", "Ret", "Sge", "Sgr", "Sco", "Scl", "Sct", "Ser", "Sex", "Tau",
+        "Tel", "Tri", "TrA", "Tuc", "UMa", "UMi", "Vel", "Vir", "Vol", "Vul"};
+    {
+        std::ofstream out(file);
+        out << "# zenthora progress 1\n";
+        for (int round = 0; round < 6; ++round) {
+            for (const char* a : all) {
+                if (!missed.count(a)) {
+                    out << "2026-01-01T10:00:00Z\tconstellation\t" << a << "\tright\t" << a << "\n";
+                }
+            }
+        }
+        for (const std::string& a : missed) {
+            out << "2026-01-02T10:00:00Z\tconstellation\t" << a << "\twrong\t\n";
+        }
+    }
+    const size_t before = Lines(ReadFile(file.string())).size();
+    EXPECT_EQ(Run("practice_constellation.txt", file, true), "");
+    const std::vector<std::string> lines = Lines(ReadFile(file.string()));
+    ASSERT_EQ(lines.size(), before + 20);
+    int hits = 0;
+    std::vector<std::string> asked;
+    for (size_t i = before; i < lines.size(); ++i) {
+        const std::string target = lines[i].substr(35, lines[i].find('\t', 35) - 35);
+        asked.push_back(target);
+        hits += missed.count(target) ? 1 : 0;
+    }
+    // The same script without practice: the plain draw of seed 7.
+    const fs::path plainFile = root / "plain.tsv";
+    Run("practice_constellation.txt", plainFile, false);
+    int plainHits = 0;
+    for (const std::string& line : Lines(ReadFile(plainFile.string()))) {
+        if (line[0] != '#') {
+            const std::string target = line.substr(35, line.find('\t', 35) - 35);
+            plainHits += missed.count(target) ? 1 : 0;
+        }
+    }
+    std::cout << "practice run: the five missed asked " << hits
+              << " times in 20 questions; the plain run of the same seed asked them " << plainHits
+              << " times\n";
+    // A uniform draw over at least the 40 targets the limit leaves gives 2.5.
+    EXPECT_GE(hits, 8);
+    EXPECT_GT(hits, 3 * plainHits);
+    // The last five are still never asked again within five.
+    for (size_t i = 1; i < asked.size(); ++i) {
+        for (size_t back = 1; back <= 5 && back <= i; ++back) {
+            EXPECT_NE(asked[i], asked[i - back]) << i;
+        }
+    }
+}
+
+}  // namespace
