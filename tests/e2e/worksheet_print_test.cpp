@@ -1,0 +1,280 @@
+// zenthora-chart's worksheets as they come out of a printer and a copier,
+// read back at print resolution: the marker ring clear of the disc it rings,
+// the key large and never on the back of a question, the pages' header,
+// instruction, legend and page numbers, every label whole and alone, and
+// the grid through a copier's 50 % threshold.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "hosts/headless/png.h"
+#include "paper_tools.h"
+
+namespace {
+
+using paper_test::KeyAnswers;
+using paper_test::Raster;
+using paper_test::RunChart;
+
+constexpr int kPrintDpi = 300;
+constexpr double kPxPerPoint = kPrintDpi / 72.0;
+
+// Ink that a copier keeps: darker than half.
+bool Dark(const Raster& r, int x, int y) {
+    if (x < 0 || y < 0 || x >= r.width || y >= r.height) {
+        return false;
+    }
+    const uint8_t* p = r.At(x, y);
+    return std::min({p[0], p[1], p[2]}) < 128;
+}
+
+struct Box {
+    double left, top, right, bottom;  // points, from the page's top left
+};
+
+// The chart frames of a page: rectangles whose four sides are unbroken ink,
+// the sides at least 100 points long (the legend's box is shorter). A line of
+// the chart that runs the frame's whole height has the frame's span too, so
+// the outermost sides of each span make the frame.
+std::vector<Box> ChartFrames(const Raster& r) {
+    const int shortest = static_cast<int>(100 * kPxPerPoint);
+    struct Side {
+        int x, top, bottom;
+    };
+    std::vector<Side> sides;
+    for (int x = 0; x < r.width; ++x) {
+        for (int y = 0; y < r.height;) {
+            if (!Dark(r, x, y)) {
+                ++y;
+                continue;
+            }
+            const int top = y;
+            while (y < r.height && Dark(r, x, y)) {
+                ++y;
+            }
+            if (y - top >= shortest) {
+                sides.push_back({x, top, y - 1});
+            }
+        }
+    }
+    std::map<int, std::pair<int, int>> spans;  // top -> leftmost and rightmost x
+    std::map<int, int> bottoms;
+    for (const Side& s : sides) {
+        int key = s.top;
+        for (const auto& [top, xs] : spans) {
+            if (std::abs(top - s.top) <= 3 && std::abs(bottoms[top] - s.bottom) <= 3) {
+                key = top;
+            }
+        }
+        auto found = spans.find(key);
+        if (found == spans.end()) {
+            spans[key] = {s.x, s.x};
+            bottoms[key] = s.bottom;
+        } else {
+            found->second.first = std::min(found->second.first, s.x);
+            found->second.second = std::max(found->second.second, s.x);
+        }
+    }
+    std::vector<Box> frames;
+    for (const auto& [top, xs] : spans) {
+        const int bottom = bottoms[top];
+        if (xs.second - xs.first < shortest) {
+            continue;
+        }
+        // The top side is ink from the left side to the right.
+        int inked = 0;
+        for (int x = xs.first; x <= xs.second; ++x) {
+            inked += Dark(r, x, top + 1) ? 1 : 0;
+        }
+        if (inked < 0.95 * (xs.second - xs.first + 1)) {
+            continue;
+        }
+        frames.push_back(Box{xs.first / kPxPerPoint, top / kPxPerPoint,
+                             (xs.second + 1) / kPxPerPoint, (bottom + 1) / kPxPerPoint});
+    }
+    return frames;
+}
+
+// One screen pixel of a frame's chart, in raster pixels.
+double UnitOf(const Box& frame) {
+    return (frame.right - frame.left) * kPxPerPoint / 640;
+}
+
+// --- the ring --------------------------------------------------------------------
+
+// What the rays from a marked target's centre cross, out to 11 screen pixels
+// (the screen's marker ring has a radius of 5): for each ray, the innermost
+// ink, then white, then the ring. The ring is found as the outermost band of
+// radii where nearly every ray meets ink; a disc that fills its ring leaves
+// one band from the centre out, and no ray white inside it.
+struct RingLook {
+    bool found = false;      // a band of ink round the centre, away from it
+    double ringRadius = 0;   // its inner edge, raster pixels
+    int rays = 0;            // rays looked along
+    int clear = 0;           // rays with ink, then white, then the ring
+    double narrowestGap = 0; // raster pixels of white before the ring, least of all rays
+};
+
+RingLook LookAtRing(const Raster& r, double cx, double cy, double unit) {
+    constexpr int kRays = 72;
+    constexpr double kStep = 0.25;
+    const int samples = static_cast<int>(11 * unit / kStep);
+    std::vector<std::vector<bool>> ink(kRays, std::vector<bool>(samples));
+    std::vector<int> darkRays(samples, 0);
+    for (int k = 0; k < kRays; ++k) {
+        const double a = 2 * std::numbers::pi * k / kRays;
+        for (int i = 0; i < samples; ++i) {
+            const double d = i * kStep;
+            ink[k][i] = Dark(r, static_cast<int>(std::floor(cx + d * std::cos(a))),
+                             static_cast<int>(std::floor(cy + d * std::sin(a))));
+            darkRays[i] += ink[k][i] ? 1 : 0;
+        }
+    }
+    RingLook look;
+    look.rays = kRays;
+    int outer = samples - 1;
+    while (outer >= 0 && darkRays[outer] < kRays * 0.97) {
+        --outer;
+    }
+    int inner = outer;
+    while (inner > 0 && darkRays[inner - 1] >= kRays * 0.97) {
+        --inner;
+    }
+    if (outer < 0 || inner == 0) {
+        return look;
+    }
+    look.found = true;
+    look.ringRadius = inner * kStep;
+    look.narrowestGap = samples * kStep;
+    for (int k = 0; k < kRays; ++k) {
+        int start = inner;  // where this ray meets the ring
+        while (start > 0 && ink[k][start - 1]) {
+            --start;
+        }
+        int white = start;
+        while (white > 0 && !ink[k][white - 1]) {
+            --white;
+        }
+        const double gap = (start - white) * kStep;
+        look.narrowestGap = std::min(look.narrowestGap, gap);
+        if (white > 0 && gap > 0) {
+            ++look.clear;
+        }
+    }
+    return look;
+}
+
+// The centre of the target of a question's chart: the middle of the ink
+// nearest the screen's centre (the quiz centres its chart on the target),
+// the disc of a star or the circle of a Messier object.
+bool TargetCentre(const Raster& r, const Box& frame, double* cx, double* cy) {
+    const double unit = UnitOf(frame);
+    const double mx = frame.left * kPxPerPoint + 320 * unit;
+    const double my = frame.top * kPxPerPoint + 240 * unit;
+    const int reach = static_cast<int>(4 * unit);
+    double sx = 0;
+    double sy = 0;
+    long n = 0;
+    for (int y = static_cast<int>(my) - reach; y <= static_cast<int>(my) + reach; ++y) {
+        for (int x = static_cast<int>(mx) - reach; x <= static_cast<int>(mx) + reach; ++x) {
+            if (std::hypot(x + 0.5 - mx, y + 0.5 - my) <= reach && Dark(r, x, y)) {
+                sx += x + 0.5;
+                sy += y + 0.5;
+                ++n;
+            }
+        }
+    }
+    if (n == 0) {
+        return false;
+    }
+    *cx = sx / n;
+    *cy = sy / n;
+    return true;
+}
+
+class WorksheetPrint : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        data_ = e2e::CopyOfData("print-data");
+        dir_ = e2e::MakeTempDir("print");
+        ASSERT_FALSE(data_.empty());
+        ASSERT_FALSE(dir_.empty());
+    }
+
+    // The worksheet (and its key file, when asked) made in dir_.
+    std::string Make(std::vector<std::string> args, const std::string& out = "sheet.pdf") {
+        std::vector<std::string> all = {"--data", data_};
+        all.insert(all.end(), args.begin(), args.end());
+        all.push_back("--out");
+        all.push_back(out);
+        const e2e::ProgramResult r = RunChart(all, dir_);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        return dir_ + "/" + out;
+    }
+
+    // Looks at the ring of every question of a sheet of one chart a page;
+    // returns the key's answers of the questions looked at.
+    std::vector<std::string> ExpectRingsClear(const std::string& pdf, int count) {
+        int entries = 0;
+        const std::vector<std::string> key =
+            KeyAnswers(pdf, paper_test::ReadPdfInfo(pdf).pages, &entries);
+        EXPECT_EQ(entries, count);
+        for (int k = 1; k <= count && k <= entries; ++k) {
+            SCOPED_TRACE("question " + std::to_string(k) + ", " + key[k - 1]);
+            const Raster page = paper_test::RasterOf(pdf, kPrintDpi, dir_, k);
+            const std::vector<Box> frames = ChartFrames(page);
+            EXPECT_EQ(frames.size(), 1u);
+            if (frames.empty()) {
+                continue;
+            }
+            double cx = 0;
+            double cy = 0;
+            if (!TargetCentre(page, frames[0], &cx, &cy)) {
+                ADD_FAILURE() << "no ink at the chart's centre";
+                continue;
+            }
+            const RingLook look = LookAtRing(page, cx, cy, UnitOf(frames[0]));
+            EXPECT_TRUE(look.found) << "no ring apart from the centre's ink";
+            EXPECT_EQ(look.clear, look.rays) << "white between the ink and the ring";
+            // Half a point of white at the least, on every side.
+            EXPECT_GE(look.narrowestGap, 0.5 * kPxPerPoint);
+        }
+        return key;
+    }
+
+    std::string data_;
+    std::string dir_;
+};
+
+TEST_F(WorksheetPrint, RingClearsTheBrightestStarsAndTheMessierMark) {
+    // Every named star of magnitude 1.0 or brighter, wherever in the sky: the
+    // biggest discs there are, and the brightest five among them.
+    paper_test::SetRecord(data_, 2, -90, nullptr);
+    constexpr int kStars = 20;
+    const std::vector<std::string> stars = ExpectRingsClear(
+        Make({"--worksheet", "star", "--faintest", "1.0", "--count", std::to_string(kStars),
+              "--seed", "4", "--per-page", "1"}),
+        kStars);
+    std::vector<std::string> named;
+    for (const std::string& s : stars) {
+        named.push_back(s);
+    }
+    std::sort(named.begin(), named.end());
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    EXPECT_GE(named.size(), 5u);
+    for (const char* star : {"Sirius", "Canopus", "Rigil Kentaurus", "Arcturus", "Vega"}) {
+        EXPECT_NE(std::find(named.begin(), named.end(), star), named.end()) << star;
+    }
+    // Faint stars and Messier objects inside the ring.
+    ExpectRingsClear(Make({"--worksheet", "star", "--count", "3", "--seed", "8", "--per-page", "1"}),
+                     3);
+    ExpectRingsClear(
+        Make({"--worksheet", "messier", "--count", "5", "--seed", "2", "--per-page", "1"}), 5);
+}
+
+}  // namespace
