@@ -277,4 +277,99 @@ TEST_F(WorksheetPrint, RingClearsTheBrightestStarsAndTheMessierMark) {
         Make({"--worksheet", "messier", "--count", "5", "--seed", "2", "--per-page", "1"}), 5);
 }
 
+// --- the key ---------------------------------------------------------------------
+
+// The texts of a page as pdftohtml finds them, each with its font's size in
+// points.
+struct SizedText {
+    double size;
+    std::string text;
+};
+
+std::vector<SizedText> SizedTexts(const std::string& pdf, int page) {
+    const std::string p = std::to_string(page);
+    const std::string xml =
+        paper_test::Tool(ZEN_PDFTOHTML, {"-xml", "-i", "-stdout", "-zoom", "3", "-f", p, "-l", p, pdf});
+    std::smatch m;
+    double zoom = 1;
+    if (std::regex_search(xml, m, std::regex("<page [^>]* width=\"([0-9.]+)\""))) {
+        zoom = std::stod(m[1]) / paper_test::ReadPdfInfo(pdf).width;
+    }
+    std::map<std::string, double> sizes;
+    const std::regex font("<fontspec id=\"([0-9]+)\" size=\"([0-9.]+)\"");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), font); it != std::sregex_iterator();
+         ++it) {
+        sizes[(*it)[1]] = std::stod((*it)[2]) / zoom;
+    }
+    std::vector<SizedText> texts;
+    const std::regex text("<text [^>]*font=\"([0-9]+)\">(.*?)</text>");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), text); it != std::sregex_iterator();
+         ++it) {
+        texts.push_back({sizes[(*it)[1]], std::regex_replace((*it)[2].str(), std::regex("<[^>]*>"), "")});
+    }
+    return texts;
+}
+
+bool Holds(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The key's entries at 10 points or more, the key's first page a front side
+// (odd), with no question on or after it; "1 question" for one.
+void ExpectKey(const std::string& pdf, int count, bool ownFile) {
+    const int pages = paper_test::ReadPdfInfo(pdf).pages;
+    int first = 0;
+    int entries = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const std::string text = paper_test::PdfText(pdf, page);
+        if (first == 0 && Holds(text, "Answer key")) {
+            first = page;
+        }
+        if (first != 0) {
+            EXPECT_FALSE(Holds(text, "Question ")) << "page " << page;
+            EXPECT_TRUE(Holds(text, "Answer key")) << "page " << page;
+            for (const SizedText& t : SizedTexts(pdf, page)) {
+                if (std::regex_search(t.text, std::regex("^[0-9]+\\.\\s"))) {
+                    ++entries;
+                    EXPECT_GE(t.size, 10) << t.text;
+                }
+            }
+        }
+    }
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(first % 2, 1) << "the key starts on page " << first;
+    if (ownFile) {
+        EXPECT_EQ(first, 1);
+    }
+    EXPECT_EQ(entries, count);
+    const std::string about = paper_test::PdfText(pdf, first);
+    const std::string said = std::to_string(count) + (count == 1 ? " question," : " questions,");
+    EXPECT_TRUE(Holds(about, said)) << about;
+    EXPECT_FALSE(count == 1 && Holds(about, "1 questions")) << about;
+}
+
+TEST_F(WorksheetPrint, KeyIsLargeAndStartsOnAFrontPage) {
+    struct Case {
+        const char* kind;
+        int count;
+        int perPage;
+    };
+    // Question pages odd and even in number, one and two a page, the longest
+    // entries (Messier) and the longest keys.
+    const Case cases[] = {{"constellation", 1, 1}, {"constellation", 2, 1}, {"star", 3, 2},
+                          {"star", 5, 2},          {"messier", 4, 1},       {"constellation", 41, 2},
+                          {"messier", 200, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.count) + " by " +
+                     std::to_string(c.perPage));
+        const std::vector<std::string> args = {"--worksheet", c.kind, "--count", std::to_string(c.count),
+                                               "--per-page", std::to_string(c.perPage)};
+        ExpectKey(Make(args), c.count, false);
+        std::vector<std::string> withKey = args;
+        withKey.insert(withKey.end(), {"--key", "key.pdf"});
+        Make(withKey);
+        ExpectKey(dir_ + "/key.pdf", c.count, true);
+    }
+}
+
 }  // namespace
