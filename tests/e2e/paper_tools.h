@@ -145,8 +145,7 @@ inline std::vector<std::string> KeyAnswers(const std::string& pdf, int lastPage,
     const std::regex entry("([0-9]+)\\.\\s+(.*?) \u2014 .*");
     *entries = 0;
     int first = lastPage;
-    while (first > 1 &&
-           PdfText(pdf, first - 1).find("Answer key") != std::string::npos) {
+    while (first > 1 && PdfText(pdf, first - 1).find("Answer key") != std::string::npos) {
         --first;
     }
     std::string text;

@@ -112,11 +112,11 @@ double UnitOf(const Box& frame) {
 // radii where nearly every ray meets ink; a disc that fills its ring leaves
 // one band from the centre out, and no ray white inside it.
 struct RingLook {
-    bool found = false;      // a band of ink round the centre, away from it
-    double ringRadius = 0;   // its inner edge, raster pixels
-    int rays = 0;            // rays looked along
-    int clear = 0;           // rays with ink, then white, then the ring
-    double narrowestGap = 0; // raster pixels of white before the ring, least of all rays
+    bool found = false;       // a band of ink round the centre, away from it
+    double ringRadius = 0;    // its inner edge, raster pixels
+    int rays = 0;             // rays looked along
+    int clear = 0;            // rays with ink, then white, then the ring
+    double narrowestGap = 0;  // raster pixels of white before the ring, least of all rays
 };
 
 RingLook LookAtRing(const Raster& r, double cx, double cy, double unit) {
@@ -256,10 +256,10 @@ TEST_F(WorksheetPrint, RingClearsTheBrightestStarsAndTheMessierMark) {
     // biggest discs there are, and the brightest five among them.
     paper_test::SetRecord(data_, 2, -90, nullptr);
     constexpr int kStars = 20;
-    const std::vector<std::string> stars = ExpectRingsClear(
-        Make({"--worksheet", "star", "--faintest", "1.0", "--count", std::to_string(kStars),
-              "--seed", "4", "--per-page", "1"}),
-        kStars);
+    const std::vector<std::string> stars =
+        ExpectRingsClear(Make({"--worksheet", "star", "--faintest", "1.0", "--count",
+                               std::to_string(kStars), "--seed", "4", "--per-page", "1"}),
+                         kStars);
     std::vector<std::string> named;
     for (const std::string& s : stars) {
         named.push_back(s);
@@ -271,8 +271,8 @@ TEST_F(WorksheetPrint, RingClearsTheBrightestStarsAndTheMessierMark) {
         EXPECT_NE(std::find(named.begin(), named.end(), star), named.end()) << star;
     }
     // Faint stars and Messier objects inside the ring.
-    ExpectRingsClear(Make({"--worksheet", "star", "--count", "3", "--seed", "8", "--per-page", "1"}),
-                     3);
+    ExpectRingsClear(
+        Make({"--worksheet", "star", "--count", "3", "--seed", "8", "--per-page", "1"}), 3);
     ExpectRingsClear(
         Make({"--worksheet", "messier", "--count", "5", "--seed", "2", "--per-page", "1"}), 5);
 }
@@ -288,8 +288,8 @@ struct SizedText {
 
 std::vector<SizedText> SizedTexts(const std::string& pdf, int page) {
     const std::string p = std::to_string(page);
-    const std::string xml =
-        paper_test::Tool(ZEN_PDFTOHTML, {"-xml", "-i", "-stdout", "-zoom", "3", "-f", p, "-l", p, pdf});
+    const std::string xml = paper_test::Tool(
+        ZEN_PDFTOHTML, {"-xml", "-i", "-stdout", "-zoom", "3", "-f", p, "-l", p, pdf});
     std::smatch m;
     double zoom = 1;
     if (std::regex_search(xml, m, std::regex("<page [^>]* width=\"([0-9.]+)\""))) {
@@ -305,7 +305,8 @@ std::vector<SizedText> SizedTexts(const std::string& pdf, int page) {
     const std::regex text("<text [^>]*font=\"([0-9]+)\">(.*?)</text>");
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), text); it != std::sregex_iterator();
          ++it) {
-        texts.push_back({sizes[(*it)[1]], std::regex_replace((*it)[2].str(), std::regex("<[^>]*>"), "")});
+        texts.push_back(
+            {sizes[(*it)[1]], std::regex_replace((*it)[2].str(), std::regex("<[^>]*>"), "")});
     }
     return texts;
 }
@@ -356,20 +357,229 @@ TEST_F(WorksheetPrint, KeyIsLargeAndStartsOnAFrontPage) {
     };
     // Question pages odd and even in number, one and two a page, the longest
     // entries (Messier) and the longest keys.
-    const Case cases[] = {{"constellation", 1, 1}, {"constellation", 2, 1}, {"star", 3, 2},
-                          {"star", 5, 2},          {"messier", 4, 1},       {"constellation", 41, 2},
-                          {"messier", 200, 2}};
+    const Case cases[] = {
+        {"constellation", 1, 1}, {"constellation", 2, 1},  {"star", 3, 2},     {"star", 5, 2},
+        {"messier", 4, 1},       {"constellation", 41, 2}, {"messier", 200, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.count) + " by " +
                      std::to_string(c.perPage));
-        const std::vector<std::string> args = {"--worksheet", c.kind, "--count", std::to_string(c.count),
-                                               "--per-page", std::to_string(c.perPage)};
+        const std::vector<std::string> args = {"--worksheet", c.kind,
+                                               "--count",     std::to_string(c.count),
+                                               "--per-page",  std::to_string(c.perPage)};
         ExpectKey(Make(args), c.count, false);
         std::vector<std::string> withKey = args;
         withKey.insert(withKey.end(), {"--key", "key.pdf"});
         Make(withKey);
         ExpectKey(dir_ + "/key.pdf", c.count, true);
     }
+}
+
+// --- the pages ---------------------------------------------------------------------
+
+std::string OneLine(const std::string& text) {
+    return std::regex_replace(text, std::regex("\\s+"), " ");
+}
+
+TEST_F(WorksheetPrint, PagesSayWhatToDoAndWhereTheyStand) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* instruction;
+    };
+    const Case cases[] = {
+        {{"--worksheet", "constellation"},
+         "Name the constellation drawn in bold in each chart: write its three-letter abbreviation "
+         "or its name."},
+        {{"--worksheet", "star", "--word-bank"}, "Name the circled star in each chart."},
+        {{"--worksheet", "messier"},
+         "Give the Messier number of the circled object in each chart."},
+        {{"--worksheet", "messier", "--ask", "type"},
+         "Give the type of the circled Messier object in each chart: PLN planetary nebula, DFN "
+         "diffuse nebula, GAL galaxy, OCL open cluster, GCL globular cluster, DBL double star."},
+        {{"--worksheet", "messier", "--ask", "both", "--choices", "4", "--paper", "letter"},
+         "Give the Messier number and the type (PLN, DFN, GAL, OCL, GCL, DBL) of the circled "
+         "object in each chart. Tick the right answer of the four under it."},
+    };
+    constexpr int kCount = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(OneLine(c.instruction));
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(),
+                    {"--count", std::to_string(kCount), "--per-page", "2", "--seed", "6"});
+        const std::string pdf = Make(args);
+        const int pages = paper_test::ReadPdfInfo(pdf).pages;
+        ASSERT_EQ(pages, 3);
+        const std::string first = OneLine(paper_test::PdfText(pdf, 1));
+        for (const std::string& part :
+             {std::string("Name:"), std::string("Class:"), std::string("Date:"),
+              std::string("Score:"), "/ " + std::to_string(kCount), std::string(c.instruction),
+              std::string("Legend"), std::string("figure line"),
+              std::string("constellation boundary"), std::string("Messier object"),
+              std::string("Magnitude:")}) {
+            EXPECT_TRUE(Holds(first, part)) << part << " in: " << first;
+        }
+        std::string questions;
+        for (int page = 1; page <= pages; ++page) {
+            const std::string text = OneLine(paper_test::PdfText(pdf, page));
+            const std::string number =
+                "Page " + std::to_string(page) + " of " + std::to_string(pages);
+            EXPECT_TRUE(Holds(text, number)) << number;
+            questions += text;
+        }
+        int entries = 0;
+        const std::vector<std::string> key = KeyAnswers(pdf, pages, &entries);
+        ASSERT_EQ(entries, kCount);
+        for (int k = 1; k <= kCount; ++k) {
+            EXPECT_TRUE(Holds(questions, "Question " + std::to_string(k) + " of 3")) << k;
+        }
+        if (std::find(c.args.begin(), c.args.end(), "--word-bank") != c.args.end()) {
+            EXPECT_TRUE(Holds(first, "Word bank"));
+            for (const std::string& answer : key) {
+                EXPECT_TRUE(Holds(first, answer)) << answer << " in the word bank";
+            }
+        }
+        if (std::find(c.args.begin(), c.args.end(), "--choices") != c.args.end()) {
+            for (const std::string& answer : key) {
+                EXPECT_TRUE(Holds(questions, answer + ",")) << answer << " among the choices";
+            }
+            for (const char* letter : {"A ", "B ", "C ", "D "}) {
+                EXPECT_TRUE(Holds(questions, letter)) << letter;
+            }
+        }
+    }
+}
+
+// Whether a word's box lies within a frame: the font's ascent and descent
+// make the box taller than the ink, a label set against the top or bottom
+// side pokes out by that much.
+bool Inside(const paper_test::Word& w, const Box& f) {
+    const double slack = 0.3 * (w.yMax - w.yMin);
+    return w.xMin >= f.left - 1 && w.xMax <= f.right + 1 && w.yMin >= f.top - slack &&
+           w.yMax <= f.bottom + slack;
+}
+
+bool Meets(const paper_test::Word& w, const Box& f) {
+    return w.xMin < f.right && w.xMax > f.left && w.yMin < f.bottom && w.yMax > f.top;
+}
+
+// Two words printed over each other: their boxes share more than a fifth of
+// the lower one's height across (the boxes run from advance to advance, past
+// the ink by the side bearings of both ends) and half its height down (the
+// ascent and descent of boxes stacked line on line overlap by less).
+bool Overprinted(const paper_test::Word& a, const paper_test::Word& b) {
+    const double across = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+    const double down = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+    const double height = std::min(a.yMax - a.yMin, b.yMax - b.yMin);
+    return across > 0.2 * height && down > 0.5 * height;
+}
+
+TEST_F(WorksheetPrint, EveryLabelWholeAndAlone) {
+    // Every label layer on, so that the charts are as crowded as they come.
+    for (int mode = 1; mode <= 3; ++mode) {
+        paper_test::SetRecord(data_, mode, -30, "YAAYYYY");
+    }
+    const std::vector<std::vector<std::string>> sheets = {
+        {"--worksheet", "constellation", "--seed", "1"},
+        {"--worksheet", "constellation", "--seed", "7", "--choices", "4"},
+        {"--worksheet", "star", "--seed", "2", "--faintest", "1.0"},
+        {"--worksheet", "star", "--seed", "12345", "--paper", "letter"},
+        {"--worksheet", "messier", "--seed", "3", "--ask", "type"},
+        {"--worksheet", "messier", "--seed", "9", "--ask", "both", "--choices", "4"},
+    };
+    int framed = 0;
+    for (const std::vector<std::string>& sheet : sheets) {
+        SCOPED_TRACE(sheet[1] + " seed " + sheet[3]);
+        std::vector<std::string> args = sheet;
+        args.insert(args.end(), {"--count", "4", "--per-page", "2"});
+        const std::string pdf = Make(args);
+        const paper_test::PdfInfo info = paper_test::ReadPdfInfo(pdf);
+        for (int page = 1; page <= 2; ++page) {
+            const std::vector<Box> frames =
+                ChartFrames(paper_test::RasterOf(pdf, kPrintDpi, dir_, page));
+            EXPECT_EQ(frames.size(), 2u) << "page " << page;
+            const std::vector<paper_test::Word> words = paper_test::PdfWords(pdf, page);
+            for (size_t i = 0; i < words.size(); ++i) {
+                const paper_test::Word& w = words[i];
+                EXPECT_TRUE(w.xMin >= 0 && w.xMax <= info.width && w.yMin >= 0 &&
+                            w.yMax <= info.height)
+                    << w.text << " off the page";
+                for (const Box& f : frames) {
+                    if (Meets(w, f)) {
+                        EXPECT_TRUE(Inside(w, f)) << w.text << " cut by the frame, page " << page;
+                        ++framed;
+                    }
+                }
+                for (size_t j = i + 1; j < words.size(); ++j) {
+                    EXPECT_FALSE(Overprinted(w, words[j]))
+                        << w.text << " and " << words[j].text << ", page " << page;
+                }
+                // A choice's box stands 13 points before its letter: nothing
+                // else is written there.
+                if (w.text.size() == 1 && w.text[0] >= 'A' && w.text[0] <= 'D') {
+                    for (const paper_test::Word& o : words) {
+                        const bool sameLine = std::fabs(o.yMin - w.yMin) < 2;
+                        EXPECT_FALSE(sameLine && o.xMax > w.xMin - 14 && o.xMax < w.xMin)
+                            << o.text << " over the box of choice " << w.text << ", page " << page;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(framed, 200);  // the labels of the charts were looked at
+}
+
+TEST_F(WorksheetPrint, GridSurvivesACopier) {
+    // The second question, alone on its page, and the same chart on the screen.
+    const std::string pdf =
+        Make({"--worksheet", "constellation", "--count", "2", "--per-page", "1", "--seed", "3"});
+    int entries = 0;
+    const std::vector<std::string> key =
+        KeyAnswers(pdf, paper_test::ReadPdfInfo(pdf).pages, &entries);
+    ASSERT_EQ(entries, 2);
+    Make({"--mode", "1", "--constellation", key[1]}, "screen.png");
+    hosts::IndexedImage screen;
+    ASSERT_TRUE(hosts::ReadIndexedPng(dir_ + "/screen.png", &screen));
+    const Raster page = paper_test::RasterOf(pdf, kPrintDpi, dir_, 2);
+    const std::vector<Box> frames = ChartFrames(page);
+    ASSERT_EQ(frames.size(), 1u);
+    const Box& f = frames[0];
+    const double unit = UnitOf(f);
+    long grid = 0;
+    long kept = 0;
+    for (int y = 0; y < screen.height; ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+            if (screen.indices[y * screen.width + x] != 1) {
+                continue;
+            }
+            ++grid;
+            const int px = static_cast<int>(f.left * kPxPerPoint + (x + 0.5) * unit);
+            const int py = static_cast<int>(f.top * kPxPerPoint + (y + 0.5) * unit);
+            bool dark = false;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    dark = dark || Dark(page, px + dx, py + dy);
+                }
+            }
+            kept += dark ? 1 : 0;
+        }
+    }
+    ASSERT_GT(grid, 500);
+    EXPECT_GE(static_cast<double>(kept) / grid, 0.8) << kept << " of " << grid;
+    // The grid's numbers ("10°", "6h") keep their ink too.
+    int numbers = 0;
+    for (const paper_test::Word& w : paper_test::PdfWords(pdf, 2)) {
+        if (!Meets(w, f) || !std::regex_match(w.text, std::regex("[-+\u2212]?[0-9]+(\u00b0|h)"))) {
+            continue;
+        }
+        ++numbers;
+        long ink = 0;
+        for (int y = static_cast<int>(w.yMin * kPxPerPoint); y < w.yMax * kPxPerPoint; ++y) {
+            for (int x = static_cast<int>(w.xMin * kPxPerPoint); x < w.xMax * kPxPerPoint; ++x) {
+                ink += Dark(page, x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 40) << w.text;
+    }
+    EXPECT_GE(numbers, 3);
 }
 
 }  // namespace
