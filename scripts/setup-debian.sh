@@ -20,7 +20,7 @@ libcairo2-dev fonts-dejavu-core"
 deb_packages="dpkg-dev file"
 # Tests: GoogleTest, Xvfb and xauth (xvfb-run) with xdotool for the window
 # tests, qemu-user to run zenthora87 on any x86-64 machine, poppler-utils
-# (pdfinfo, pdftotext, pdftoppm) and xmllint to read the charts on paper back,
+# (pdfinfo, pdftotext, pdftoppm, pdftohtml) and xmllint to read the charts on paper back,
 # librsvg2-bin (rsvg-convert) to draw the scalable icon as a desktop does,
 # the checkers of what is installed: lintian (the package),
 # desktop-file-utils (the desktop entry), appstream (the metainfo), man-db

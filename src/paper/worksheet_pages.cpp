@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <sstream>
 
 namespace paper {
 
@@ -16,8 +17,11 @@ constexpr double kTextSize = 11;
 constexpr double kHeadingSize = 12;
 constexpr double kHeadingGap = 20;  // from a question's top to its chart
 constexpr double kAnswerGap = 34;   // under the chart: the answer line
-constexpr double kChoicesGap = 40;  // under the chart: four choices
-constexpr double kSlotGap = 14;     // between two questions of a page
+constexpr double kChoicesGap = 44;  // under the chart: four choices, in one row or two
+constexpr double kChoiceBox = 9;    // the box to tick, before the choice's letter
+constexpr double kChoiceIndent = 13;
+constexpr double kChoiceSpacing = 16;
+constexpr double kSlotGap = 14;  // between two questions of a page
 constexpr double kLegendHeight = 74;
 constexpr double kLine = 0.6;
 constexpr double kKeyTitleSize = 16;
@@ -119,7 +123,12 @@ double DrawFirstPageHeader(Document* d, const SheetLayout& layout, int questions
     }
     y += 24;
     SetTextFont(cr, kTextSize, true);
-    y = WrapWords(d, {layout.instruction}, " ", kMargin, y, width, 15);
+    std::vector<std::string> words;
+    std::istringstream instruction(layout.instruction);
+    for (std::string w; instruction >> w;) {
+        words.push_back(w);
+    }
+    y = WrapWords(d, words, " ", kMargin, y, width, 15);
     if (!wordBank.empty()) {
         SetTextFont(cr, kTextSize, true);
         WriteText(d, kMargin, y + 2, "Word bank");
@@ -242,16 +251,23 @@ void DrawAnswerSpace(Document* d, const SheetLayout& layout, ChartPlace chart,
              chart.left + width * 0.75);
         return;
     }
-    // Four boxes to tick, each with its letter and answer.
-    const double column = width / 4;
+    // Four boxes to tick, each with its letter and answer: in one row, or in
+    // two rows of two when a choice would run into the next one's box.
+    std::vector<std::string> texts;
+    double widest = 0;
     for (size_t i = 0; i < question.choices.size(); ++i) {
-        const double x = chart.left + i * column;
+        texts.push_back(std::string(1, static_cast<char>('A' + i)) + "  " + question.choices[i]);
+        widest = std::max(widest, TextWidth(cr, texts.back()));
+    }
+    const int columns = kChoiceIndent + widest + kChoiceBox <= width / 4 ? 4 : 2;
+    const double column = width / columns;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const double x = chart.left + (i % columns) * column;
+        const double y = base + static_cast<double>(i / columns) * kChoiceSpacing;
         cairo_set_line_width(cr, 0.8);
-        cairo_rectangle(cr, x, base - 9, 9, 9);
+        cairo_rectangle(cr, x, y - kChoiceBox, kChoiceBox, kChoiceBox);
         cairo_stroke(cr);
-        const std::string text =
-            std::string(1, static_cast<char>('A' + i)) + "  " + question.choices[i];
-        WriteText(d, x + 13, base, text);
+        WriteText(d, x + kChoiceIndent, y, texts[i]);
     }
 }
 

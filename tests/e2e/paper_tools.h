@@ -92,10 +92,12 @@ struct Raster {
     }
 };
 
-// Page 1 of a PDF at the given resolution, read from poppler's PPM.
-inline Raster RasterOf(const std::string& pdf, int dpi, const std::string& dir) {
+// A page of a PDF (the first unless told) at the given resolution, read from
+// poppler's PPM.
+inline Raster RasterOf(const std::string& pdf, int dpi, const std::string& dir, int page = 1) {
     const std::string base = dir + "/raster";
-    Tool(ZEN_PDFTOPPM, {"-r", std::to_string(dpi), "-f", "1", "-l", "1", "-singlefile", pdf, base});
+    const std::string p = std::to_string(page);
+    Tool(ZEN_PDFTOPPM, {"-r", std::to_string(dpi), "-f", p, "-l", p, "-singlefile", pdf, base});
     const std::string ppm = e2e::ReadFile(base + ".ppm");
     Raster r;
     // "P6 W H 255" and one white-space byte before the pixels.
@@ -119,6 +121,46 @@ inline Raster RasterOf(const std::string& pdf, int dpi, const std::string& dir) 
 // failure of the test when the file does not parse.
 inline std::string XPath(const std::string& file, const std::string& expression) {
     return Tool(ZEN_XMLLINT, {"--xpath", expression, file});
+}
+
+// --- worksheets -------------------------------------------------------------------
+
+// Writes the south limit and the layer letters (nullptr: kept) of one mode's
+// CONFIG.DAT record.
+inline void SetRecord(const std::string& data, int mode, int southLimit, const char* letters) {
+    std::fstream file(data + "/CONFIG.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(11 * (mode - 1) + 2);
+    const char limit[2] = {static_cast<char>(southLimit & 0xFF),
+                           static_cast<char>((southLimit >> 8) & 0xFF)};
+    file.write(limit, 2);
+    if (letters != nullptr) {
+        file.write(letters, 7);
+    }
+}
+
+// The answers of the key (its pages end the document): what stands between
+// "k." and the dash of each entry, in order.
+inline std::vector<std::string> KeyAnswers(const std::string& pdf, int lastPage, int* entries) {
+    std::vector<std::string> answers;
+    const std::regex entry("([0-9]+)\\.\\s+(.*?) \u2014 .*");
+    *entries = 0;
+    int first = lastPage;
+    while (first > 1 && PdfText(pdf, first - 1).find("Answer key") != std::string::npos) {
+        --first;
+    }
+    std::string text;
+    for (int page = first; page <= lastPage; ++page) {
+        text += PdfText(pdf, page);
+    }
+    for (const std::string& line : e2e::Lines(text)) {
+        std::smatch m;
+        if (std::regex_match(line, m, entry)) {
+            ++*entries;
+            EXPECT_EQ(std::stoi(m[1]), *entries) << line;
+            answers.push_back(m[2]);
+        }
+    }
+    return answers;
 }
 
 }  // namespace paper_test

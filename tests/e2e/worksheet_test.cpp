@@ -18,15 +18,8 @@ namespace fs = std::filesystem;
 
 using paper_test::RunChart;
 
-// Writes the layer letters and the south limit of one mode's CONFIG.DAT record.
-void SetRecord(const std::string& data, int mode, int southLimit, const char* letters) {
-    std::fstream file(data + "/CONFIG.DAT", std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(11 * (mode - 1) + 2);
-    const char limit[2] = {static_cast<char>(southLimit & 0xFF),
-                           static_cast<char>((southLimit >> 8) & 0xFF)};
-    file.write(limit, 2);
-    file.write(letters, 7);
-}
+using paper_test::KeyAnswers;
+using paper_test::SetRecord;
 
 class Worksheet : public ::testing::Test {
    protected:
@@ -86,32 +79,6 @@ class Worksheet : public ::testing::Test {
     std::string data_;
     std::string dir_;
 };
-
-// The answers of the key (its pages end the document): what stands between
-// "k." and the dash of each entry, in order.
-std::vector<std::string> KeyAnswers(const std::string& pdf, int lastPage, int* entries) {
-    std::vector<std::string> answers;
-    const std::regex entry("([0-9]+)\\.\\s+(.*?) \u2014 .*");
-    *entries = 0;
-    int first = lastPage;
-    while (first > 1 &&
-           paper_test::PdfText(pdf, first - 1).find("Answer key") != std::string::npos) {
-        --first;
-    }
-    std::string text;
-    for (int page = first; page <= lastPage; ++page) {
-        text += paper_test::PdfText(pdf, page);
-    }
-    for (const std::string& line : e2e::Lines(text)) {
-        std::smatch m;
-        if (std::regex_match(line, m, entry)) {
-            ++*entries;
-            EXPECT_EQ(std::stoi(m[1]), *entries) << line;
-            answers.push_back(m[2]);
-        }
-    }
-    return answers;
-}
 
 TEST_F(Worksheet, KeyHoldsTheAnswersOfTheQuizRunWithTheSameSeed) {
     struct Case {
