@@ -62,6 +62,8 @@ void UseInstalledData(const std::string& installed) {
         machine::PlaceFile(name.string(), (fs::path(user) / name).string(),
                            (fs::path(installed) / name).string());
     }
+}
+
 // The XDG rule: $variable when it is an absolute path, else home/fallback;
 // with the subfolder of the program's own.
 std::string UserFolder(const char* variable, const char* fallback) {
