@@ -4,9 +4,12 @@
 // Messier object still makes a readable worksheet, and a catalogue error that
 // ends a chart or a worksheet with its document half drawn leaves no file and,
 // in the sanitizer build, nothing the leak check reports.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -158,6 +161,37 @@ TEST_F(PaperDamage, ACatalogueOrRecordThatIsAFifoIsRefusedAtOnce) {
     EXPECT_EQ(r.err.rfind("Progress is not being recorded: " + dir_ + "/record.tsv", 0), 0u)
         << r.err;
     EXPECT_TRUE(fs::is_fifo(dir_ + "/record.tsv"));
+}
+
+// A script named on the command line may be a pipe on purpose
+// (zenthora-script <(make-script) OUT): it is read to its end, however long
+// its writer takes to open it.
+TEST_F(PaperDamage, AScriptGivenThroughAPipeIsReadToItsEnd) {
+    const std::string pipe = dir_ + "/script.zs";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int pid =
+        e2e::StartProgram({ZEN_SCRIPT_BIN, "--seed", "7", "--data", data_, pipe, dir_ + "/out"},
+                          dir_, {}, dir_ + "/run.out", dir_ + "/run.err");
+    // The program opens its end first; the writer's open succeeds from then on.
+    int writer = -1;
+    for (int tries = 0; writer < 0 && tries < kSecondsToEnd * 20; ++tries) {
+        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer < 0) {
+            usleep(50000);
+        }
+    }
+    ASSERT_GE(writer, 0) << "zenthora-script never opened the pipe";
+    const std::string script = "snap title\nkey Enter\nsnap menu\nkey 6\n";
+    EXPECT_EQ(write(writer, script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    close(writer);
+    int code = -1;
+    const bool ended = e2e::WaitForEnd(pid, kSecondsToEnd, &code);
+    if (!ended) {
+        e2e::KillProgram(pid);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(code, 0) << e2e::ReadFile(dir_ + "/run.err");
+    EXPECT_NE(e2e::ReadFile(dir_ + "/out/menu.txt").find("End Program"), std::string::npos);
 }
 
 // Whatever the bytes of M1's type code (its length byte or a character), the
