@@ -225,6 +225,9 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, &options, &error)) {
         return Fail(options.briefError ? error : error + "\n" + kUsage);
     }
+    // The script is the user's own argument, not a data file: it may be a pipe
+    // on purpose (zenthora-script <(make-script) OUT), so its open waits for
+    // the writer as a shell's reader would.
     std::ifstream scriptFile(options.scriptPath, std::ios::binary);
     if (!scriptFile) {
         return Fail("cannot read script " + options.scriptPath);

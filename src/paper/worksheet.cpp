@@ -12,17 +12,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "chart/catalogue.h"
 #include "chart/frame.h"
 #include "chart/layers.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
-#include "machine/fileplaces.h"
+#include "machine/machine.h"
 #include "paper/vector_chart.h"
 #include "paper/worksheet_pages.h"
 #include "quizzes/constquiz.h"
@@ -38,6 +38,8 @@ namespace {
 // Draws of a target already on the sheet before a question is given up as a
 // repeat (the quiz draws each eligible target alike, so far fewer are needed).
 constexpr int kMostRedraws = 100000;
+// The list files are read a piece of this size at a time.
+constexpr long kListChunk = 4096;
 
 // The full names of the F1 lists: abbreviation or type code, then the name.
 using NameList = std::map<std::string, std::string>;
@@ -48,11 +50,23 @@ struct Names {
 };
 
 // The lines "KEY  Name" of a list file, the names as UTF-8; empty when the
-// file cannot be read (the key then gives the codes alone).
+// file cannot be read (the key then gives the codes alone). The file is opened
+// as the tutor opens its lists, where the machine keeps them (the installed
+// data folder, say) and never so that the open waits: a FIFO or a device
+// under the name is a list that cannot be read, at once.
 NameList ReadNameList(const char* fileName) {
     NameList list;
-    // Where the machine's files are (the installed data folder, say).
-    std::ifstream in(machine::FileLocation(fileName, false), std::ios::binary);
+    machine::DosFile* file = machine::OpenFile(fileName, machine::FileMode::Read);
+    if (!file) {
+        return list;
+    }
+    std::string text;
+    char chunk[kListChunk];
+    for (long got; (got = machine::ReadFile(file, chunk, kListChunk)) > 0;) {
+        text.append(chunk, static_cast<size_t>(got));
+    }
+    machine::CloseFile(file);
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
@@ -130,13 +144,15 @@ SheetQuestion DescribeObject(int n, Ask ask, const Names& names) {
     const std::string code = Utf8Of(object.type);
     const std::string typeName = NameIn(names.types, object.type);
     const std::string type = typeName.empty() ? code : typeName + " (" + code + ")";
-    const std::string key =
-        number + " \u2014 " + type + ", " + ConstellationNamed(names, object.constellation);
+    // A damaged record's empty code leaves the key the number and constellation.
+    const std::string key = number + " \u2014 " + (type.empty() ? "" : type + ", ") +
+                            ConstellationNamed(names, object.constellation);
     switch (ask) {
         case Ask::Type:
             return SheetQuestion{"", type, key, {}};
         case Ask::Both:
-            return SheetQuestion{std::to_string(n), number + ", " + code, key, {}};
+            return SheetQuestion{
+                std::to_string(n), code.empty() ? number : number + ", " + code, key, {}};
         case Ask::Number:
             break;
     }
