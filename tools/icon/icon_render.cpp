@@ -21,6 +21,9 @@ constexpr double kFaintest = 4.6;  // fainter stars would only speckle a small i
 constexpr double kMargin = 0.12;   // of the square, around the figure
 constexpr int kSamples = 8;        // per pixel and axis
 constexpr double kCorner = 0.18;   // radius of the rounded square's corners
+// A maskable icon's launcher may cut it to a circle of 0.4 of its width
+// around the centre: the figure's square, shrunk by this, fits inside.
+constexpr double kMaskableScale = 0.72;
 
 struct Colour {
     double r, g, b;
@@ -117,7 +120,22 @@ IconChart ProjectIconChart(const std::string& dataDir) {
     return result;
 }
 
-std::vector<uint32_t> DrawIcon(const IconChart& chart, int size) {
+std::vector<uint32_t> DrawIcon(const IconChart& given, int size, IconShape shape) {
+    const bool maskable = shape == IconShape::Maskable;
+    IconChart chart = given;
+    if (maskable) {
+        const auto shrink = [](IconPoint* p) {
+            p->x = 0.5 + (p->x - 0.5) * kMaskableScale;
+            p->y = 0.5 + (p->y - 0.5) * kMaskableScale;
+        };
+        for (IconChart::Line& line : chart.lines) {
+            shrink(&line.a);
+            shrink(&line.b);
+        }
+        for (IconChart::Star& star : chart.stars) {
+            shrink(&star.at);
+        }
+    }
     std::vector<uint32_t> out(static_cast<size_t>(size) * size);
     const double lineHalfWidth = std::max(0.012, 0.55 / size);
     std::vector<const IconChart::Line*> nearLines;
@@ -146,7 +164,7 @@ std::vector<uint32_t> DrawIcon(const IconChart& chart, int size) {
                 for (int sx = 0; sx < kSamples; ++sx) {
                     const IconPoint p{(x + (sx + 0.5) / kSamples) / size,
                                       (y + (sy + 0.5) / kSamples) / size};
-                    if (!InsideShape(p.x, p.y)) {
+                    if (!maskable && !InsideShape(p.x, p.y)) {
                         continue;
                     }
                     ++covered;
