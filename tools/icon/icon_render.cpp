@@ -22,8 +22,9 @@ constexpr double kMargin = 0.12;   // of the square, around the figure
 constexpr int kSamples = 8;        // per pixel and axis
 constexpr double kCorner = 0.18;   // radius of the rounded square's corners
 // A maskable icon's launcher may cut it to a circle of 0.4 of its width
-// around the centre: the figure's square, shrunk by this, fits inside.
+// around the centre: Orion's figure, shrunk by this, fits inside.
 constexpr double kMaskableScale = 0.72;
+constexpr double kSafeRadius = 0.4;
 
 struct Colour {
     double r, g, b;
@@ -132,8 +133,15 @@ std::vector<uint32_t> DrawIcon(const IconChart& given, int size, IconShape shape
             shrink(&line.a);
             shrink(&line.b);
         }
-        for (IconChart::Star& star : chart.stars) {
+        // Stars of the square's corners would fall outside the circle.
+        chart.stars.clear();
+        for (IconChart::Star star : given.stars) {
             shrink(&star.at);
+            const double reach = std::hypot(star.at.x - 0.5, star.at.y - 0.5) +
+                                 StarRadius(star.magnitude, size) + 1.0 / size;
+            if (reach <= kSafeRadius) {
+                chart.stars.push_back(star);
+            }
         }
     }
     std::vector<uint32_t> out(static_cast<size_t>(size) * size);
