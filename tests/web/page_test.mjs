@@ -34,8 +34,7 @@ for (const name of ['site', 'script-bin', 'data', 'out']) {
     throw new Error(`--${name} is missing`);
   }
 }
-const kEnded = (code) =>
-  `The program has ended (exit code ${code}). Reload the page to play again.`;
+const kEnded = (code) => `The program has ended (exit code ${code}).`;
 const kScreenTimeoutMs = 15000;
 
 let browser;
@@ -265,7 +264,10 @@ test('the title picture, the main menu and End Program are the native screens', 
   const script = readFileSync(join(e2eScripts, 'mainmenu.zs'), 'utf8');
   const {snaps} = runNative('mainmenu', script);
   await onPage('', async (page) => {
-    assert.equal(await page.$eval('#hint', (e) => e.hidden), false);
+    // The hint comes once the title waits for its key, not while loading.
+    await expectScreen(page, snaps, 'title');
+    await page.waitForFunction(() => !document.getElementById('hint').hidden,
+                               {timeout: kScreenTimeoutMs});
     await replay(page, script, snaps);
     await waitForStatus(page, kEnded(0));
     assert.equal(await page.$eval('#hint', (e) => e.hidden), true);
@@ -460,9 +462,9 @@ test('a missing or damaged data file gives the native file-error report', async 
 
 test('a site without one of its program files says so on the status line', async () => {
   const reports = {
-    'zenthora.js': /could not start: the site has no zenthora\.js/,
-    'zenthora.wasm': /The tutor stopped: .*wasm/,
-    'zenthora.data': /could not start: .*zenthora\.data/,
+    'zenthora.js': /^The site's file zenthora\.js is missing or damaged/,
+    'zenthora.wasm': /^The site's file zenthora\.wasm is missing or damaged/,
+    'zenthora.data': /^The site's file zenthora\.data is missing or damaged/,
   };
   for (const [file, report] of Object.entries(reports)) {
     damage = new Map([[file, () => null]]);
@@ -480,23 +482,36 @@ test('a site without one of its program files says so on the status line', async
   }
 });
 
-test('the picture fills the largest 4:3 box of the window, with crisp pixels', async () => {
+test('the picture fills the largest 4:3 box of the window, or a whole-number scale of it, ' +
+     'with crisp pixels', async () => {
   const {snaps} = runNative('scale', 'snap title\nkey Enter\nsnap menu\n');
   await onPage('', async (page) => {
-    // Letterboxed: as wide as the stage, or as high, centred, in both modes.
-    // The page fits the canvas on the window's resize event, which the
-    // browser delivers after the viewport has changed: measure until the
-    // canvas has been fitted to the stage (or a few seconds have passed).
+    // Letterboxed and centred, in both modes: as wide as the stage or as
+    // high; or, for graphics, the largest whole number of device pixels per
+    // pixel when that comes close (85 %) to the largest box. The page fits
+    // the canvas on the window's resize event, which the browser delivers
+    // after the viewport has changed: measure until the canvas has been
+    // fitted to the stage (or a few seconds have passed).
     const measure = () => page.evaluate(() => {
       const stage = document.getElementById('stage').getBoundingClientRect();
       const canvas = document.getElementById('screen');
       const shown = canvas.getBoundingClientRect();
       return {stage: [stage.left, stage.top, stage.width, stage.height],
               shown: [shown.left, shown.top, shown.width, shown.height],
-              rendering: getComputedStyle(canvas).imageRendering};
+              rendering: getComputedStyle(canvas).imageRendering,
+              graphics: canvas.width === 640, ratio: window.devicePixelRatio};
     });
-    const fitsStage = (box) => Math.abs(box.shown[2] - box.stage[2]) <= 1 ||
-                               Math.abs(box.shown[3] - box.stage[3]) <= 1;
+    const sizeOf = (box) => {
+      const largest = Math.min(box.stage[2], box.stage[3] * 4 / 3);
+      const whole = Math.floor(largest * box.ratio / 640);
+      const wholeWidth = whole * 640 / box.ratio;
+      return {largest, whole: box.graphics && whole >= 1 && wholeWidth >= largest * 0.85 ?
+        wholeWidth : null};
+    };
+    const fitsStage = (box) => {
+      const {largest, whole} = sizeOf(box);
+      return Math.abs(box.shown[2] - (whole ?? largest)) <= 1;
+    };
     const expectFitted = async (what) => {
       let box = await measure();
       for (let tries = 0; tries < 50 && !fitsStage(box); ++tries) {
@@ -505,17 +520,23 @@ test('the picture fills the largest 4:3 box of the window, with crisp pixels', a
       }
       const [sx, sy, sw, sh] = box.stage;
       const [x, y, w, h] = box.shown;
+      const {largest, whole} = sizeOf(box);
       assert.ok(Math.abs(w * 3 - h * 4) <= 4, `${what}: ${w}x${h} is not 4:3`);
-      assert.ok(Math.abs(w - sw) <= 1 || Math.abs(h - sh) <= 1, `${what}: not the largest box`);
+      assert.ok(Math.abs(w - (whole ?? largest)) <= 1,
+                `${what}: ${w} wide, the largest box ${largest}, the whole-number scale ${whole}`);
       assert.ok(w <= sw + 0.5 && h <= sh + 0.5, `${what}: larger than the stage`);
       assert.ok(Math.abs((x - sx) * 2 + w - sw) <= 2 && Math.abs((y - sy) * 2 + h - sh) <= 2,
                 `${what}: not centred`);
       assert.equal(box.rendering, 'pixelated', what);
+      return whole !== null;
     };
     await expectScreen(page, snaps, 'title');
     await expectFitted('graphics in a tall window');
     await page.setViewport({width: 1500, height: 600});
     await expectFitted('graphics in a wide window');
+    // Twice the VGA size and a little more: the picture is exactly twice.
+    await page.setViewport({width: 1400, height: 1060});
+    assert.ok(await expectFitted('graphics at a little over twice'), 'a whole-number scale');
     await pressChord(page, ['Enter']);
     await expectScreen(page, snaps, 'menu');
     await expectFitted('text in a wide window');

@@ -32,6 +32,7 @@ int zen_web_restore(const char* name, int size);
 void zen_web_store(const char* name);
 int zen_web_seed(uint32_t* seed);
 void zen_web_ended(int code);
+void zen_web_first_wait();
 }
 
 namespace hosts {
@@ -64,6 +65,8 @@ class Web : public Backend {
     }
     void Key(const BrowserKeyPress& press, BrowserKeyUse* use);
     void Paste(const std::string& text);
+    void Typed(const std::string& before, const std::string& after);
+    bool InputAction(const std::string& inputType);
     void MouseMoved(int dx, int dy);
     void MouseButton(int button);
 
@@ -81,6 +84,7 @@ class Web : public Backend {
     bool open_ = false;
     bool ended_ = false;
     bool inputQueued_ = false;
+    bool waited_ = false;  // the program has waited for input once
     std::string keptFile_;
     int mouseX_ = 0;  // travel not yet turned into steps
     int mouseY_ = 0;
@@ -105,6 +109,11 @@ bool Web::OpenDisplay(std::string* error) {
 }
 
 void Web::WaitForEvent() {
+    if (!waited_) {
+        waited_ = true;
+        Present();
+        zen_web_first_wait();  // the page may now invite the first key
+    }
     const uint32_t startTick = Ticks();
     inputQueued_ = false;
     for (;;) {
@@ -192,6 +201,23 @@ void Web::Paste(const std::string& text) {
     }
 }
 
+void Web::Typed(const std::string& before, const std::string& after) {
+    for (uint16_t key : EditedTextKeys(before, after)) {
+        PushKey(key);
+        Queued();
+    }
+}
+
+bool Web::InputAction(const std::string& inputType) {
+    uint16_t word = 0;
+    if (!InputActionKey(inputType, &word)) {
+        return false;
+    }
+    PushKey(word);
+    Queued();
+    return true;
+}
+
 void Web::MouseMoved(int dx, int dy) {
     // Travel in one direction becomes steps; what is left waits for more.
     auto steps = [this](int* travel, MouseEvent forward, MouseEvent back) {
@@ -261,6 +287,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zen_web_key(const char* key, const char* cod
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_paste(const char* text) {
     hosts::TheBackend().Paste(text);
+}
+
+// An edit of the page's text input: the text it held before and holds now.
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_typed(const char* before, const char* after) {
+    hosts::TheBackend().Typed(before, after);
+}
+
+// An input event of the text input that changes no text; 1 when it is a key.
+extern "C" EMSCRIPTEN_KEEPALIVE int zen_web_input_action(const char* inputType) {
+    return hosts::TheBackend().InputAction(inputType) ? 1 : 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_mouse_move(int dx, int dy) {
