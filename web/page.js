@@ -134,6 +134,7 @@
   });
   function showTouchKeys(on) {
     body.classList.toggle('touch', on);
+    hint.textContent = on ? 'Tap a key to start' : 'Click or press a key to start';
     $('touch-button').setAttribute('aria-pressed', String(on));
     fit();
   }
@@ -300,10 +301,6 @@
   const program = document.createElement('script');
   program.src = `zenthora.js?v=${build}`;
   program.onload = start;
-  // The service worker refuses the files of a build it no longer keeps.
-  program.onerror = () => fetch(program.src).then((r) => r.status === 410).catch(() => false)
-      .then((replaced) => showFailure(replaced ?
-        'A new version of the tutor arrived while this page was loading. Reload the page.' :
-        siteFileFailure('zenthora.js')));
+  program.onerror = () => showFailure(siteFileFailure('zenthora.js'));
   document.body.appendChild(program);
 })();

@@ -1,26 +1,33 @@
 // The site kept for offline use. Each build has a cache of its own, named by
-// the build, filled whole before the worker takes over; the caches of other
-// builds are deleted when it does. The page asks for its files with the
-// build in the address (?v=BUILD), so a page of one build is only ever given
-// that build's files: a file of a build no longer kept is refused, never
-// replaced by another build's.
+// the build and filled whole before the worker takes over. The page itself
+// comes from the network while there is one (revalidated, so an unchanged
+// page costs a few hundred bytes) and from the cache without: a new build is
+// the one shown on the next visit. The page asks for its other files with
+// its build in the address (?v=BUILD), so a page of one build is only ever
+// given that build's files. The build before the current one is kept too, so
+// that a page still open on it can play again; older ones are deleted.
 'use strict';
 const kBuild = '@ZEN_BUILD@';
 const kCache = 'zenthora-' + kBuild;
 const kFiles = [@ZEN_FILES@];
+const kKeptBuilds = 2;
 
 self.addEventListener('install', (event) => {
-  // Past the browser's HTTP cache, so that the files are this build's.
+  // Revalidated with the server, so that the files are this build's (an
+  // unchanged file costs a 304).
   event.waitUntil(caches.open(kCache)
       .then((cache) => cache.addAll(kFiles.map((f) => new Request(f, {cache: 'no-cache'}))))
       .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
+  // The cache names come in the order they were made: the last are the newest.
   event.waitUntil(caches.keys()
-      .then((names) => Promise.all(names
-          .filter((name) => name.startsWith('zenthora-') && name !== kCache)
-          .map((name) => caches.delete(name))))
+      .then((names) => {
+        const builds = names.filter((name) => name.startsWith('zenthora-') && name !== kCache);
+        return Promise.all(builds.slice(0, Math.max(0, builds.length - (kKeptBuilds - 1)))
+            .map((name) => caches.delete(name)));
+      })
       .then(() => self.clients.claim()));
 });
 
@@ -32,17 +39,16 @@ self.addEventListener('fetch', (event) => {
       !url.pathname.startsWith(scope.pathname)) {
     return;
   }
-  const build = url.searchParams.get('v');
-  if (build !== null && build !== kBuild) {
-    event.respondWith(caches.has('zenthora-' + build).then((kept) => kept ?
-        caches.open('zenthora-' + build).then((c) => c.match(request)).then((r) => r || fetch(request)) :
-        new Response('This file belongs to another build of the site.',
-                     {status: 410, statusText: 'Another build'})));
-    return;
+  if (url.pathname === scope.pathname || url.pathname === scope.pathname + 'index.html') {
+    // The page, whatever its parameters: the network's, else the kept one.
+    event.respondWith(fetch(request.url, {cache: 'no-cache'}).catch(() =>
+      caches.open(kCache).then((cache) => cache.match('./')).then((kept) => kept ||
+          Response.error())));
+  } else if (url.searchParams.has('v')) {
+    // A file of one build: from whichever cache keeps that build.
+    event.respondWith(caches.match(request).then((kept) => kept || fetch(request)));
+  } else {
+    event.respondWith(caches.open(kCache).then((cache) => cache.match(request))
+        .then((kept) => kept || fetch(request)));
   }
-  // The page itself, whatever its parameters, is this build's index.html.
-  const page = url.pathname === scope.pathname || url.pathname === scope.pathname + 'index.html';
-  event.respondWith(caches.open(kCache)
-      .then((cache) => page ? cache.match('./') : cache.match(request))
-      .then((response) => response || fetch(request)));
 });
