@@ -64,6 +64,7 @@ struct State {
     long toneMs = 0;             // how long it has sounded, in delays
     long maxAvail = 600000;
     int closeExitCode = 0;
+    bool ticksMatter = true;  // false during a wait that counts no ticks
 };
 
 State& S() {
@@ -342,7 +343,7 @@ bool KeyPressed() {
 uint16_t ReadBiosKey() {
     State& s = S();
     while (s.keys.empty()) {
-        WaitForKeyWord();
+        WaitForKey();
     }
     const uint16_t key = s.keys.front();
     s.keys.pop_front();
@@ -401,6 +402,38 @@ void WaitForKeyOrTick() {
     } else {
         DropMouseEvents();
     }
+}
+
+namespace {
+
+// A wait that counts no ticks, for as long as it lasts (a run that ends in
+// it unwinds through it).
+class TicklessWait {
+   public:
+    TicklessWait() {
+        S().ticksMatter = false;
+    }
+    ~TicklessWait() {
+        S().ticksMatter = true;
+    }
+    TicklessWait(const TicklessWait&) = delete;
+    TicklessWait& operator=(const TicklessWait&) = delete;
+};
+
+}  // namespace
+
+void WaitForKey() {
+    const TicklessWait wait;
+    WaitForKeyOrTick();
+}
+
+void WaitForInput() {
+    const TicklessWait wait;
+    WaitForInputOrTick();
+}
+
+bool TicksMatter() {
+    return S().ticksMatter;
 }
 
 uint8_t LetterScan(char letter) {

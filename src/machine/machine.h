@@ -171,6 +171,14 @@ void WaitForInputOrTick();
 // The same step for a reader of the keyboard alone: drops the mouse events and
 // blocks until a key is waiting or the next tick is due.
 void WaitForKeyOrTick();
+// The same steps for a reader that counts no ticks while it waits: they block
+// until a key (a mouse event too, for WaitForInput) is waiting, and a host may
+// sleep through the ticks meanwhile (see TicksMatter).
+void WaitForKey();
+void WaitForInput();
+// False while the program waits through WaitForKey or WaitForInput: no tick
+// changes what it shows, so a host's wait need not wake for each one.
+bool TicksMatter();
 
 // --- speaker and clock ----------------------------------------------------------
 void Sound(int hz);

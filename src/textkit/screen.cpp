@@ -157,11 +157,11 @@ int ReadCode(bool withMouse) {
                 return code;
             }
         } else if (!withMouse) {
-            machine::WaitForKeyOrTick();
+            machine::WaitForKey();  // nothing here counts the ticks
         } else if (machine::MouseEventPending()) {
             return MouseCodeOf(machine::ReadMouseEvent());
         } else {
-            machine::WaitForInputOrTick();
+            machine::WaitForInput();
         }
     }
 }
