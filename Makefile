@@ -165,3 +165,4 @@ $(WEB_NODE_MODULES): tests/web/package.json tests/web/package-lock.json
 
 bench-web: web $(WEB_NODE_MODULES)
 	node bench/web_page.mjs --site $(WEB_BUILD)/site
+	node bench/web_phone.mjs --site $(WEB_BUILD)/site

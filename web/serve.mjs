@@ -37,7 +37,11 @@ const accepts = (request, encoding) =>
 // rewrite(name, bytes) may damage the site on its way out: it returns other
 // bytes for a file, or null for a missing one.
 export async function startSiteServer(root, rewrite = (name, bytes) => bytes, port = 0) {
+  let sent = 0;  // the bytes of the answers' bodies and headers, for a benchmark
   const server = createServer(async (request, response) => {
+    response.on('finish', () => {
+      sent += Buffer.byteLength(response._header || '');
+    });
     const address = new URL(request.url, 'http://127.0.0.1');
     const path = decodeURIComponent(address.pathname);
     const name = path.endsWith('/') ? normalize(path + 'index.html').replace(/^[/\\]+/, '') :
@@ -99,6 +103,7 @@ export async function startSiteServer(root, rewrite = (name, bytes) => bytes, po
     headers['Content-Length'] = bytes.length;
     response.writeHead(200, headers);
     response.end(request.method === 'HEAD' ? undefined : bytes);
+    sent += bytes.length;
   });
   await new Promise((resolve, reject) => {
     server.once('error', reject);
@@ -106,6 +111,7 @@ export async function startSiteServer(root, rewrite = (name, bytes) => bytes, po
   });
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    bytesSent: () => sent,
     close: () => new Promise((resolve) => {
       server.closeAllConnections();
       server.close(resolve);
