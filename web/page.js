@@ -298,9 +298,13 @@
                 'Open the page in a current browser.');
     return;
   }
-  const program = document.createElement('script');
-  program.src = `zenthora.js?v=${build}`;
-  program.onload = start;
-  program.onerror = () => showFailure(siteFileFailure('zenthora.js'));
-  document.body.appendChild(program);
+  // zenthora.js comes after this file (both deferred), before the document
+  // is ready.
+  document.addEventListener('DOMContentLoaded', () => {
+    if (window.createZenthora && !window.zenMissing) {
+      start();
+    } else {
+      showFailure(siteFileFailure('zenthora.js'));
+    }
+  });
 })();

@@ -714,7 +714,7 @@ test('on a phone the picture is the full width, the keys under it, 44 pixels or 
 
 test('the keys pressed while the tutor loads are kept for it', async () => {
   const {snaps} = runNative('early', 'snap title\nkey Enter\nsnap menu\n');
-  // zenthora.js arrives late: Enter is pressed before the tutor runs.
+  // zenthora.wasm arrives late: Enter is pressed before the tutor runs.
   let release;
   const late = new Promise((resolve) => {
     release = resolve;
@@ -724,14 +724,15 @@ test('the keys pressed while the tutor loads are kept for it', async () => {
     const page = await context.newPage();
     await page.setRequestInterception(true);
     page.on('request', (request) => {
-      if (request.url().includes('zenthora.js')) {
+      if (request.url().includes('zenthora.wasm')) {
         late.then(() => request.continue());
       } else {
         request.continue();
       }
     });
     await page.goto(site.url, {waitUntil: 'domcontentloaded'});
-    await page.waitForFunction(() => document.getElementById('status').textContent === 'Loading…');
+    await page.waitForFunction(() =>
+      document.getElementById('status').textContent.startsWith('Loading…'));
     assert.equal(await page.$eval('#hint', (e) => e.hidden), true, 'no hint while loading');
     await page.keyboard.press('Enter');
     release();
