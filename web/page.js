@@ -83,6 +83,7 @@
     }
     canvas.style.width = width + 'px';
     canvas.style.height = width * 3 / 4 + 'px';
+    canvas.classList.add('fitted');
   }
 
   // The device's keyboard covers part of the layout viewport: the page keeps

@@ -148,6 +148,8 @@ mergeInto(LibraryManager.library, {
     },
 
     onPaste: function(e) {
+      // Into the text input the browser pastes itself: its input event types it.
+      if (e.target === ZenWeb.typing) return;
       var text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
       e.preventDefault();
       if (!text) return;
