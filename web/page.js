@@ -83,7 +83,6 @@
     }
     canvas.style.width = width + 'px';
     canvas.style.height = width * 3 / 4 + 'px';
-    canvas.classList.add('fitted');
   }
 
   // The device's keyboard covers part of the layout viewport: the page keeps
@@ -205,7 +204,10 @@
     const part = /\((\d+)\/(\d+)\)/.exec(text || '');
     if (part && Number(part[2]) > 0) {
       progress.value = Number(part[1]) / Number(part[2]);
-      showStatus(`Loading… ${Math.round(part[1] / 1024)} of ${Math.round(part[2] / 1024)} KB`);
+      // The words stay as they are; the bar and its reading move.
+      progress.setAttribute('aria-valuetext', `${Math.round(part[1] / 1024)} of ` +
+                            `${Math.round(part[2] / 1024)} KB`);
+      progress.title = progress.getAttribute('aria-valuetext');
     }
   }
 
@@ -262,7 +264,7 @@
 
   again.addEventListener('click', () => {
     notes.length = 0;
-    showStatus('Loading…');
+    showStatus('Loading the tutor and its star charts…');
     canvas.focus();
     start();
   });

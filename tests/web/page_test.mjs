@@ -732,7 +732,7 @@ test('the keys pressed while the tutor loads are kept for it', async () => {
     });
     await page.goto(site.url, {waitUntil: 'domcontentloaded'});
     await page.waitForFunction(() =>
-      document.getElementById('status').textContent.startsWith('Loading…'));
+      document.getElementById('status').textContent.startsWith('Loading the tutor'));
     assert.equal(await page.$eval('#hint', (e) => e.hidden), true, 'no hint while loading');
     await page.keyboard.press('Enter');
     release();
