@@ -3,9 +3,9 @@
 // its notes, loading progress, the failures a person can do something about,
 // the Keys panel, zoom and full screen, the Progress panel and the Practice
 // switch (progress.js), the service worker that keeps the site for offline
-// use, and Play again. The address's parameters: ?arg=TEXT
-// is the program's first parameter and ?seed=N seeds its random generator,
-// as zenthora-script's --arg and --seed.
+// use, and Play again. The address's parameters: ?arg=TEXT is the program's
+// first parameter and ?seed=N seeds its random generator, as
+// zenthora-script's --arg and --seed (and ?practice=1, see progress.js).
 'use strict';
 (function() {
   const $ = (id) => document.getElementById(id);
