@@ -148,9 +148,12 @@ setup-web:
 
 # The page: emcc through CMake's emscripten branch. emcmake would have CMake
 # run programs under Node.js with an option that newer Node.js refuses.
-web: setup-web
+# The page's icons are drawn by the native build's zenthora-icon.
+web: setup-web configure
+	cmake --build $(BUILD) --target zenthora-icon -j$(JOBS)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	    -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node)
+	    -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) \
+	    -DZEN_ICON_TOOL=$(abspath $(BUILD))/tools/icon/zenthora-icon
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 
 web-serve: web
@@ -162,3 +165,4 @@ $(WEB_NODE_MODULES): tests/web/package.json tests/web/package-lock.json
 
 bench-web: web $(WEB_NODE_MODULES)
 	node bench/web_page.mjs --site $(WEB_BUILD)/site
+	node bench/web_phone.mjs --site $(WEB_BUILD)/site

@@ -1,5 +1,8 @@
 # The tutor as a web page, built with emcc into site/ of the build folder:
-# index.html, zenthora.js, zenthora.wasm and zenthora.data (the data files).
+# index.html with the page's page.js, page.css and progress.js (its Progress panel),
+# zenthora.js, zenthora.wasm and zenthora.data (the data files), the web app
+# manifest with its icons (drawn by the native build's zenthora-icon, which
+# ZEN_ICON_TOOL names), the service worker sw.js, and compressed copies.
 #
 # The same sources as the window's program, less what the page has no use for
 # (the SDL window, the headless machine with its script reader and PNG writer),
@@ -29,17 +32,35 @@ target_compile_options(zenthora PRIVATE -fexceptions)
 target_link_options(zenthora PRIVATE
     -fexceptions -sASYNCIFY -sASYNCIFY_IMPORTS=zen_web_sleep -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+    # Play again starts a fresh instance of the program in the page.
+    -sMODULARIZE=1 -sEXPORT_NAME=createZenthora
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     "SHELL:--js-library ${web_library}" ${web_preload})
 set_target_properties(zenthora PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${web_site}
     LINK_DEPENDS "${web_library};${web_data}")
 
-add_custom_command(OUTPUT ${web_site}/index.html
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${web_site}/index.html
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
-# The page's Progress panel, a script of its own beside the page.
-add_custom_command(OUTPUT ${web_site}/progress.js
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/progress.js ${web_site}/progress.js
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/progress.js)
-add_custom_target(site ALL DEPENDS ${web_site}/index.html ${web_site}/progress.js zenthora)
+set(ZEN_ICON_TOOL "" CACHE FILEPATH "The native build's zenthora-icon, which draws the page's icons")
+if(NOT ZEN_ICON_TOOL)
+    message(FATAL_ERROR "ZEN_ICON_TOOL must name the native build's zenthora-icon (make web does)")
+endif()
+set(web_icons ${web_site}/icon-192.png ${web_site}/icon-512.png ${web_site}/icon-maskable.png)
+add_custom_command(OUTPUT ${web_icons}
+    COMMAND ${ZEN_ICON_TOOL} --data ${CMAKE_SOURCE_DIR}/data --out ${CMAKE_BINARY_DIR}/icons
+            --web ${web_site}
+    DEPENDS ${ZEN_ICON_TOOL} ${CMAKE_SOURCE_DIR}/data/LINES.DAT ${CMAKE_SOURCE_DIR}/data/STARS.DAT
+            ${CMAKE_SOURCE_DIR}/data/CONST.DAT
+    COMMENT "Drawing the page's icons"
+    VERBATIM)
+
+find_program(ZEN_BROTLI brotli)
+set(web_page_files index.html page.js page.css progress.js manifest.webmanifest sw.js)
+list(TRANSFORM web_page_files PREPEND ${CMAKE_SOURCE_DIR}/web/ OUTPUT_VARIABLE web_page_sources)
+add_custom_command(OUTPUT ${web_site}/build.txt ${web_site}/index.html ${web_site}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${web_site} -DWEB=${CMAKE_SOURCE_DIR}/web
+            -DBROTLI=${ZEN_BROTLI} -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+    DEPENDS zenthora ${web_icons} ${web_page_sources} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+            ${web_site}/zenthora.wasm
+    COMMENT "Writing the site's page, service worker and compressed copies"
+    VERBATIM)
+add_custom_target(site ALL DEPENDS ${web_site}/build.txt)

@@ -8,7 +8,9 @@
 // (?practice=1 turns it on at the start; the switch is kept for later
 // visits). Nothing leaves the browser.
 //
-// index.html loads this before zenthora.js and calls ZenProgress.start(Module).
+// index.html loads this before page.js, which calls ZenProgress.start(note)
+// once and ZenProgress.attach(module) for each run of the tutor (Play again
+// starts another).
 (function() {
   const kKey = 'zenthora/progress.tsv';
   const kPracticeKey = 'zenthora/practice';
@@ -220,7 +222,7 @@
     file.text().then((text) => {
       const {records, skipped} = parse(text);
       const merged = merge(storedText(), text);
-      if (module['replaceRecord']) {
+      if (module && module['replaceRecord']) {
         module['replaceRecord'](merged);
       } else {
         localStorage.setItem(kKey, merged);
@@ -242,34 +244,47 @@
     }
   }
 
-  // Wires the panel's controls and gives Module the practice setting and the
-  // hook that refreshes the panel after each answer.
-  function start(module, note) {
+  let running = null;  // the Module of the tutor's run now
+
+  // Gives a run's Module the practice setting (the switch as it stands) and
+  // the hook that refreshes the panel after each answer.
+  function attach(module) {
+    running = module;
+    module['practice'] = document.getElementById('practice').checked;
+    module['onRecordStored'] = refresh;
+  }
+
+  // Wires the panel's controls, once.
+  function start(note) {
     const button = document.getElementById('progress');
     const panel = document.getElementById('progress-panel');
     const practice = document.getElementById('practice');
     const importInput = document.getElementById('progress-import');
-    module['practice'] = practiceAsked();
-    module['onRecordStored'] = refresh;
-    practice.checked = module['practice'];
-    const keepKeys = (e) => e.currentTarget.blur();  // the keys stay the program's
+    practice.checked = practiceAsked();
+    // A click or a tap gives the keys back to the program; a control pressed
+    // from the keyboard keeps the focus, so Tab goes on from it.
+    const keepKeys = (e) => {
+      if (e.detail > 0) {
+        e.currentTarget.blur();
+      }
+    };
     button.addEventListener('click', (e) => {
       panel.hidden = !panel.hidden;
       button.setAttribute('aria-expanded', String(!panel.hidden));
       keepKeys(e);
       refresh();
     });
-    practice.addEventListener('change', (e) => {
+    practice.addEventListener('change', () => {
       try {
         localStorage.setItem(kPracticeKey, practice.checked ? '1' : '0');
       } catch (error) {
         // Kept for this visit only.
       }
-      if (module['_zen_web_set_practice']) {
-        module['_zen_web_set_practice'](practice.checked ? 1 : 0);
+      if (running && running['_zen_web_set_practice']) {
+        running['_zen_web_set_practice'](practice.checked ? 1 : 0);
       }
-      keepKeys(e);
     });
+    practice.addEventListener('click', keepKeys);
     document.getElementById('progress-export').addEventListener('click', (e) => {
       exportRecord();
       keepKeys(e);
@@ -280,11 +295,11 @@
     });
     importInput.addEventListener('change', () => {
       if (importInput.files.length) {
-        importRecord(importInput.files[0], module, note);
+        importRecord(importInput.files[0], running, note);
         importInput.value = '';
       }
     });
   }
 
-  window.ZenProgress = {start, parse, merge, missedLines, weekLines, weeksOf, refresh};
+  window.ZenProgress = {start, attach, parse, merge, missedLines, weekLines, weeksOf, refresh};
 })();

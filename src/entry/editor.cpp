@@ -370,6 +370,11 @@ EditKey EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, boo
     e.original = *text;
     MakeFieldRect(&e.rect, x, y, static_cast<int16_t>(x + maxLength * runtime::CharWidth()),
                   static_cast<int16_t>(y + runtime::CharHeight()));
+    // A tap brings up a phone's keyboard anywhere on the field's line and a
+    // line's height above and below it: a finger covers more than the field.
+    const machine::TypingAreasWhile typing(
+        {{0, e.rect.y1 - runtime::CharHeight(), machine::kScreenWidth,
+          e.rect.y2 + runtime::CharHeight()}});
     e.cells =
         UsableCells(LocateCursor(e.rect, static_cast<uint16_t>(maxLength), 1, style), maxLength);
     RestoreStep(&e);

@@ -25,6 +25,7 @@ struct State {
     int pointerX = -1;  // at the last pointer event read
     int pointerY = -1;
     int pendingSecondCode = -1;  // ReadKey's second half of an extended key
+    bool ticksMatter = true;     // false during a wait that counts no ticks
 };
 
 State& S() {
@@ -91,6 +92,23 @@ uint16_t TakeKeyWord() {
     return key;
 }
 
+// A wait that counts no ticks, for as long as it lasts (a run that ends in
+// it unwinds through it). Waits inside it keep it on.
+class TicklessWait {
+   public:
+    TicklessWait() : was_(S().ticksMatter) {
+        S().ticksMatter = false;
+    }
+    ~TicklessWait() {
+        S().ticksMatter = was_;
+    }
+    TicklessWait(const TicklessWait&) = delete;
+    TicklessWait& operator=(const TicklessWait&) = delete;
+
+   private:
+    bool was_;
+};
+
 // A key word as the run-time's ReadKey gives it: the character, or 0 with
 // the second code kept for the next read.
 uint8_t FirstCode(uint16_t key) {
@@ -135,6 +153,7 @@ bool KeyPressed() {
 
 uint16_t ReadBiosKey() {
     State& s = S();
+    const TicklessWait wait;  // nothing shown changes with the ticks meanwhile
     while (s.keysQueued == 0) {
         WaitForKeyWord();
     }
@@ -156,6 +175,7 @@ uint8_t ReadKeyOrClick() {
     if (s.pendingSecondCode >= 0) {
         return ReadKey();
     }
+    const TicklessWait wait;
     for (;;) {
         InstalledBackend()->PollEvents();
         while (!s.input.empty() && !s.input.front().isKey && !IsPress(s.input.front().mouse)) {
@@ -236,6 +256,20 @@ void WaitForKeyOrTick() {
     if (S().pendingSecondCode < 0) {
         WaitForKeyWord();
     }
+}
+
+void WaitForKey() {
+    const TicklessWait wait;
+    WaitForKeyOrTick();
+}
+
+void WaitForInput() {
+    const TicklessWait wait;
+    WaitForInputOrTick();
+}
+
+bool TicksMatter() {
+    return S().ticksMatter;
 }
 
 void ResetInput() {

@@ -58,7 +58,17 @@ void WaitForInputOrTick();
 // The same step for a reader of the keyboard alone: drops the mouse events
 // before the first key and blocks until a key is waiting or the next tick is due.
 void WaitForKeyOrTick();
+// The same steps for a reader that counts no ticks while it waits: they block
+// until a key (any input, pointer events too, for WaitForInput) is waiting,
+// and a host may sleep through the ticks meanwhile (see TicksMatter).
+// ReadBiosKey and ReadKeyOrClick wait this way too.
+void WaitForKey();
+void WaitForInput();
+// False while the program waits through WaitForKey, WaitForInput or a read
+// of a key: no tick changes what it shows, so a host's wait need not wake for
+// each one.
+bool TicksMatter();
 
-void ResetInput();  // power-on: nothing queued, the pointer outside
+void ResetInput();  // power-on: nothing queued, the pointer outside, ticks matter
 
 }  // namespace machine

@@ -1,7 +1,10 @@
 #include "machine/keyboard.h"
 
+#include <utility>
+
 #include "machine/codepage.h"
 #include "machine/machine.h"
+#include "machine/textscreen.h"
 
 namespace machine {
 
@@ -278,6 +281,49 @@ void SetPasteRoom(int keys) {
 
 int PasteRoom() {
     return Room();
+}
+
+namespace {
+
+std::vector<TypingArea>& Areas() {
+    static std::vector<TypingArea> areas;
+    return areas;
+}
+
+}  // namespace
+
+std::vector<TypingArea> TypingAreas() {
+    return Areas();
+}
+
+void SetTypingAreas(std::vector<TypingArea> areas) {
+    Areas() = std::move(areas);
+}
+
+bool InTypingArea(int x, int y, int pictureWidth, int pictureHeight) {
+    if (x < 0 || y < 0 || pictureWidth <= 0 || pictureHeight <= 0) {
+        return false;
+    }
+    // The host's picture may still be the one of the mode before.
+    const bool text = VideoMode() == kModeText;
+    const long long px =
+        static_cast<long long>(x) * (text ? kTextPixelWidth : kScreenWidth) / pictureWidth;
+    const long long py =
+        static_cast<long long>(y) * (text ? kTextPixelHeight : kScreenHeight) / pictureHeight;
+    for (const TypingArea& a : Areas()) {
+        if (px >= a.x0 && px < a.x1 && py >= a.y0 && py < a.y1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TypingAreasWhile::TypingAreasWhile(std::vector<TypingArea> areas) : before_(TypingAreas()) {
+    SetTypingAreas(std::move(areas));
+}
+
+TypingAreasWhile::~TypingAreasWhile() {
+    SetTypingAreas(std::move(before_));
 }
 
 }  // namespace machine

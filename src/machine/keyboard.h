@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace machine {
 
@@ -53,5 +54,32 @@ bool PcKeyWord(int key, bool shift, bool ctrl, bool alt, uint16_t* word);
 constexpr int kPasteRoomOutsideFields = 80;
 void SetPasteRoom(int keys);  // keys <= 0: the room outside fields
 int PasteRoom();              // the most keys a paste may type now
+
+// --- where text is typed -------------------------------------------------------
+// The places of the picture where the program reads typed text now (an answer
+// line, a form's fields), in pixels of the picture of the mode in force. A
+// host whose keyboard shows only when asked for (a phone's) brings it up for a
+// tap on one of them; a tap elsewhere (a menu, the title) is the program's alone.
+struct TypingArea {
+    int x0, y0;  // inclusive
+    int x1, y1;  // exclusive
+};
+std::vector<TypingArea> TypingAreas();
+void SetTypingAreas(std::vector<TypingArea> areas);  // empty: no text is read
+// Pixel x, y of a picture of pictureWidth x pictureHeight (the picture a host
+// shows) lies in a typing area.
+bool InTypingArea(int x, int y, int pictureWidth, int pictureHeight);
+// The typing areas for as long as a reader of text reads (and the ones before
+// it again after it, however it ends).
+class TypingAreasWhile {
+   public:
+    explicit TypingAreasWhile(std::vector<TypingArea> areas);
+    ~TypingAreasWhile();
+    TypingAreasWhile(const TypingAreasWhile&) = delete;
+    TypingAreasWhile& operator=(const TypingAreasWhile&) = delete;
+
+   private:
+    std::vector<TypingArea> before_;
+};
 
 }  // namespace machine

@@ -139,6 +139,7 @@ void ResetMachine() {
     s.keptErrors = nullptr;
     ResetFilePlaces();
     SetPasteRoom(0);
+    SetTypingAreas({});
     ClearText();
     std::memset(s.pixels, 0, sizeof s.pixels);
     LoadDefaultPalette();

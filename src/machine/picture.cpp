@@ -58,7 +58,7 @@ bool CursorBlinks() {
 int MsToNextTickOrBlink(double secondsSinceMidnight, uint64_t blinkClockMs) {
     const double ticks = secondsSinceMidnight * kTicksPerSecond;
     const double untilTick = (std::floor(ticks) + 1 - ticks) / kTicksPerSecond;
-    int ms = static_cast<int>(std::ceil(untilTick * 1000));
+    int ms = TicksMatter() ? static_cast<int>(std::ceil(untilTick * 1000)) : kRestWakeMs;
     if (CursorBlinks()) {
         ms = std::min(ms, static_cast<int>(kCursorBlinkMs - blinkClockMs % kCursorBlinkMs));
     }

@@ -12,13 +12,17 @@ namespace machine {
 
 // The VGA text cursor changes every 16 frames of its 70 Hz display.
 constexpr uint32_t kCursorBlinkMs = 16 * 1000 / 70;
+// The longest sleep of a wait through which no tick matters: a host wakes
+// once a second at the most at rest, and at once for input.
+constexpr int kRestWakeMs = 1000;
 
 // True while the hardware cursor blinks on the screen (text mode, a shape).
 bool CursorBlinks();
 
 // How long a wait for input may sleep, at least 1 ms: until the BIOS tick
-// after secondsSinceMidnight, or sooner, while the cursor blinks, until its
-// next change by the millisecond clock blinkClockMs.
+// after secondsSinceMidnight (while ticks matter; a second otherwise), or
+// sooner, while the cursor blinks, until its next change by the millisecond
+// clock blinkClockMs.
 int MsToNextTickOrBlink(double secondsSinceMidnight, uint64_t blinkClockMs);
 
 // A rectangle of pixels, x0 and y0 inclusive, x1 and y1 exclusive.

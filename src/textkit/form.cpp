@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "machine/keyboard.h"
 #include "machine/machine.h"
+#include "machine/textscreen.h"
 #include "textkit/screen.h"
 
 namespace tk {
@@ -316,6 +318,21 @@ bool EditKey(Editor& e, int key) {
 }
 
 // The field (1-based) whose cells hold col, row; 0 for none.
+// The cells of the usable fields, where a tap goes to a field and brings up
+// a phone's keyboard.
+std::vector<machine::TypingArea> FieldAreas(const Table& table) {
+    std::vector<machine::TypingArea> areas;
+    for (const Field& field : table.fields) {
+        if (Usable(&field)) {
+            const int x = (field.column - 1) * machine::kCellWidth;
+            const int y = (field.row - 1) * machine::kCellHeight;
+            areas.push_back(
+                {x, y, x + Width(field) * machine::kCellWidth, y + machine::kCellHeight});
+        }
+    }
+    return areas;
+}
+
 int FieldAt(const Table& table, int col, int row) {
     for (size_t i = 0; i < table.fields.size(); ++i) {
         const Field& field = table.fields[i];
@@ -472,6 +489,7 @@ int EditForm(int startField) {
         }
         start = n;
     }
+    const machine::TypingAreasWhile typing(FieldAreas(*e.table));
     EnterField(e, start);
     for (;;) {
         ShowCurrent(e);

@@ -159,9 +159,9 @@ int ReadCode(bool withMouse) {
                 return code;
             }
         } else if (withMouse) {
-            machine::WaitForInputOrTick();
+            machine::WaitForInput();  // nothing here counts the ticks
         } else {
-            machine::WaitForKeyOrTick();
+            machine::WaitForKey();
         }
     }
 }

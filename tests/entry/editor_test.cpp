@@ -559,5 +559,40 @@ TEST_F(EntryTest, APasteTypesNoMoreThanTheFieldHolds) {
     backend.SetStarved(nullptr);
 }
 
+// While a field is edited, a tap on its line (or within a line's height of
+// it) is a tap where text is typed, which brings up a phone's keyboard; a tap
+// anywhere else, or once the field is done, is not.
+TEST_F(EntryTest, TheFieldsLineTakesTypedTextOnlyWhileItIsEdited) {
+    struct Tap {
+        int x, y;
+        int width, height;  // the picture the host shows
+        bool typing;
+    };
+    const Tap taps[] = {
+        {kX + 4, kY + 4, 640, 480, true},              // on the field
+        {600, kY + 4, 640, 480, true},                 // on its line, beside it
+        {kX, kY - 4, 640, 480, true},                  // a finger's width above
+        {kX, kY - 20, 640, 480, false},                // the chart above the bar
+        {(kX + 4) / 2, (kY + 4) / 2, 320, 240, true},  // a picture shown at half size
+        {-1, -1, 640, 480, false},                     // outside the picture
+    };
+    std::vector<bool> seen;
+    backend.SetStarved([&] {
+        for (const Tap& t : taps) {
+            seen.push_back(machine::InTypingArea(t.x, t.y, t.width, t.height));
+        }
+        machine::PushKey(kEnter);
+    });
+    EXPECT_FALSE(machine::InTypingArea(kX + 4, kY + 4, 640, 480));
+    std::string text;
+    entry::EditLine(kX, kY, 15, 1, true, AnswerLook(), &text);
+    backend.SetStarved(nullptr);
+    ASSERT_EQ(seen.size(), std::size(taps));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i], taps[i].typing) << taps[i].x << ", " << taps[i].y;
+    }
+    EXPECT_FALSE(machine::InTypingArea(kX + 4, kY + 4, 640, 480));
+}
+
 }  // namespace
 }  // namespace entrytest

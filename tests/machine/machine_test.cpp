@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/picture.h"
 #include "machine_fixture.h"
 
 using machine::BiosKey;
@@ -157,6 +158,71 @@ TEST_F(MachineTest, TickClockMovesOnlyWhileTheProgramWaits) {
     machine::PushKey(BiosKey(28, 13));
     machine::WaitForInputOrTick();
     EXPECT_EQ(machine::BiosTicks(), 1);
+}
+
+// A host's wait asks how long it may sleep: through the ticks when the
+// program waits for a key alone and nothing blinks, to the next tick when it
+// counts them (an answer line's own cursor), to the blink when the text
+// cursor shows.
+TEST(MachineWaits, AHostSleepsThroughTheTicksOnlyWhileNoneMatters) {
+    struct Probe : hosts::HeadlessBackend {
+        void WaitForEvent() override {
+            ticksMattered.push_back(machine::TicksMatter());
+            sleepMs.push_back(machine::MsToNextTickOrBlink(0.0, 0));
+            machine::PushKey(BiosKey(28, 13));
+        }
+        std::vector<bool> ticksMattered;
+        std::vector<int> sleepMs;
+    };
+    Probe probe;
+    machine::ResetMachine();
+    machine::Install(&probe);
+    ASSERT_TRUE(machine::SetVideoMode(machine::kModeGraphics));
+    // Each wait leaves its key queued for the read after it, which then
+    // need not wait.
+    machine::ReadBiosKey();
+    machine::WaitForKeyOrTick();
+    machine::ReadBiosKey();
+    machine::WaitForInputOrTick();
+    machine::ReadKey();
+    machine::WaitForInput();
+    machine::ReadBiosKey();
+    ASSERT_TRUE(machine::SetVideoMode(machine::kModeText));
+    machine::SetCursorShape(machine::CursorShape::Underline);
+    machine::ReadBiosKey();
+    EXPECT_TRUE(machine::TicksMatter());  // after the wait as before it
+    machine::Install(nullptr);
+    const int tickMs = 55;  // 1000 / 18.2, rounded up
+    EXPECT_EQ(probe.ticksMattered, (std::vector<bool>{false, true, true, false, false}));
+    EXPECT_EQ(probe.sleepMs,
+              (std::vector<int>{machine::kRestWakeMs, tickMs, tickMs, machine::kRestWakeMs,
+                                static_cast<int>(machine::kCursorBlinkMs)}));
+}
+
+// A wait for any key that a click or a tap ends too (the title, the score
+// window) counts no ticks either; the pointer's moves do not end it, its
+// press does, as a Space at the place pressed.
+TEST(MachineWaits, AWaitForAKeyOrAClickSleepsThroughTheTicksUntilAPress) {
+    struct Probe : hosts::HeadlessBackend {
+        void WaitForEvent() override {
+            ticksMattered.push_back(machine::TicksMatter());
+            machine::PushPointer(machine::MouseEvent::PointerMoved, 10, 10);
+            if (ticksMattered.size() == 3) {
+                machine::PushPointer(machine::MouseEvent::LeftPress, 200, 300);
+            }
+        }
+        std::vector<bool> ticksMattered;
+    };
+    Probe probe;
+    machine::ResetMachine();
+    machine::Install(&probe);
+    ASSERT_TRUE(machine::SetVideoMode(machine::kModeGraphics));
+    EXPECT_EQ(machine::ReadKeyOrClick(), ' ');
+    EXPECT_EQ(machine::PointerX(), 200);
+    EXPECT_EQ(machine::PointerY(), 300);
+    EXPECT_TRUE(machine::TicksMatter());
+    machine::Install(nullptr);
+    EXPECT_EQ(probe.ticksMattered, (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(MachineTest, WaitingWithNothingLeftEndsTheRunUnplugged) {

@@ -12,7 +12,7 @@ import {execFileSync} from 'node:child_process';
 import {cpSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {after, before, test} from 'node:test';
-import {fileURLToPath} from 'node:url';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 import {parseArgs} from 'node:util';
 
 import {startSiteServer} from '../../web/serve.mjs';
@@ -34,8 +34,7 @@ for (const name of ['site', 'script-bin', 'data', 'out']) {
     throw new Error(`--${name} is missing`);
   }
 }
-const kEnded = (code) =>
-  `The program has ended (exit code ${code}). Reload the page to play again.`;
+const kEnded = (code) => `The program has ended (exit code ${code}).`;
 const kScreenTimeoutMs = 15000;
 
 let browser;
@@ -87,12 +86,16 @@ function nativeTones(snaps) {
 
 // Opens the site at query on a page of a browser profile of its own (so
 // with storage of its own), with the tones its speaker starts recorded and
-// beforeLoad run first in every document, and runs body(page). The page must
-// raise no error meanwhile.
-async function onPage(query, body, beforeLoad = () => {}) {
+// beforeLoad run first in every document, in the viewport given (a phone's,
+// say) or the browser's, and runs body(page). The page must raise no error
+// meanwhile.
+async function onPage(query, body, beforeLoad = () => {}, viewport = null) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
+    if (viewport) {
+      await page.setViewport(viewport);
+    }
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     await page.evaluateOnNewDocument(() => {
@@ -276,7 +279,10 @@ test('the title picture, the main menu and End Program are the native screens', 
   const script = readFileSync(join(e2eScripts, 'mainmenu.zs'), 'utf8');
   const {snaps} = runNative('mainmenu', script);
   await onPage('', async (page) => {
-    assert.equal(await page.$eval('#hint', (e) => e.hidden), false);
+    // The hint comes once the title waits for its key, not while loading.
+    await expectScreen(page, snaps, 'title');
+    await page.waitForFunction(() => !document.getElementById('hint').hidden,
+                               {timeout: kScreenTimeoutMs});
     await replay(page, script, snaps);
     await waitForStatus(page, kEnded(0));
     assert.equal(await page.$eval('#hint', (e) => e.hidden), true);
@@ -481,9 +487,9 @@ test('a missing or damaged data file gives the native file-error report', async 
 
 test('a site without one of its program files says so on the status line', async () => {
   const reports = {
-    'zenthora.js': /could not start: the site has no zenthora\.js/,
-    'zenthora.wasm': /The tutor stopped: .*wasm/,
-    'zenthora.data': /could not start: .*zenthora\.data/,
+    'zenthora.js': /^The site's file zenthora\.js is missing or damaged/,
+    'zenthora.wasm': /^The site's file zenthora\.wasm is missing or damaged/,
+    'zenthora.data': /^The site's file zenthora\.data is missing or damaged/,
   };
   for (const [file, report] of Object.entries(reports)) {
     damage = new Map([[file, () => null]]);
@@ -501,23 +507,36 @@ test('a site without one of its program files says so on the status line', async
   }
 });
 
-test('the picture fills the largest 4:3 box of the window, with crisp pixels', async () => {
+test('the picture fills the largest 4:3 box of the window, or a whole-number scale of it, ' +
+     'with crisp pixels', async () => {
   const {snaps} = runNative('scale', 'snap title\nkey Enter\nsnap menu\n');
   await onPage('', async (page) => {
-    // Letterboxed: as wide as the stage, or as high, centred, in both modes.
-    // The page fits the canvas on the window's resize event, which the
-    // browser delivers after the viewport has changed: measure until the
-    // canvas has been fitted to the stage (or a few seconds have passed).
+    // Letterboxed and centred, in both modes: as wide as the stage or as
+    // high; or, for graphics, the largest whole number of device pixels per
+    // pixel when that comes close (85 %) to the largest box. The page fits
+    // the canvas on the window's resize event, which the browser delivers
+    // after the viewport has changed: measure until the canvas has been
+    // fitted to the stage (or a few seconds have passed).
     const measure = () => page.evaluate(() => {
       const stage = document.getElementById('stage').getBoundingClientRect();
       const canvas = document.getElementById('screen');
       const shown = canvas.getBoundingClientRect();
       return {stage: [stage.left, stage.top, stage.width, stage.height],
               shown: [shown.left, shown.top, shown.width, shown.height],
-              rendering: getComputedStyle(canvas).imageRendering};
+              rendering: getComputedStyle(canvas).imageRendering,
+              graphics: canvas.width === 640, ratio: window.devicePixelRatio};
     });
-    const fitsStage = (box) => Math.abs(box.shown[2] - box.stage[2]) <= 1 ||
-                               Math.abs(box.shown[3] - box.stage[3]) <= 1;
+    const sizeOf = (box) => {
+      const largest = Math.min(box.stage[2], box.stage[3] * 4 / 3);
+      const whole = Math.floor(largest * box.ratio / 640);
+      const wholeWidth = whole * 640 / box.ratio;
+      return {largest, whole: box.graphics && whole >= 1 && wholeWidth >= largest * 0.85 ?
+        wholeWidth : null};
+    };
+    const fitsStage = (box) => {
+      const {largest, whole} = sizeOf(box);
+      return Math.abs(box.shown[2] - (whole ?? largest)) <= 1;
+    };
     const expectFitted = async (what) => {
       let box = await measure();
       for (let tries = 0; tries < 50 && !fitsStage(box); ++tries) {
@@ -526,17 +545,23 @@ test('the picture fills the largest 4:3 box of the window, with crisp pixels', a
       }
       const [sx, sy, sw, sh] = box.stage;
       const [x, y, w, h] = box.shown;
+      const {largest, whole} = sizeOf(box);
       assert.ok(Math.abs(w * 3 - h * 4) <= 4, `${what}: ${w}x${h} is not 4:3`);
-      assert.ok(Math.abs(w - sw) <= 1 || Math.abs(h - sh) <= 1, `${what}: not the largest box`);
+      assert.ok(Math.abs(w - (whole ?? largest)) <= 1,
+                `${what}: ${w} wide, the largest box ${largest}, the whole-number scale ${whole}`);
       assert.ok(w <= sw + 0.5 && h <= sh + 0.5, `${what}: larger than the stage`);
       assert.ok(Math.abs((x - sx) * 2 + w - sw) <= 2 && Math.abs((y - sy) * 2 + h - sh) <= 2,
                 `${what}: not centred`);
       assert.equal(box.rendering, 'pixelated', what);
+      return whole !== null;
     };
     await expectScreen(page, snaps, 'title');
     await expectFitted('graphics in a tall window');
     await page.setViewport({width: 1500, height: 600});
     await expectFitted('graphics in a wide window');
+    // Twice the VGA size and a little more: the picture is exactly twice.
+    await page.setViewport({width: 1400, height: 1060});
+    assert.ok(await expectFitted('graphics at a little over twice'), 'a whole-number scale');
     await pressChord(page, ['Enter']);
     await expectScreen(page, snaps, 'menu');
     await expectFitted('text in a wide window');
@@ -665,4 +690,433 @@ test('?practice=1 draws as zenthora-script --practice from the same record', asy
     await page.reload();
     await replay(page, script, snaps);
   });
+});
+
+// --- on a phone -------------------------------------------------------------------
+
+// A Pixel 5 held upright: touch, no mouse, no physical keyboard.
+const kPhone = {width: 393, height: 851, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true};
+
+// zenthora-script's keys on the page's key row.
+const kRowKeys = {
+  Enter: 'Enter', Esc: 'Escape', F1: 'F1', Space: ' ', Left: 'ArrowLeft', Up: 'ArrowUp',
+  Down: 'ArrowDown', Right: 'ArrowRight', Backspace: 'Backspace', Del: 'Delete', Ins: 'Insert',
+  Home: 'Home', End: 'End',
+};
+
+const countKeyDowns = () => {
+  window.zenKeyDowns = 0;
+  window.addEventListener('keydown', () => ++window.zenKeyDowns, true);
+};
+
+async function tapRowKey(page, name) {
+  if (!kRowKeys[name]) {
+    throw new Error(`the key row has no ${name}`);
+  }
+  await page.tap(`#keys [data-key="${kRowKeys[name]}"]`);
+}
+
+// What a device's keyboard sends without key codes: text as the input's
+// insertText (the browser's own input events), Enter and Backspace as the
+// input events of keyboards that send those keys as no key code at all.
+async function deviceTypes(page, text) {
+  await page.keyboard.sendCharacter(text);
+}
+
+async function deviceAction(page, inputType) {
+  await page.$eval('#typing', (input, type) => {
+    input.dispatchEvent(new InputEvent('beforeinput',
+                                       {inputType: type, bubbles: true, cancelable: true}));
+  }, inputType);
+}
+
+// Plays a script on the phone: keys as taps on the key row ("taps"), or as
+// the device keyboard's input events wherever a phone's keyboard has the key
+// ("keyboard": digits, Space, Enter, Backspace; the rest, which it lacks, on
+// the key row); typed text always as input events.
+async function replayOnPhone(page, script, snaps, mode) {
+  for (const line of script.split('\n')) {
+    const [command, ...rest] = line.trim().split(/\s+/);
+    if (command === 'key') {
+      for (const name of rest) {
+        if (/^[0-9]$/.test(name) || (mode === 'keyboard' && name === 'Space')) {
+          await deviceTypes(page, name === 'Space' ? ' ' : name);
+        } else if (mode === 'keyboard' && name === 'Enter') {
+          await deviceAction(page, 'insertLineBreak');
+        } else if (mode === 'keyboard' && name === 'Backspace') {
+          await deviceAction(page, 'deleteContentBackward');
+        } else {
+          await tapRowKey(page, name);
+        }
+      }
+    } else if (command === 'type') {
+      await deviceTypes(page, line.slice(line.indexOf('type') + 5));
+    } else if (command === 'snap') {
+      await expectScreen(page, snaps, rest[0]);
+    } else if (command && !command.startsWith('#')) {
+      throw new Error(`the phone test cannot play "${line}"`);
+    }
+  }
+}
+
+for (const name of ['quiz_constellation', 'quiz_star', 'quiz_messier']) {
+  for (const mode of ['taps', 'keyboard']) {
+    test(`${name} on a phone by ${mode}, screen for screen as zenthora-script`, async () => {
+      const script = 'snap title\n' + readFileSync(join(e2eScripts, `${name}.txt`), 'utf8');
+      const {snaps} = runNative(`phone-${mode}-${name}`, script, ['--seed', '7']);
+      await onPage('?seed=7', async (page) => {
+        assert.equal(await page.$eval('#keys', (e) => getComputedStyle(e).display), 'flex',
+                     'the key row shows on a touch device');
+        await expectScreen(page, snaps, 'title');
+        // The keyboard key gives the text input the focus.
+        await page.tap('#keyboard');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+        await replayOnPhone(page, script, snaps, mode);
+        await waitForStatus(page, kEnded(0));
+        assert.equal(await page.evaluate(() => window.zenKeyDowns), 0, 'no key events');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'again',
+                     'Play again has the focus');
+      }, countKeyDowns, kPhone);
+    });
+  }
+}
+
+test('an autocorrected word and a composed letter reach the answer as typed', async () => {
+  const {snaps} = runNative('autocorrect', 'snap title\nkey Enter\nkey 2\ntype 2\nkey Enter\n' +
+      'type alkaid\nkey Enter\nsnap right\n', ['--seed', '7']);
+  await onPage('?seed=7', async (page) => {
+    await expectScreen(page, snaps, 'title');
+    await page.tap('#keyboard');
+    await replayOnPhone(page, 'key Enter\nkey 2\ntype 2\nkey Enter', snaps, 'keyboard');
+    // The keyboard's own edits of the input: a word typed wrong and put
+    // right, and a letter composed over its mark.
+    const edit = (value, inputType) => page.$eval('#typing', (input, v, t) => {
+      input.value = v;
+      input.dispatchEvent(new InputEvent('input', {inputType: t, data: v, bubbles: true}));
+    }, value, inputType);
+    await deviceTypes(page, 'alkia');
+    await edit('alka', 'deleteContentBackward');
+    await edit('alkai~', 'insertText');
+    await edit('alkaid', 'insertReplacementText');
+    await deviceAction(page, 'insertLineBreak');
+    await expectScreen(page, snaps, 'right');
+  }, countKeyDowns, kPhone);
+});
+
+// The device's keyboard comes up for a tap where the tutor reads typed text
+// (the answer line, a form's field) and not for the taps that choose or go
+// on; the tap itself changes nothing on the answer line.
+test('a tap on the answer line or on a form field brings up the device keyboard, ' +
+     'a tap elsewhere does not', async () => {
+  // Each tap and the screen after it; the last tap of each run is the one on
+  // text (the answer line; the South Limit field), and only it brings up typing.
+  const runs = [
+    {name: 'tap-answer', args: ['--seed', '7'], query: '?seed=7',
+     taps: [['tap 320 240', 'menu'], [`tap ${cell(40, 13)}`, 'choice'],
+            [`tap ${cell(60, 5)}`, 'first'], ['tap 600 20', 'chart'], ['tap 320 452', 'line']]},
+    {name: 'tap-form', args: [], query: '',
+     taps: [['key Enter\nkey 5\nkey 3', 'form'], [`tap ${cell(30, 9)}`, 'label'],
+            [`tap ${cell(41, 9)}`, 'field']]},
+  ];
+  for (const run of runs) {
+    const script = 'snap title\n' + run.taps.map(([tap, snap]) => `${tap}\nsnap ${snap}\n`).join('');
+    const {snaps} = runNative(run.name, script, run.args);
+    await onPage(run.query, async (page) => {
+      await expectScreen(page, snaps, 'title');
+      for (const [i, [tap, snap]] of run.taps.entries()) {
+        await replay(page, `${tap}\nsnap ${snap}`, snaps);
+        const typing = await page.evaluate(() => document.activeElement.id === 'typing');
+        assert.equal(typing, i === run.taps.length - 1, `after "${tap}"`);
+      }
+    }, () => {}, kPhone);
+  }
+});
+
+test('on a phone the picture is the full width, the keys under it, 44 pixels or more, ' +
+     'each with its words', async () => {
+  const {snaps} = runNative('phone-layout', 'snap title\n');
+  await onPage('', async (page) => {
+    await expectScreen(page, snaps, 'title');
+    const layout = () => page.evaluate(() => {
+      const box = (e) => e.getBoundingClientRect();
+      const canvas = box(document.getElementById('screen'));
+      const keys = [...document.querySelectorAll('#keys button')].map((b) => ({
+        label: b.getAttribute('aria-label'), width: box(b).width, height: box(b).height,
+        left: box(b).left, top: box(b).top}));
+      const status = document.getElementById('status');
+      return {canvas: [canvas.left, canvas.top, canvas.width, canvas.height], keys,
+              view: [innerWidth, innerHeight], statusHeight: box(status).height,
+              lineHeight: parseFloat(getComputedStyle(status).lineHeight)};
+    });
+    let l = await layout();
+    assert.ok(Math.abs(l.canvas[2] - l.view[0]) <= 1, `portrait: the picture is ${l.canvas[2]} wide`);
+    assert.ok(l.canvas[1] < 1, 'portrait: the picture at the top');
+    assert.equal(l.keys.length, 14);
+    for (const k of l.keys) {
+      assert.ok(k.width >= 44 && k.height >= 44, `${k.label}: ${k.width}x${k.height}`);
+      assert.ok(k.label && k.label.length > 2, 'a label in words');
+      assert.ok(k.top >= l.canvas[1] + l.canvas[3] - 1, `${k.label}: under the picture`);
+    }
+    // On its side: the picture as tall as the room left by the bar, the keys beside it.
+    await page.setViewport({...kPhone, width: kPhone.height, height: kPhone.width});
+    await page.waitForFunction(() => innerWidth > innerHeight);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    l = await layout();
+    assert.ok(l.canvas[3] >= l.view[1] * 0.85, `landscape: the picture is ${l.canvas[3]} high`);
+    for (const k of l.keys) {
+      assert.ok(k.left >= l.canvas[0] + l.canvas[2] - 1, `${k.label}: beside the picture`);
+    }
+    // A long note keeps the status line to one line until it is tapped.
+    await page.setViewport(kPhone);
+    await page.evaluate(() => {
+      document.getElementById('status').textContent = 'A long note. '.repeat(20);
+    });
+    l = await layout();
+    assert.ok(l.statusHeight <= l.lineHeight * 1.2, `the status line is ${l.statusHeight} high`);
+    await page.tap('#status');
+    l = await layout();
+    assert.ok(l.statusHeight > l.lineHeight * 2, 'a tap opens the note');
+  }, () => {}, kPhone);
+});
+
+test('the keys pressed while the tutor loads are kept for it', async () => {
+  const {snaps} = runNative('early', 'snap title\nkey Enter\nsnap menu\n');
+  // zenthora.wasm arrives late: Enter is pressed before the tutor runs.
+  let release;
+  const late = new Promise((resolve) => {
+    release = resolve;
+  });
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (request.url().includes('zenthora.wasm')) {
+        late.then(() => request.continue());
+      } else {
+        request.continue();
+      }
+    });
+    await page.goto(site.url, {waitUntil: 'domcontentloaded'});
+    await page.waitForFunction(() =>
+      document.getElementById('status').textContent.startsWith('Loading the tutor'));
+    assert.equal(await page.$eval('#hint', (e) => e.hidden), true, 'no hint while loading');
+    await page.keyboard.press('Enter');
+    release();
+    await expectScreen(page, snaps, 'menu');
+    assert.equal(await page.$eval('#hint', (e) => e.hidden), true, 'no hint after a key');
+  } finally {
+    await context.close();
+  }
+});
+
+test('Play again starts the tutor again in the same page', async () => {
+  const script = 'snap title\nkey Enter\nkey 6\n';
+  const {snaps} = runNative('again', script);
+  await onPage('', async (page) => {
+    await page.evaluate(() => {
+      window.zenSamePage = true;
+    });
+    await replay(page, script, snaps);
+    await waitForStatus(page, kEnded(0));
+    await page.click('#again');
+    await expectScreen(page, snaps, 'title');
+    await replay(page, 'key Enter\nkey 6', snaps);
+    await waitForStatus(page, kEnded(0));
+    assert.equal(await page.evaluate(() => window.zenSamePage), true, 'no reload');
+  });
+});
+
+// --- installed and offline ----------------------------------------------------------
+
+function pngSize(bytes) {
+  assert.equal(bytes.subarray(1, 4).toString('latin1'), 'PNG');
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+test('the manifest parses and names the icons the site has', async () => {
+  const index = readFileSync(join(options.site, 'index.html'), 'utf8');
+  assert.match(index, /<link rel="manifest" href="manifest\.webmanifest">/);
+  const manifest = JSON.parse(readFileSync(join(options.site, 'manifest.webmanifest'), 'utf8'));
+  assert.equal(manifest.display, 'standalone');
+  assert.ok(!/^\/|:/.test(manifest.start_url), 'a start address relative to the site');
+  assert.ok(manifest.name && manifest.short_name && manifest.theme_color);
+  const sizes = [];
+  for (const icon of manifest.icons) {
+    const [w, h] = pngSize(readFileSync(join(options.site, icon.src)));
+    assert.equal(`${w}x${h}`, icon.sizes, icon.src);
+    sizes.push(`${icon.sizes} ${icon.purpose}`);
+  }
+  assert.deepEqual(sizes.sort(), ['192x192 any', '512x512 any', '512x512 maskable']);
+});
+
+// A site of its own in a folder of its own, served under a sub-path, so that
+// a test may replace its build.
+async function siteCopy(name) {
+  const root = join(options.out, name);
+  cpSync(options.site, join(root, 'app'), {recursive: true});
+  const server = await startSiteServer(root);
+  return {root: join(root, 'app'), url: server.url + 'app/', close: server.close};
+}
+
+test('the service worker keeps the site: offline, a reload draws the title', async () => {
+  const {snaps} = runNative('offline', 'snap title\n');
+  const copy = await siteCopy('offline-site');
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(copy.url + '?seed=7');
+    await expectScreen(page, snaps, 'title');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null,
+                               {timeout: kScreenTimeoutMs});
+    await page.setOfflineMode(true);
+    await page.reload();
+    await expectScreen(page, snaps, 'title');
+    assert.equal(await statusText(page), '');
+    // The page's own scripts came from the cache too: the Progress panel opens.
+    await page.click('#progress');
+    await page.waitForFunction(() => !document.getElementById('progress-panel').hidden &&
+                                     document.getElementById('progress-counts').textContent !== '');
+  } finally {
+    await context.close();
+    await copy.close();
+  }
+});
+
+test('a new build replaces the old one on the next visit, never mixed with it', async () => {
+  const {snaps} = runNative('rebuild', 'snap title\n');
+  const copy = await siteCopy('rebuild-site');
+  const context = await browser.createBrowserContext();
+  const oldBuild = readFileSync(join(copy.root, 'build.txt'), 'utf8').trim();
+  const newBuild = 'f'.repeat(oldBuild.length);
+  try {
+    let page = await context.newPage();
+    await page.goto(copy.url);
+    await expectScreen(page, snaps, 'title');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null,
+                               {timeout: kScreenTimeoutMs});
+    await page.close();
+    // The new build: its name throughout, a page style of its own.
+    for (const file of ['index.html', 'sw.js', 'build.txt']) {
+      const path = join(copy.root, file);
+      writeFileSync(path, readFileSync(path, 'utf8').replaceAll(oldBuild, newBuild));
+    }
+    writeFileSync(join(copy.root, 'page.css'),
+                  readFileSync(join(copy.root, 'page.css'), 'utf8') + '#bar { color: rgb(1, 2, 3); }\n');
+    for (const suffix of ['.gz', '.br']) {
+      rmSync(join(copy.root, 'page.css' + suffix), {force: true});
+      rmSync(join(copy.root, 'index.html' + suffix), {force: true});
+      rmSync(join(copy.root, 'sw.js' + suffix), {force: true});
+    }
+    page = await context.newPage();
+    await page.goto(copy.url);
+    await expectScreen(page, snaps, 'title');
+    const seen = await page.evaluate(() => ({
+      build: document.querySelector('meta[name="zenthora-build"]').content,
+      colour: getComputedStyle(document.getElementById('bar')).color,
+      asked: performance.getEntriesByType('resource').map((e) => e.name)
+          .filter((n) => n.includes('?v=')),
+    }));
+    assert.equal(seen.build, newBuild);
+    assert.equal(seen.colour, 'rgb(1, 2, 3)');
+    assert.ok(seen.asked.length >= 3 && seen.asked.every((n) => n.endsWith('?v=' + newBuild)),
+              seen.asked.join(' '));
+    // Once the new worker has taken over, offline is the new build too.
+    await page.waitForFunction((b) => caches.has('zenthora-' + b), {timeout: kScreenTimeoutMs},
+                               newBuild);
+    await page.waitForFunction(async () => {
+      const r = await navigator.serviceWorker.ready;
+      return r.active && r.active.scriptURL.endsWith('sw.js') &&
+          navigator.serviceWorker.controller !== null;
+    }, {timeout: kScreenTimeoutMs});
+    await page.setOfflineMode(true);
+    await page.reload();
+    await expectScreen(page, snaps, 'title');
+    assert.equal(await page.$eval('meta[name="zenthora-build"]', (e) => e.content), newBuild);
+    assert.equal(await page.$eval('#bar', (e) => getComputedStyle(e).color), 'rgb(1, 2, 3)');
+  } finally {
+    await context.close();
+    await copy.close();
+  }
+});
+
+// --- the server ---------------------------------------------------------------------
+
+test('web-serve sends the compressed copies and answers revalidation with 304', async () => {
+  for (const [accept, encoding, suffix] of [['br, gzip', 'br', '.br'], ['gzip', 'gzip', '.gz'],
+                                             ['identity', undefined, '']]) {
+    const response = await fetch(site.url + 'zenthora.wasm', {headers: {'Accept-Encoding': accept}});
+    assert.equal(response.headers.get('content-encoding') ?? undefined, encoding, accept);
+    assert.equal(response.headers.get('cache-control'), 'no-cache');
+    const wasm = readFileSync(join(options.site, 'zenthora.wasm'));
+    // fetch itself undoes the encoding: the bytes are the file's.
+    assert.deepEqual(Buffer.from(await response.arrayBuffer()), wasm, accept);
+    if (suffix) {
+      assert.ok(readFileSync(join(options.site, 'zenthora.wasm' + suffix)).length <
+                wasm.length * 0.4, `${suffix} is compressed`);
+    }
+    const tag = response.headers.get('etag');
+    const again = await fetch(site.url + 'zenthora.wasm',
+                              {headers: {'Accept-Encoding': accept, 'If-None-Match': tag}});
+    assert.equal(again.status, 304, accept);
+  }
+  // The build's own files are kept for a year; the page is always revalidated.
+  const build = readFileSync(join(options.site, 'build.txt'), 'utf8').trim();
+  const kept = await fetch(`${site.url}zenthora.data?v=${build}`);
+  assert.match(kept.headers.get('cache-control'), /max-age=31536000/);
+  const other = await fetch(`${site.url}zenthora.data?v=0000`);
+  assert.equal(other.headers.get('cache-control'), 'no-cache');
+});
+
+// --- messages for people ------------------------------------------------------------
+
+const occurrences = (text, part) => text.split(part).length - 1;
+
+test('each failure says in plain words what happened and what to do, once', async () => {
+  // Opened from the site folder on disk.
+  let context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(pathToFileURL(join(options.site, 'index.html')).href);
+    await waitForStatus(page, 'opened from a file');
+    assert.equal(occurrences(await statusText(page), 'opened from a file'), 1);
+  } finally {
+    await context.close();
+  }
+  // A browser without WebAssembly.
+  await onPage('', async (page) => {
+    await waitForStatus(page, 'it has no WebAssembly');
+    assert.equal(occurrences(await statusText(page), 'WebAssembly'), 1);
+  }, () => {
+    delete window.WebAssembly;
+  });
+  // Storage refused: the note stays one however many saves fail.
+  const {snaps} = runNative('refused', 'snap title\n' + kEdit + kEdit.replace('saved', 'again'));
+  await onPage('', async (page) => {
+    await replay(page, 'snap title\n' + kEdit + kEdit.replace('saved', 'again'), snaps);
+    const text = await statusText(page);
+    assert.equal(occurrences(text, 'settings will not be kept'), 1, text);
+  }, () => {
+    Storage.prototype.setItem = () => {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+  });
+  // A missing site file: said once, with no developer's words.
+  for (const file of ['zenthora.js', 'zenthora.wasm', 'zenthora.data']) {
+    damage = new Map([[file, () => null]]);
+    context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      page.on('pageerror', () => {});
+      await page.goto(site.url);
+      await waitForStatus(page, `file ${file} is missing or damaged`);
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      const text = await statusText(page);
+      assert.equal(occurrences(text, 'missing or damaged'), 1, text);
+      assert.doesNotMatch(text, /Uncaught|Aborted|ASSERTIONS|http:/, text);
+    } finally {
+      await context.close();
+      damage = new Map();
+    }
+  }
 });

@@ -192,3 +192,62 @@ TEST(WebKeys, PastedTextIsTypedKeyByKey) {
     EXPECT_EQ(hosts::PastedKeys(std::string(10000000, '\n'), 3).size(), 1u);
     EXPECT_EQ(hosts::PastedKeys("d\xC3\xA9l", 2), hosts::PastedKeys("d\xC3\xA9"));
 }
+
+// What an on-screen keyboard types without key codes: the page's text input
+// before and after each input event.
+TEST(WebKeys, EditsOfTheTextInputAreTypedAndTakenBackAsKeys) {
+    const uint16_t bs = BiosKey(14, machine::kKeyBackspace);
+    const uint16_t enter = BiosKey(28, machine::kKeyEnter);
+    struct Case {
+        const char* what;
+        const char* before;
+        const char* after;
+        std::vector<uint16_t> keys;
+    };
+    const Case cases[] = {
+        {"a letter", "Sir", "Siri", {CharKey('i')}},
+        {"a word at once", "", "UMa", {CharKey('U'), CharKey('M'), CharKey('a')}},
+        {"a letter taken away", "Siri", "Sir", {bs}},
+        {"nothing changed", "Vega", "Vega", {}},
+        // Autocorrect replaces the word: back to where it differs, then the rest.
+        {"an autocorrected word",
+         "Srius ",
+         "Sirius ",
+         {bs, bs, bs, bs, bs, CharKey('i'), CharKey('r'), CharKey('i'), CharKey('u'), CharKey('s'),
+          CharKey(' ')}},
+        // A composed character replaces the mark typed first; a mark that
+        // code page 437 lacks was never typed.
+        {"a composition", "pi~", "pi\xC3\xB1", {bs, CharKey(0xA4)}},
+        {"a composition of a mark the PC lacks", "Den\xC2\xB4", "Den\xC3\xA9", {CharKey(0x82)}},
+        {"the whole text cleared", "M31", "", {bs, bs, bs}},
+        // A character code page 437 lacks was never typed, so is not taken back.
+        {"a character the PC lacks", "a\xE2\x82\xAC", "a", {}},
+        {"a line end typed", "del", "del\n", {enter}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hosts::EditedTextKeys(c.before, c.after), c.keys) << c.what;
+    }
+}
+
+TEST(WebKeys, InputEventsWithoutTextAreTheirKeys) {
+    struct Case {
+        const char* type;
+        bool known;
+        uint16_t word;
+    };
+    const Case cases[] = {
+        {"insertLineBreak", true, BiosKey(28, machine::kKeyEnter)},
+        {"insertParagraph", true, BiosKey(28, machine::kKeyEnter)},
+        {"deleteContentBackward", true, BiosKey(14, machine::kKeyBackspace)},
+        {"deleteContentForward", true, Press("Delete", "Delete").word},
+        {"insertText", false, 0},
+        {"historyUndo", false, 0},
+    };
+    for (const Case& c : cases) {
+        uint16_t word = 0;
+        EXPECT_EQ(hosts::InputActionKey(c.type, &word), c.known) << c.type;
+        if (c.known) {
+            EXPECT_EQ(word, c.word) << c.type;
+        }
+    }
+}

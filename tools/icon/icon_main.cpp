@@ -1,7 +1,9 @@
-// zenthora-icon --data DIR --out DIR [--source FILE.cpp]: draws the program's
-// icon at every hicolor size as OUT/SIZExSIZE/apps/zenthora.png and as the
-// scalable OUT/scalable/apps/zenthora.svg and, with --source, writes the
-// window's icon as a C++ source of 0xAARRGGBB pixels.
+// zenthora-icon --data DIR --out DIR [--source FILE.cpp] [--web DIR]: draws
+// the program's icon at every hicolor size as OUT/SIZExSIZE/apps/zenthora.png
+// and as the scalable OUT/scalable/apps/zenthora.svg; with --source, writes
+// the window's icon as a C++ source of 0xAARRGGBB pixels; with --web, the web
+// page's icons icon-SIZE.png and icon-maskable.png.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     std::string data;
     std::string outDir;
     std::string source;
+    std::string web;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--data") {
@@ -44,10 +47,12 @@ int main(int argc, char** argv) {
             outDir = argv[i + 1];
         } else if (a == "--source") {
             source = argv[i + 1];
+        } else if (a == "--web") {
+            web = argv[i + 1];
         }
     }
     if (data.empty() || outDir.empty()) {
-        std::cerr << "usage: zenthora-icon --data DIR --out DIR [--source FILE.cpp]\n";
+        std::cerr << "usage: zenthora-icon --data DIR --out DIR [--source FILE.cpp] [--web DIR]\n";
         return 1;
     }
     hosts::HeadlessBackend backend;
@@ -72,6 +77,24 @@ int main(int argc, char** argv) {
         if (!svg) {
             std::cerr << "zenthora-icon: cannot write " << (scalable / "zenthora.svg") << "\n";
             return 1;
+        }
+        if (!web.empty()) {
+            std::filesystem::create_directories(web);
+            std::vector<std::pair<std::string, std::vector<uint32_t>>> icons;
+            for (int size : icon::kWebSizes) {
+                icons.emplace_back("icon-" + std::to_string(size) + ".png",
+                                   icon::DrawIcon(chart, size));
+            }
+            icons.emplace_back("icon-maskable.png", icon::DrawIcon(chart, icon::kMaskableSize,
+                                                                   icon::IconShape::Maskable));
+            for (const auto& [name, pixels] : icons) {
+                const std::filesystem::path path = std::filesystem::path(web) / name;
+                const int size = static_cast<int>(std::lround(std::sqrt(pixels.size())));
+                if (!icon::WriteRgbaPng(path.string(), size, pixels)) {
+                    std::cerr << "zenthora-icon: cannot write " << path << "\n";
+                    return 1;
+                }
+            }
         }
         if (!source.empty() && !WriteSource(source, icon::DrawIcon(chart, icon::kWindowIconSize))) {
             std::cerr << "zenthora-icon: cannot write " << source << "\n";

@@ -22,6 +22,10 @@ constexpr double kFaintest = 4.6;  // fainter stars would only speckle a small i
 constexpr double kMargin = 0.12;   // of the square, around the figure
 constexpr int kSamples = 8;        // per pixel and axis
 constexpr double kCorner = 0.18;   // radius of the rounded square's corners
+// A maskable icon's launcher may cut it to a circle of 0.4 of its width
+// around the centre: Orion's figure, shrunk by this, fits inside.
+constexpr double kMaskableScale = 0.72;
+constexpr double kSafeRadius = 0.4;
 
 struct Colour {
     double r, g, b;
@@ -134,7 +138,29 @@ IconChart ProjectIconChart(const std::string& dataDir) {
     return result;
 }
 
-std::vector<uint32_t> DrawIcon(const IconChart& chart, int size) {
+std::vector<uint32_t> DrawIcon(const IconChart& given, int size, IconShape shape) {
+    const bool maskable = shape == IconShape::Maskable;
+    IconChart chart = given;
+    if (maskable) {
+        const auto shrink = [](IconPoint* p) {
+            p->x = 0.5 + (p->x - 0.5) * kMaskableScale;
+            p->y = 0.5 + (p->y - 0.5) * kMaskableScale;
+        };
+        for (IconChart::Line& line : chart.lines) {
+            shrink(&line.a);
+            shrink(&line.b);
+        }
+        // Stars of the square's corners would fall outside the circle.
+        chart.stars.clear();
+        for (IconChart::Star star : given.stars) {
+            shrink(&star.at);
+            const double reach = std::hypot(star.at.x - 0.5, star.at.y - 0.5) +
+                                 StarRadius(star.magnitude, size) + 1.0 / size;
+            if (reach <= kSafeRadius) {
+                chart.stars.push_back(star);
+            }
+        }
+    }
     std::vector<uint32_t> out(static_cast<size_t>(size) * size);
     const double lineHalfWidth = LineHalfWidth(size);
     std::vector<const IconChart::Line*> nearLines;
@@ -163,7 +189,7 @@ std::vector<uint32_t> DrawIcon(const IconChart& chart, int size) {
                 for (int sx = 0; sx < kSamples; ++sx) {
                     const IconPoint p{(x + (sx + 0.5) / kSamples) / size,
                                       (y + (sy + 0.5) / kSamples) / size};
-                    if (!InsideShape(p.x, p.y)) {
+                    if (!maskable && !InsideShape(p.x, p.y)) {
                         continue;
                     }
                     ++covered;

@@ -14,6 +14,8 @@ namespace icon {
 
 constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};  // the hicolor sizes made
 constexpr int kWindowIconSize = 64;
+constexpr int kWebSizes[] = {192, 512};  // the web page's manifest icons
+constexpr int kMaskableSize = 512;       // the manifest's maskable icon
 
 // A point of the chart in the icon's square: 0..1 across and down.
 struct IconPoint {
@@ -37,8 +39,13 @@ struct IconChart {
 // restored afterwards), on the installed machine.
 IconChart ProjectIconChart(const std::string& dataDir);
 
+// The icon's outline: the rounded square of the desktop icons, or the whole
+// square with the figure inside the circle a launcher's mask always keeps.
+enum class IconShape { Rounded, Maskable };
+
 // The icon at size x size pixels, 0xAARRGGBB row by row (straight alpha).
-std::vector<uint32_t> DrawIcon(const IconChart& chart, int size);
+std::vector<uint32_t> DrawIcon(const IconChart& chart, int size,
+                               IconShape shape = IconShape::Rounded);
 
 // The icon as a scalable SVG drawing in a 256 x 256 view: the same sky,
 // figure and stars as DrawIcon at 256 pixels, for the sizes not drawn.

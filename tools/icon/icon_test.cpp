@@ -146,4 +146,28 @@ TEST_F(IconTest, TheScalableIconDrawsAsTheLargestPicture) {
     EXPECT_LT(farOff, painted.size() / 1000);
 }
 
+// A launcher may cut a maskable icon to any shape holding the circle of 0.4
+// of its width: the whole square is sky, and no star or line lies outside.
+TEST_F(IconTest, TheMaskableIconIsOpaqueWithTheFigureInsideTheSafeCircle) {
+    const icon::IconChart chart = icon::ProjectIconChart(ZEN_DATA_DIR);
+    const int size = icon::kMaskableSize;
+    const std::vector<uint32_t> px = icon::DrawIcon(chart, size, icon::IconShape::Maskable);
+    ASSERT_EQ(px.size(), static_cast<size_t>(size * size));
+    int drawnOutside = 0;
+    int drawnInside = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const uint32_t p = px[static_cast<size_t>(y) * size + x];
+            ASSERT_EQ(p >> 24, 0xFFu) << x << "," << y;
+            // Sky is deep blue; a line is red and a star white.
+            const bool drawn = ((p >> 16) & 0xFF) > 0x60;
+            const bool inside =
+                std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) <= 0.4 * size;
+            (inside ? drawnInside : drawnOutside) += drawn ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(drawnOutside, 0);
+    EXPECT_GT(drawnInside, size);  // the figure is there
+}
+
 }  // namespace

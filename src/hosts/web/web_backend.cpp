@@ -36,6 +36,7 @@ void zen_web_restore_record(const char* name);
 void zen_web_store_record(const char* name);
 int zen_web_practice();
 void zen_web_ended(int code);
+void zen_web_first_wait();
 }
 
 namespace hosts {
@@ -69,7 +70,9 @@ class Web : public Backend {
     void (*practiceSwitched)(bool on) = nullptr;
     void Key(const BrowserKeyPress& press, BrowserKeyUse* use);
     void Paste(const std::string& text);
-    void Pointer(int kind, int x, int y, int width, int height);
+    bool Pointer(int kind, int x, int y, int width, int height);
+    void Typed(const std::string& before, const std::string& after);
+    bool InputAction(const std::string& inputType);
 
    private:
     void Present();
@@ -85,6 +88,7 @@ class Web : public Backend {
     bool open_ = false;
     bool ended_ = false;
     bool inputQueued_ = false;
+    bool waited_ = false;  // the program has waited for input once
     std::string keptFile_;
     std::string recordFile_;  // the learner's record, kept as text
 
@@ -108,6 +112,11 @@ bool Web::OpenDisplay(std::string* error) {
 }
 
 void Web::WaitForEvent() {
+    if (!waited_) {
+        waited_ = true;
+        Present();
+        zen_web_first_wait();  // the page may now invite the first key
+    }
     const uint32_t startTick = Ticks();
     inputQueued_ = false;
     for (;;) {
@@ -198,13 +207,32 @@ void Web::Paste(const std::string& text) {
     }
 }
 
-void Web::Pointer(int kind, int x, int y, int width, int height) {
+bool Web::Pointer(int kind, int x, int y, int width, int height) {
     static constexpr MouseEvent kKinds[] = {MouseEvent::PointerMoved, MouseEvent::LeftPress,
                                             MouseEvent::RightPress};
-    if (kind >= 0 && kind <= 2) {
-        PushPointer(kKinds[kind], x, y, width, height);
+    if (kind < 0 || kind > 2) {
+        return false;
+    }
+    PushPointer(kKinds[kind], x, y, width, height);
+    Queued();
+    return kind == 1 && machine::InTypingArea(x, y, width, height);
+}
+
+void Web::Typed(const std::string& before, const std::string& after) {
+    for (uint16_t key : EditedTextKeys(before, after)) {
+        PushKey(key);
         Queued();
     }
+}
+
+bool Web::InputAction(const std::string& inputType) {
+    uint16_t word = 0;
+    if (!InputActionKey(inputType, &word)) {
+        return false;
+    }
+    PushKey(word);
+    Queued();
+    return true;
 }
 
 }  // namespace
@@ -267,10 +295,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_paste(const char* text) {
 
 // The pointer (mouse or touch) at pixel x, y of the width x height picture
 // the canvas shows (-1, -1 outside it): kind 0 moved, 1 left press or tap, 2
-// right press.
-extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_pointer(int kind, int x, int y, int width,
-                                                     int height) {
-    hosts::TheBackend().Pointer(kind, x, y, width, height);
+// right press. 1 when it is a left press where the program reads typed text
+// (the page then brings up the device's keyboard).
+extern "C" EMSCRIPTEN_KEEPALIVE int zen_web_pointer(int kind, int x, int y, int width, int height) {
+    return hosts::TheBackend().Pointer(kind, x, y, width, height) ? 1 : 0;
+}
+
+// An edit of the page's text input: the text it held before and holds now.
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_typed(const char* before, const char* after) {
+    hosts::TheBackend().Typed(before, after);
+}
+
+// An input event of the text input that changes no text; 1 when it is a key.
+extern "C" EMSCRIPTEN_KEEPALIVE int zen_web_input_action(const char* inputType) {
+    return hosts::TheBackend().InputAction(inputType) ? 1 : 0;
 }
 
 // The page's Practice switch: the next draw of a quiz uses it.

@@ -1,12 +1,15 @@
 // The browser's half of the web backend (web_backend.cpp): the canvas, the
-// keyboard, paste and mouse handlers, the speaker's square wave, the clock,
-// the sleeps that end early on input, and the copy of the settings file kept
-// in the browser's local storage.
+// keyboard, paste and mouse handlers, the page's key row and its text input
+// (which a device's own keyboard types into), the speaker's square wave, the
+// clock, the sleeps that end early on input, and the copy of the settings
+// file kept in the browser's local storage.
 //
-// The page (index.html) may give Module these hooks: showNote(text) for a
-// line about the settings or the address, toggleFullScreen(),
-// onRecordStored() after each answer is kept, and onProgramEnd(code); and
-// practice (true to start with practice on).
+// The page (page.js) may give Module these hooks: showNote(text) for a line
+// about the settings or the address, toggleFullScreen(), onDisplayOpen()
+// (which returns the keys {key, code, mods} pressed while the tutor loaded),
+// onFirstWait() when the tutor first waits for a key, onRecordStored() after
+// each answer is kept, and onProgramEnd(code); and practice (true to start
+// with practice on).
 mergeInto(LibraryManager.library, {
   $ZenWeb: {
     canvas: null,
@@ -64,23 +67,92 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    onKeyDown: function(e) {
-      if (e.isComposing) return;
+    // The page's own controls (its buttons, the Keys panel) keep their keys:
+    // Tab moves between them and Enter or Space presses them.
+    isPageControl: function(target) {
+      return !!(target && target.closest && target !== ZenWeb.typing &&
+                target.closest('button, a, input, select, textarea, label, [role="status"], ' +
+                               '#help, #progress-panel'));
+    },
+
+    // Sends a press to the program; its bits as zen_web_key answers.
+    press: function(key, code, mods) {
       ZenWeb.startAudio();
+      var use = ZenWeb.withString(key || '', function(k) {
+        return ZenWeb.withString(code || '', function(c) {
+          return _zen_web_key(k, c, mods);
+        });
+      });
+      if ((use & 2) && Module['toggleFullScreen']) Module['toggleFullScreen']();
+      ZenWeb.wakeProgram();
+      return use;
+    },
+
+    onKeyDown: function(e) {
+      if (e.isComposing || ZenWeb.isPageControl(e.target)) return;
       var mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
           (e.metaKey ? 8 : 0) |
           (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
-      var use = ZenWeb.withString(e.key || '', function(key) {
-        return ZenWeb.withString(e.code || '', function(code) {
-          return _zen_web_key(key, code, mods);
-        });
+      if (ZenWeb.press(e.key, e.code, mods) & 1) {
+        e.preventDefault();  // nor does the text input take it
+        ZenWeb.clearTyping();
+      }
+    },
+
+    // The text input holds what the device's keyboard typed since the last
+    // key of another kind; each edit of it is sent as the keys it stands for.
+    typing: null,
+    typed: '',
+
+    clearTyping: function() {
+      if (ZenWeb.typing && ZenWeb.typing.value !== '') ZenWeb.typing.value = '';
+      ZenWeb.typed = '';
+    },
+
+    onBeforeInput: function(e) {
+      var input = ZenWeb.typing;
+      var type = e.inputType || '';
+      // Backspace over typed text is the input event's edit.
+      if (type === 'deleteContentBackward' && input.value !== '') return;
+      var sent = ZenWeb.withString(type, function(t) {
+        return _zen_web_input_action(t);
       });
-      if (use & 1) e.preventDefault();
-      if ((use & 2) && Module['toggleFullScreen']) Module['toggleFullScreen']();
+      if (!sent) return;
+      e.preventDefault();
+      ZenWeb.startAudio();
+      ZenWeb.clearTyping();
       ZenWeb.wakeProgram();
     },
 
+    onInput: function() {
+      var input = ZenWeb.typing;
+      var now = input.value;
+      ZenWeb.startAudio();
+      ZenWeb.withString(ZenWeb.typed, function(before) {
+        ZenWeb.withString(now, function(after) {
+          _zen_web_typed(before, after);
+        });
+      });
+      ZenWeb.typed = now;
+      if (/[\r\n]/.test(now)) ZenWeb.clearTyping();
+      ZenWeb.wakeProgram();
+    },
+
+    // A key of the page's key row; pressing it leaves the focus where it was,
+    // so the device's keyboard stays up.
+    onKeyButton: function(e) {
+      var button = e.currentTarget;
+      ZenWeb.press(button.getAttribute('data-key'), button.getAttribute('data-code'), 0);
+      ZenWeb.clearTyping();
+    },
+
+    keepFocus: function(e) {
+      e.preventDefault();
+    },
+
     onPaste: function(e) {
+      // Into the text input the browser pastes itself: its input event types it.
+      if (e.target === ZenWeb.typing) return;
       var text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
       e.preventDefault();
       if (!text) return;
@@ -107,8 +179,16 @@ mergeInto(LibraryManager.library, {
           y = Math.floor(fy * canvas.height);
         }
       }
-      _zen_web_pointer(kind, x, y, canvas.width, canvas.height);
+      var typed = _zen_web_pointer(kind, x, y, canvas.width, canvas.height);
       ZenWeb.wakeProgram();
+      return typed;
+    },
+
+    // A tap (or a pen's press) where the program reads typed text brings up
+    // the device's keyboard: the text input takes the focus. Elsewhere (the
+    // title, a menu) the tap is the program's alone.
+    typeAfter: function(typed) {
+      if (typed && ZenWeb.typing) ZenWeb.typing.focus();
     },
 
     onMouseMove: function(e) {
@@ -121,8 +201,15 @@ mergeInto(LibraryManager.library, {
       // The DOM's buttons: 0 the main (left) one, 2 the secondary (right) one.
       if (e.button === 0 || e.button === 2) {
         ZenWeb.pointer(0, e.clientX, e.clientY);
-        ZenWeb.pointer(e.button === 0 ? 1 : 2, e.clientX, e.clientY);
+        var typed = ZenWeb.pointer(e.button === 0 ? 1 : 2, e.clientX, e.clientY);
+        // A pen has no keyboard of its own; a mouse comes with one.
+        if (ZenWeb.pointerType === 'pen') ZenWeb.typeAfter(typed);
       }
+    },
+
+    pointerType: '',
+    onPointerDown: function(e) {
+      ZenWeb.pointerType = e.pointerType || '';
     },
 
     // A tap is the pointer moved there, then a left press (and release). The
@@ -133,7 +220,7 @@ mergeInto(LibraryManager.library, {
       e.preventDefault();
       ZenWeb.startAudio();
       ZenWeb.pointer(0, touch.clientX, touch.clientY);
-      ZenWeb.pointer(1, touch.clientX, touch.clientY);
+      ZenWeb.typeAfter(ZenWeb.pointer(1, touch.clientX, touch.clientY));
     },
   },
 
@@ -146,14 +233,35 @@ mergeInto(LibraryManager.library, {
     ZenWeb.context = context;
     ZenWeb.listen(window, 'keydown', ZenWeb.onKeyDown, true);
     ZenWeb.listen(window, 'paste', ZenWeb.onPaste, true);
+    var typing = document.getElementById('typing');
+    if (typing) {
+      ZenWeb.typing = typing;
+      ZenWeb.clearTyping();
+      ZenWeb.listen(typing, 'beforeinput', ZenWeb.onBeforeInput, false);
+      ZenWeb.listen(typing, 'input', ZenWeb.onInput, false);
+    }
+    document.querySelectorAll('[data-key]').forEach(function(button) {
+      ZenWeb.listen(button, 'click', ZenWeb.onKeyButton, false);
+      ZenWeb.listen(button, 'pointerdown', ZenWeb.keepFocus, false);
+      ZenWeb.listen(button, 'mousedown', ZenWeb.keepFocus, false);
+    });
     ZenWeb.listen(canvas, 'mousemove', ZenWeb.onMouseMove, false);
     ZenWeb.listen(canvas, 'mousedown', ZenWeb.onMouseDown, false);
     ZenWeb.listen(canvas, 'touchend', ZenWeb.onTouchEnd, false);
+    ZenWeb.listen(canvas, 'pointerdown', ZenWeb.onPointerDown, false);
     ZenWeb.listen(canvas, 'contextmenu', function(e) {
       e.preventDefault();
     }, false);
     window.focus();
+    var early = Module['onDisplayOpen'] ? Module['onDisplayOpen']() : [];
+    early.forEach(function(k) {
+      ZenWeb.press(k.key, k.code, k.mods);
+    });
     return 1;
+  },
+
+  zen_web_first_wait: function() {
+    if (Module['onFirstWait']) Module['onFirstWait']();
   },
 
   // The rectangle x, y, w, h of the picture (width x height pixels of four

@@ -28,6 +28,19 @@ constexpr NamedBrowserKey kNamedKeys[] = {
     {"Pause", kPcPause},         {"Cancel", kPcPause},  // Ctrl+Pause, as some systems name it
 };
 
+// Input events that act as one key, as the on-screen keyboards send them.
+constexpr NamedBrowserKey kInputActions[] = {
+    {"insertLineBreak", kPcEnter},
+    {"insertParagraph", kPcEnter},
+    {"deleteContentBackward", kPcBackspace},
+    {"deleteContentForward", kPcDel},
+};
+
+// A character of code page 437 that the answer line takes as a key.
+bool IsTypable(uint8_t ch) {
+    return ch >= 0x20 && ch != 0x7F;
+}
+
 // The keys whose Ctrl and Alt combinations the BIOS knows by their place on
 // the keyboard, named by the character they type unshifted.
 struct PlacedKey {
@@ -91,6 +104,38 @@ int PcKeyOf(const BrowserKeyPress& press) {
     return 0;
 }
 
+// The key words of text in code page 437, typed key by key: line ends are
+// Enter, tabs Tab, other control characters left out. With a limit (a
+// field's room), at most limit characters, and nothing after the first line
+// end or tab, which leaves the field.
+void AppendTypedKeys(const std::string& cp437, std::vector<uint16_t>* keys,
+                     size_t limit = SIZE_MAX) {
+    const bool cut = limit != SIZE_MAX;
+    size_t typed = 0;
+    uint8_t previous = 0;
+    for (char c : cp437) {
+        const uint8_t ch = static_cast<uint8_t>(c);
+        uint16_t word = 0;
+        if (ch == '\r' || (ch == '\n' && previous != '\r')) {
+            PcKeyWord(kPcEnter, false, false, false, &word);
+            keys->push_back(word);
+        } else if (ch == '\t') {
+            PcKeyWord(kPcTab, false, false, false, &word);
+            keys->push_back(word);
+        } else if (IsTypable(ch)) {
+            if (typed == limit) {
+                break;
+            }
+            keys->push_back(CharKey(ch));
+            ++typed;
+        }
+        if (cut && word != 0) {
+            break;  // the line end or tab leaves the field: the rest is not its
+        }
+        previous = ch;
+    }
+}
+
 }  // namespace
 
 BrowserKeyUse TranslateBrowserKey(const BrowserKeyPress& press) {
@@ -134,33 +179,40 @@ BrowserKeyUse TranslateBrowserKey(const BrowserKeyPress& press) {
 std::vector<uint16_t> PastedKeys(const std::string& utf8, size_t limit) {
     const bool cut = limit != SIZE_MAX;
     std::vector<uint16_t> keys;
-    size_t typed = 0;
-    uint8_t previous = 0;
     // A character takes at most four bytes: the text beyond what the keys can
     // use (the characters and the line end after them) is not converted at all.
     const size_t used = cut && limit < utf8.size() / 4 - 2 ? (limit + 2) * 4 : utf8.size();
-    for (char c : Utf8ToCp437Lenient(utf8.substr(0, used))) {
-        const uint8_t ch = static_cast<uint8_t>(c);
-        uint16_t word = 0;
-        if (ch == '\r' || (ch == '\n' && previous != '\r')) {
-            PcKeyWord(kPcEnter, false, false, false, &word);
-            keys.push_back(word);
-        } else if (ch == '\t') {
-            PcKeyWord(kPcTab, false, false, false, &word);
-            keys.push_back(word);
-        } else if (ch >= 0x20 && ch != 0x7F) {
-            if (typed == limit) {
-                break;
-            }
-            keys.push_back(CharKey(ch));
-            ++typed;
-        }
-        if (cut && word != 0) {
-            break;  // the line end or tab leaves the field: the rest is not its
-        }
-        previous = ch;
-    }
+    AppendTypedKeys(Utf8ToCp437Lenient(utf8.substr(0, used)), &keys, limit);
     return keys;
+}
+
+std::vector<uint16_t> EditedTextKeys(const std::string& before, const std::string& after) {
+    const std::string was = Utf8ToCp437Lenient(before);
+    const std::string now = Utf8ToCp437Lenient(after);
+    size_t same = 0;
+    while (same < was.size() && same < now.size() && was[same] == now[same]) {
+        ++same;
+    }
+    std::vector<uint16_t> keys;
+    uint16_t backspace = 0;
+    PcKeyWord(kPcBackspace, false, false, false, &backspace);
+    for (size_t i = same; i < was.size(); ++i) {
+        if (IsTypable(static_cast<uint8_t>(was[i]))) {
+            keys.push_back(backspace);
+        }
+    }
+    // The new tail is typed as pasted text is: a line end there is Enter.
+    AppendTypedKeys(now.substr(same), &keys);
+    return keys;
+}
+
+bool InputActionKey(const std::string& inputType, uint16_t* word) {
+    for (const NamedBrowserKey& k : kInputActions) {
+        if (inputType == k.name) {
+            return PcKeyWord(k.key, false, false, false, word);
+        }
+    }
+    return false;
 }
 
 }  // namespace hosts

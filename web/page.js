@@ -1,0 +1,320 @@
+// The page around the tutor: the canvas fitted to the room it has, the key
+// row and the text input for touch devices, the hint, the status line with
+// its notes, loading progress, the failures a person can do something about,
+// the Keys panel, zoom and full screen, the Progress panel and the Practice
+// switch (progress.js), the service worker that keeps the site for offline
+// use, and Play again. The address's parameters: ?arg=TEXT is the program's
+// first parameter and ?seed=N seeds its random generator, as
+// zenthora-script's --arg and --seed (and ?practice=1, see progress.js).
+'use strict';
+(function() {
+  const $ = (id) => document.getElementById(id);
+  const body = document.body;
+  const stage = $('stage');
+  const canvas = $('screen');
+  const hint = $('hint');
+  const status = $('status');
+  const loadingBar = $('loading');
+  const again = $('again');
+  const typing = $('typing');
+  const build = document.querySelector('meta[name="zenthora-build"]').content;
+  const notes = [];
+  let zoomed = false;
+  let running = false;  // the program has opened its display
+  let keyPressed = false;  // a key or a tap has come since the page was opened
+  const earlyKeys = [];  // keys pressed while the tutor was loading
+
+  // --- the status line --------------------------------------------------------
+
+  function showStatus(text) {
+    status.textContent = text;
+    status.classList.remove('open');
+    status.title = text;
+  }
+
+  // Each note once, however often its cause comes back.
+  function showNote(text) {
+    if (!notes.includes(text)) {
+      notes.push(text);
+    }
+    showStatus(notes.join(' '));
+  }
+
+  // A failure ends the loading: its words stay, the progress and hint go.
+  function showFailure(text) {
+    loadingBar.hidden = true;
+    hint.hidden = true;
+    showNote(text);
+  }
+
+  const siteFileFailure = (name) =>
+    `The site's file ${name} is missing or damaged, so the tutor cannot start. ` +
+    'Copy the whole site folder to the web host again, then reload the page.';
+
+  function toggleStatus() {
+    status.classList.toggle('open');
+  }
+  status.addEventListener('click', toggleStatus);
+  status.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter' || e.key === ' ') {
+      toggleStatus();
+      e.preventDefault();
+      e.stopPropagation();
+    }
+  }, true);
+
+  // --- the picture ------------------------------------------------------------
+
+  // The picture keeps 4:3 (640x480 graphics, or 720x400 text with its cells
+  // shown 4:3) in the largest box the stage holds. Where a whole number of
+  // device pixels for each of the picture's pixels comes close to filling the
+  // box, the picture takes that size, so that every line is as wide as every
+  // other; otherwise it fills the box. Zoom doubles it, to be scrolled.
+  const kWholeEnough = 0.85;
+  function fit() {
+    const room = stage.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    let width = Math.min(room.width, room.height * 4 / 3);
+    const whole = Math.floor(width * ratio / 640);
+    if (whole >= 1 && whole * 640 / ratio >= width * kWholeEnough && canvas.width === 640) {
+      width = whole * 640 / ratio;
+    }
+    if (zoomed) {
+      width *= 2;
+    }
+    canvas.style.width = width + 'px';
+    canvas.style.height = width * 3 / 4 + 'px';
+  }
+
+  // The device's keyboard covers part of the layout viewport: the page keeps
+  // to the part still visible, so the picture stays above the keyboard.
+  function fitViewport() {
+    const view = window.visualViewport;
+    if (view) {
+      body.style.setProperty('--zen-height', view.height + 'px');
+      window.scrollTo(0, 0);
+    }
+    fit();
+  }
+
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', fitViewport);
+  }
+  // The canvas changes its backing store between graphics and text.
+  new MutationObserver(fit).observe(canvas, {attributes: true, attributeFilter: ['width']});
+
+  // --- the page's controls ----------------------------------------------------
+
+  // The whole page, so that the status line and the keys stay in view.
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // A pressed control gives the keys back to the program.
+  function control(id, action) {
+    $(id).addEventListener('click', (e) => {
+      action(e);
+      if (e.detail > 0) {
+        $(id).blur();  // a click or tap, not a key: the keys stay the program's
+      }
+    });
+  }
+
+  control('fullscreen', toggleFullScreen);
+  control('zoom', () => {
+    zoomed = !zoomed;
+    body.classList.toggle('zoomed', zoomed);
+    $('zoom').setAttribute('aria-pressed', String(zoomed));
+    fit();
+  });
+  function showTouchKeys(on) {
+    body.classList.toggle('touch', on);
+    hint.textContent = on ? 'Tap a key to start' : 'Click or press a key to start';
+    $('touch-button').setAttribute('aria-pressed', String(on));
+    fit();
+  }
+  control('touch-button', () => showTouchKeys(!body.classList.contains('touch')));
+  const help = $('help');
+  function showHelp(on) {
+    help.hidden = !on;
+    $('help-button').setAttribute('aria-expanded', String(on));
+  }
+  control('help-button', () => showHelp(help.hidden));
+  $('help-close').addEventListener('click', () => {
+    showHelp(false);
+    canvas.focus();
+  });
+  // The keyboard key brings up the device's keyboard; so does a tap where
+  // the tutor reads typed text (the web backend's tap handling sees where).
+  $('keyboard').addEventListener('click', () => typing.focus());
+  showTouchKeys(navigator.maxTouchPoints > 0 ||
+                (window.matchMedia && window.matchMedia('(any-pointer: coarse)').matches));
+
+  // --- before the program runs ------------------------------------------------
+
+  // A key pressed while the tutor loads is kept and given to it when it
+  // starts; the hint shows only once the tutor waits for its first key.
+  function firstInput() {
+    keyPressed = true;
+    hint.hidden = true;
+  }
+  window.addEventListener('keydown', firstInput, true);
+  window.addEventListener('pointerdown', firstInput, true);
+  window.addEventListener('keydown', (e) => {
+    const mine = e.target === document.body || e.target === canvas || e.target === typing;
+    if (running || !mine || e.repeat || e.isComposing || e.metaKey ||
+        ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'Unidentified', 'Process',
+         'Dead'].includes(e.key)) {
+      return;
+    }
+    earlyKeys.push({key: e.key, code: e.code, mods: (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) |
+                    (e.altKey ? 4 : 0)});
+    e.preventDefault();
+  }, true);
+
+  // --- starting and restarting ------------------------------------------------
+
+  const params = new URLSearchParams(location.search);
+  const args = [];
+  if (params.has('arg')) {
+    args.push(params.get('arg'));
+  }
+  let seed;
+  if (params.has('seed')) {
+    const text = params.get('seed');
+    if (/^[0-9]{1,10}$/.test(text) && Number(text) <= 4294967295) {
+      seed = Number(text);
+    } else {
+      showNote(`The seed "${text}" is not a whole number 0-4294967295: ` +
+               'the questions are drawn at random.');
+    }
+  }
+
+  // The emscripten loader reports the data file's progress as text.
+  function loading(text) {
+    const part = /\((\d+)\/(\d+)\)/.exec(text || '');
+    if (part && Number(part[2]) > 0) {
+      loadingBar.value = Number(part[1]) / Number(part[2]);
+      // The words stay as they are; the bar and its reading move.
+      loadingBar.setAttribute('aria-valuetext', `${Math.round(part[1] / 1024)} of ` +
+                           `${Math.round(part[2] / 1024)} KB`);
+      loadingBar.title = loadingBar.getAttribute('aria-valuetext');
+    }
+  }
+
+  // Why the program stopped, in words a person can act on.
+  function stopped(what) {
+    const text = String(what || '');
+    if (/wasm|WebAssembly/i.test(text)) {
+      showFailure(siteFileFailure('zenthora.wasm'));
+    } else if (/zenthora\.data/.test(text)) {
+      showFailure(siteFileFailure('zenthora.data'));
+    } else {
+      showFailure('The tutor stopped because of a fault in the program. ' +
+                  'Reload the page to start it again.');
+    }
+    console.error('The tutor stopped:', text);
+  }
+
+  function start() {
+    running = false;
+    again.hidden = true;
+    loadingBar.hidden = false;
+    loadingBar.removeAttribute('value');
+    const module = {
+      arguments: args.slice(),
+      seed: seed,
+      canvas: canvas,
+      locateFile: (path) => `${path}?v=${build}`,
+      setStatus: loading,
+      showNote: showNote,
+      toggleFullScreen: toggleFullScreen,
+      onDisplayOpen: () => {
+        running = true;
+        loadingBar.hidden = true;
+        return earlyKeys.splice(0);
+      },
+      onFirstWait: () => {
+        if (!keyPressed) {
+          hint.hidden = false;
+        }
+      },
+      onRuntimeInitialized: () => {
+        loadingBar.hidden = true;
+        showStatus(notes.join(' '));
+        keepOffline();
+      },
+      onProgramEnd: (code) => {
+        showStatus(`The program has ended (exit code ${code}).`);
+        again.hidden = false;
+        again.focus();
+      },
+      onAbort: stopped,
+    };
+    // Each run of the tutor takes the Practice switch as it stands and keeps
+    // the Progress panel up to date.
+    if (window.ZenProgress) {
+      window.ZenProgress.attach(module);
+    }
+    window.createZenthora(module).catch(stopped);
+  }
+
+  if (window.ZenProgress) {
+    window.ZenProgress.start(showNote);
+  }
+
+  again.addEventListener('click', () => {
+    notes.length = 0;
+    showStatus('Loading the tutor and its star charts…');
+    canvas.focus();
+    start();
+  });
+
+  // The service worker keeps the site for offline use once the tutor runs
+  // (so that it does not compete with the first load).
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+      return;
+    }
+    navigator.serviceWorker.register('sw.js').catch(() => {
+      showNote('This browser did not let the page keep its files: it will need the network ' +
+               'next time.');
+    });
+  }
+
+  window.addEventListener('error', (e) => {
+    stopped(e.message);
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    stopped(e.reason && (e.reason.message || e.reason));
+    e.preventDefault();
+  });
+
+  fit();
+  if (location.protocol === 'file:') {
+    showFailure('This page was opened from a file on this device, and browsers do not let ' +
+                'such a page load the tutor. Serve the folder with a web server (make ' +
+                'web-serve does) and open its address.');
+    return;
+  }
+  if (typeof WebAssembly !== 'object') {
+    showFailure('This browser is too old to run the tutor (it has no WebAssembly). ' +
+                'Open the page in a current browser.');
+    return;
+  }
+  // zenthora.js comes after this file (both deferred), before the document
+  // is ready.
+  document.addEventListener('DOMContentLoaded', () => {
+    if (window.createZenthora && !window.zenMissing) {
+      start();
+    } else {
+      showFailure(siteFileFailure('zenthora.js'));
+    }
+  });
+})();
