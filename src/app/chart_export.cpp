@@ -41,16 +41,12 @@ bool DrawScreenChart(const app::ChartRequest& r, std::string* error) {
 
 int main(int argc, char** argv) {
     app::ChartRequest request;
-    std::string error;
-    if (!app::ParseChartRequest(kProgram, argc, argv, &request, &error)) {
-        std::cerr << kProgram << ": " << error << '\n';
-        return 1;
-    }
-    if (request.help || request.version) {
-        std::cout << (request.help ? app::ChartToolHelp(kProgram) : app::VersionText(kProgram));
-        return 0;
+    int exitCode = 0;
+    if (!app::TakeChartCommandLine(kProgram, argc, argv, &request, &exitCode)) {
+        return exitCode;
     }
     if (app::NeedsPaper(request)) {
+        std::string error;
         app::StartPaperProgram(kPaperProgram, argv, &error);
         std::cerr << kProgram << ": " << error << '\n';
         return 1;

@@ -4,7 +4,6 @@
 // under zenthora-chart's name. A paper module added to src/paper is reached
 // from here: its request read in chart_tool, its work called from Draw below.
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "app/chart_tool.h"
@@ -145,14 +144,9 @@ bool Draw(const app::ChartRequest& request, std::string* error) {
 
 int main(int argc, char** argv) {
     app::ChartRequest request;
-    std::string error;
-    if (!app::ParseChartRequest(kProgram, argc, argv, &request, &error)) {
-        std::cerr << kProgram << ": " << error << '\n';
-        return 1;
-    }
-    if (request.help || request.version) {
-        std::cout << (request.help ? app::ChartToolHelp(kProgram) : app::VersionText(kProgram));
-        return 0;
+    int exitCode = 0;
+    if (!app::TakeChartCommandLine(kProgram, argc, argv, &request, &exitCode)) {
+        return exitCode;
     }
     return app::RunChartWork(kProgram, request, Draw);
 }

@@ -397,6 +397,22 @@ std::string ChartToolHelp(const std::string& program) {
            "  --version           show the version and the licence and exit\n";
 }
 
+bool TakeChartCommandLine(const char* program, int argc, char** argv, ChartRequest* request,
+                          int* exitCode) {
+    std::string error;
+    if (!ParseChartRequest(program, argc, argv, request, &error)) {
+        std::cerr << program << ": " << error << '\n';
+        *exitCode = 1;
+        return false;
+    }
+    if (request->help || request->version) {
+        std::cout << (request->help ? ChartToolHelp(program) : VersionText(program));
+        *exitCode = 0;
+        return false;
+    }
+    return true;
+}
+
 bool ParseChartRequest(const std::string& program, int argc, char** argv, ChartRequest* request,
                        std::string* error) {
     ChartRequest& r = *request;

@@ -50,6 +50,11 @@ std::string ChartToolHelp(const std::string& program);
 // checked. False with *error set to one line (without the program's name).
 bool ParseChartRequest(const std::string& program, int argc, char** argv, ChartRequest* request,
                        std::string* error);
+// The command line as both chart programs take it: true with *request filled
+// when there is a chart to draw; false when the program ends at once with
+// *exitCode, having written the help, the version or the one-line refusal.
+bool TakeChartCommandLine(const char* program, int argc, char** argv, ChartRequest* request,
+                          int* exitCode);
 // True when the request is drawn by the paper program (cairo).
 bool NeedsPaper(const ChartRequest& request);
 

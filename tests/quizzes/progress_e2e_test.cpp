@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/catalogue.h"
 #include "common/script_run.h"
 
 namespace {
@@ -105,19 +106,13 @@ TEST_F(ProgressScript, AFileThatCannotBeWrittenIsSaidOnceAndTheRunIsUnchanged) {
 TEST_F(ProgressScript, PracticeAsksTheMissedFarMoreOften) {
     const fs::path file = root / "practice.tsv";
     const std::set<std::string> missed = {"UMa", "Cas", "Cyg", "Leo", "Ori"};
-    const char* all[] = {
-        "And", "Ant", "Aps", "Aqr", "Aql", "Ara", "Ari", "Aur", "Boo", "Cae", "Cam", "Cnc", "CVn",
-        "CMa", "CMi", "Cap", "Car", "Cas", "Cen", "Cep", "Cet", "Cha", "Cir", "Col", "Com", "CrA",
-        "CrB", "Crv", "Crt", "Cru", "Cyg", "Del", "Dor", "Dra", "Equ", "Eri", "For", "Gem", "Gru",
-        "Her", "Hor", "Hya", "Hyi", "Ind", "Lac", "Leo", "LMi", "Lep", "Lib", "Lup", "Lyn", "Lyr",
-        "Men", "Mic", "Mon", "Mus", "Nor", "Oct", "Oph", "Ori", "Pav", "Peg", "Per", "Phe", "Pic",
-        "Psc", "PsA", "Pup", "Pyx", "Ret", "Sge", "Sgr", "Sco", "Scl", "Sct", "Ser", "Sex", "Tau",
-        "Tel", "Tri", "TrA", "Tuc", "UMa", "UMi", "Vel", "Vir", "Vol", "Vul"};
     {
         std::ofstream out(file);
         out << "# zenthora progress 1\n";
         for (int round = 0; round < 6; ++round) {
-            for (const char* a : all) {
+            // The 88 constellations (the table's last entry is Serpens again).
+            for (int i = 0; i < chart::kAbbrevCount - 1; ++i) {
+                const char* a = chart::kAbbrevTable[i];
                 if (!missed.count(a)) {
                     out << "2026-01-01T10:00:00Z\tconstellation\t" << a << "\tright\t" << a << "\n";
                 }
