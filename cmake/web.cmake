@@ -30,9 +30,9 @@ add_executable(zenthora ${web_src} ${ZEN_SRC}/app/zenthora_web.cpp)
 target_include_directories(zenthora PRIVATE ${ZEN_SRC})
 # Built for size: the page is downloaded on phones, and the program's work
 # per key is small beside the wasm's download and compile.
-target_compile_options(zenthora PRIVATE -fexceptions -Oz)
+target_compile_options(zenthora PRIVATE -fexceptions -Os)
 target_link_options(zenthora PRIVATE
-    -fexceptions -Oz -sASYNCIFY -sASYNCIFY_IMPORTS=zen_web_sleep -sASYNCIFY_STACK_SIZE=65536
+    -fexceptions -Os -sASYNCIFY -sASYNCIFY_IMPORTS=zen_web_sleep -sASYNCIFY_STACK_SIZE=65536
     # Asyncify takes every call made inside a try (the exceptions' invoke_
     # imports) as one that may sleep. The standard library's containers,
     # strings and streams never call into a wait (the web build has no
