@@ -163,6 +163,12 @@ web-serve: web
 $(WEB_NODE_MODULES): tests/web/package.json tests/web/package-lock.json
 	cd tests/web && npm ci --ignore-scripts --no-audit --no-fund
 
-bench-web: web $(WEB_NODE_MODULES)
+# Lighthouse, pinned for the benchmark alone (make test never installs it).
+BENCH_WEB_NODE_MODULES = bench/web/node_modules/.package-lock.json
+$(BENCH_WEB_NODE_MODULES): bench/web/package.json bench/web/package-lock.json
+	cd bench/web && npm ci --ignore-scripts --no-audit --no-fund
+
+bench-web: web $(WEB_NODE_MODULES) $(BENCH_WEB_NODE_MODULES)
 	node bench/web_page.mjs --site $(WEB_BUILD)/site
 	node bench/web_phone.mjs --site $(WEB_BUILD)/site
+	node bench/web/lighthouse.mjs --site $(WEB_BUILD)/site

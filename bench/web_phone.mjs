@@ -173,7 +173,7 @@ try {
 }
 
 // The site gzip'd: the files the page loads, and every file (the icons too).
-const kPageFiles = /^(index\.html|page\.(js|css)|zenthora\.(js|wasm|data))$/;
+const kPageFiles = /^(index\.html|page\.(js|css)|progress\.js|zenthora\.(js|wasm|data))$/;
 const sizes = {page: 0, all: 0};
 for (const name of readdirSync(options.site)) {
   if (/\.(gz|br)$/.test(name) || !statSync(join(options.site, name)).isFile()) {

@@ -28,9 +28,16 @@ endforeach()
 set(web_library ${ZEN_SRC}/hosts/web/web_backend.js)
 add_executable(zenthora ${web_src} ${ZEN_SRC}/app/zenthora_web.cpp)
 target_include_directories(zenthora PRIVATE ${ZEN_SRC})
-target_compile_options(zenthora PRIVATE -fexceptions)
+# Built for size: the page is downloaded on phones, and the program's work
+# per key is small beside the wasm's download and compile.
+target_compile_options(zenthora PRIVATE -fexceptions -Os)
 target_link_options(zenthora PRIVATE
-    -fexceptions -sASYNCIFY -sASYNCIFY_IMPORTS=zen_web_sleep -sASYNCIFY_STACK_SIZE=65536
+    -fexceptions -Os -sASYNCIFY -sASYNCIFY_IMPORTS=zen_web_sleep -sASYNCIFY_STACK_SIZE=65536
+    # Asyncify takes every call made inside a try (the exceptions' invoke_
+    # imports) as one that may sleep. The standard library's containers,
+    # strings and streams never call into a wait (the web build has no
+    # std::function), so they are left as they are: a quarter of the wasm.
+    "-sASYNCIFY_REMOVE=[\"std::*\"]"
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     # Play again starts a fresh instance of the program in the page.
     -sMODULARIZE=1 -sEXPORT_NAME=createZenthora

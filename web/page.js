@@ -223,6 +223,7 @@
   }
 
   function start() {
+    window.zenStarted = true;  // the page's head asks for no copies of its files now
     running = false;
     again.hidden = true;
     loadingBar.hidden = false;

@@ -2,7 +2,8 @@
 // the program's icon at every hicolor size as OUT/SIZExSIZE/apps/zenthora.png
 // and as the scalable OUT/scalable/apps/zenthora.svg; with --source, writes
 // the window's icon as a C++ source of 0xAARRGGBB pixels; with --web, the web
-// page's icons icon-SIZE.png and icon-maskable.png.
+// page's icons icon-SIZE.png and icon-maskable.png (palette PNGs, small to
+// download).
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
             for (const auto& [name, pixels] : icons) {
                 const std::filesystem::path path = std::filesystem::path(web) / name;
                 const int size = static_cast<int>(std::lround(std::sqrt(pixels.size())));
-                if (!icon::WriteRgbaPng(path.string(), size, pixels)) {
+                if (!icon::WriteIndexedPng(path.string(), size, icon::IndexIcon(pixels))) {
                     std::cerr << "zenthora-icon: cannot write " << path << "\n";
                     return 1;
                 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "chart/catalogue.h"
@@ -77,6 +78,109 @@ std::string Hex(Colour c) {
     };
     std::snprintf(text, sizeof text, "#%02x%02x%02x", channel(c.r), channel(c.g), channel(c.b));
     return text;
+}
+
+// A colour of the icon and how many pixels have it.
+struct ColourCount {
+    uint32_t argb;
+    size_t count;
+};
+
+int Channel(uint32_t argb, int channel) {
+    return static_cast<int>((argb >> (8 * channel)) & 0xFF);
+}
+
+int Distance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int step = Channel(a, c) - Channel(b, c);
+        d += step * step;
+    }
+    return d;
+}
+
+// The mean colour of colours[begin, end), each weighed by its pixels.
+uint32_t MeanColour(const std::vector<ColourCount>& colours, size_t begin, size_t end) {
+    double sum[4] = {0, 0, 0, 0};
+    double weight = 0;
+    for (size_t i = begin; i < end; ++i) {
+        for (int c = 0; c < 4; ++c) {
+            sum[c] += static_cast<double>(Channel(colours[i].argb, c)) * colours[i].count;
+        }
+        weight += static_cast<double>(colours[i].count);
+    }
+    uint32_t mean = 0;
+    for (int c = 0; c < 4; ++c) {
+        mean |= static_cast<uint32_t>(std::lround(sum[c] / weight)) << (8 * c);
+    }
+    return mean;
+}
+
+// Median cut: the box of colours with the widest channel is split at its
+// pixels' median along that channel until there are 256 boxes. Widest first
+// (not fullest) keeps the few bright star and line colours their own entries.
+std::vector<uint32_t> MedianCut(std::vector<ColourCount> colours) {
+    struct Box {
+        size_t begin, end;
+        int channel, width;
+    };
+    auto measure = [&colours](size_t begin, size_t end) {
+        Box box{begin, end, 0, -1};
+        for (int c = 0; c < 4; ++c) {
+            int low = 255;
+            int high = 0;
+            for (size_t i = begin; i < end; ++i) {
+                low = std::min(low, Channel(colours[i].argb, c));
+                high = std::max(high, Channel(colours[i].argb, c));
+            }
+            if (high - low > box.width) {
+                box.channel = c;
+                box.width = high - low;
+            }
+        }
+        return box;
+    };
+    std::vector<Box> boxes = {measure(0, colours.size())};
+    while (boxes.size() < 256) {
+        auto widest = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
+            return a.width < b.width;
+        });
+        if (widest->width <= 0) {
+            break;
+        }
+        const Box box = *widest;
+        std::sort(colours.begin() + static_cast<std::ptrdiff_t>(box.begin),
+                  colours.begin() + static_cast<std::ptrdiff_t>(box.end),
+                  [&box](const ColourCount& a, const ColourCount& b) {
+                      return Channel(a.argb, box.channel) < Channel(b.argb, box.channel);
+                  });
+        size_t total = 0;
+        for (size_t i = box.begin; i < box.end; ++i) {
+            total += colours[i].count;
+        }
+        size_t split = box.begin + 1;
+        for (size_t seen = colours[box.begin].count; split + 1 < box.end && 2 * seen < total;
+             ++split) {
+            seen += colours[split].count;
+        }
+        *widest = measure(box.begin, split);
+        boxes.push_back(measure(split, box.end));
+    }
+    std::vector<uint32_t> palette;
+    for (const Box& box : boxes) {
+        palette.push_back(MeanColour(colours, box.begin, box.end));
+    }
+    return palette;
+}
+
+uint8_t Nearest(const std::vector<uint32_t>& palette, uint32_t argb) {
+    size_t best = 0;
+    for (size_t i = 1; i < palette.size(); ++i) {
+        if (Distance(palette[i], argb) < Distance(palette[best], argb)) {
+            best = i;
+        }
+    }
+    return static_cast<uint8_t>(best);
 }
 
 }  // namespace
@@ -292,6 +396,92 @@ bool WriteRgbaPng(const std::string& path, int size, const std::vector<uint32_t>
             row[x * 4 + 3] = static_cast<png_byte>(p >> 24);
         }
         png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+IndexedIcon IndexIcon(const std::vector<uint32_t>& argb) {
+    std::map<uint32_t, size_t> counts;
+    for (uint32_t p : argb) {
+        ++counts[p];
+    }
+    std::vector<ColourCount> colours;
+    for (const auto& [colour, count] : counts) {
+        colours.push_back({colour, count});
+    }
+    IndexedIcon icon;
+    if (colours.size() <= 256) {
+        for (const ColourCount& c : colours) {
+            icon.palette.push_back(c.argb);
+        }
+    } else {
+        icon.palette = MedianCut(colours);
+        // Each entry moved to the mean of the colours nearest it: a few rounds
+        // settle the palette on the colours the picture has most of.
+        constexpr int kRounds = 6;
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<std::vector<ColourCount>> members(icon.palette.size());
+            for (const ColourCount& c : colours) {
+                members[Nearest(icon.palette, c.argb)].push_back(c);
+            }
+            for (size_t i = 0; i < members.size(); ++i) {
+                if (!members[i].empty()) {
+                    icon.palette[i] = MeanColour(members[i], 0, members[i].size());
+                }
+            }
+        }
+    }
+    std::map<uint32_t, uint8_t> entry;
+    for (const ColourCount& c : colours) {
+        entry[c.argb] = Nearest(icon.palette, c.argb);
+    }
+    icon.pixels.reserve(argb.size());
+    for (uint32_t p : argb) {
+        icon.pixels.push_back(entry[p]);
+    }
+    return icon;
+}
+
+bool WriteIndexedPng(const std::string& path, int size, const IndexedIcon& icon) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> colours;
+    std::vector<png_byte> alphas;
+    for (uint32_t p : icon.palette) {
+        colours.push_back({static_cast<png_byte>(p >> 16), static_cast<png_byte>(p >> 8),
+                           static_cast<png_byte>(p)});
+        alphas.push_back(static_cast<png_byte>(p >> 24));
+    }
+    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+    // Entries past the last translucent one are opaque without being listed.
+    while (!alphas.empty() && alphas.back() == 0xFF) {
+        alphas.pop_back();
+    }
+    if (!alphas.empty()) {
+        png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+    }
+    // Rows of one sky colour pack best unfiltered: a filter would only turn
+    // palette entries into differences that deflate less well.
+    png_set_compression_level(png, 9);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    for (int y = 0; y < size; ++y) {
+        png_write_row(png, icon.pixels.data() + static_cast<size_t>(y) * size);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

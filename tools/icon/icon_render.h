@@ -54,4 +54,19 @@ std::string IconSvg(const IconChart& chart);
 // A PNG file of the icon (8-bit RGBA); false when it cannot be written.
 bool WriteRgbaPng(const std::string& path, int size, const std::vector<uint32_t>& argb);
 
+// The icon in at most 256 colours: the palette (0xAARRGGBB) and each pixel's
+// entry. An icon of 256 colours or fewer keeps them exactly; a larger one gets
+// the colours of a median cut refined by a few rounds of nearest-mean moves,
+// so that the sky's gradient and the smoothed edges stay within a few steps
+// of a channel.
+struct IndexedIcon {
+    std::vector<uint32_t> palette;
+    std::vector<uint8_t> pixels;
+};
+IndexedIcon IndexIcon(const std::vector<uint32_t>& argb);
+
+// A palette PNG of the icon (what a web page downloads: a quarter of the
+// RGBA file or less); false when it cannot be written.
+bool WriteIndexedPng(const std::string& path, int size, const IndexedIcon& icon);
+
 }  // namespace icon

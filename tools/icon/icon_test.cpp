@@ -146,6 +146,57 @@ TEST_F(IconTest, TheScalableIconDrawsAsTheLargestPicture) {
     EXPECT_LT(farOff, painted.size() / 1000);
 }
 
+// The page's icons are palette PNGs: read back, each pixel is within a few
+// steps of a channel of the drawn picture at both shapes, and a picture of
+// few colours keeps them exactly.
+TEST_F(IconTest, ThePalettePngShowsTheDrawnPicture) {
+    const icon::IconChart chart = icon::ProjectIconChart(ZEN_DATA_DIR);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zenthora-icon-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<uint32_t> few(64 * 64, 0x00000000u);
+    for (size_t i = 0; i < few.size(); ++i) {
+        few[i] = i % 7 == 0 ? 0xFF102040u : (i % 5 == 0 ? 0x80F05030u : few[i]);
+    }
+    const struct {
+        const char* name;
+        std::vector<uint32_t> pixels;
+        int mostOff;  // the largest step allowed in any channel
+    } kCases[] = {
+        {"192", icon::DrawIcon(chart, 192), 16},
+        {"512", icon::DrawIcon(chart, 512), 16},
+        {"maskable", icon::DrawIcon(chart, 512, icon::IconShape::Maskable), 16},
+        {"three colours", few, 0},
+    };
+    for (const auto& c : kCases) {
+        const int size = static_cast<int>(std::lround(std::sqrt(c.pixels.size())));
+        const std::string path = (dir / "icon.png").string();
+        const icon::IndexedIcon indexed = icon::IndexIcon(c.pixels);
+        EXPECT_LE(indexed.palette.size(), 256u) << c.name;
+        ASSERT_TRUE(icon::WriteIndexedPng(path, size, indexed)) << c.name;
+        int readSize = 0;
+        const std::vector<uint32_t> read = ReadRgba(path, &readSize);
+        ASSERT_EQ(readSize, size) << c.name;
+        ASSERT_EQ(read.size(), c.pixels.size()) << c.name;
+        int worst = 0;
+        double total = 0;
+        for (size_t i = 0; i < read.size(); ++i) {
+            for (int shift : {0, 8, 16, 24}) {
+                const int step = std::abs(static_cast<int>((read[i] >> shift) & 0xFF) -
+                                          static_cast<int>((c.pixels[i] >> shift) & 0xFF));
+                worst = std::max(worst, step);
+                total += step;
+            }
+        }
+        std::cout << c.name << ": " << indexed.palette.size() << " colours, "
+                  << std::filesystem::file_size(path) << " bytes, largest step " << worst
+                  << ", mean " << total / (read.size() * 4.0) << "\n";
+        EXPECT_LE(worst, c.mostOff) << c.name;
+        EXPECT_LT(total / (read.size() * 4.0), 0.5) << c.name;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // A launcher may cut a maskable icon to any shape holding the circle of 0.4
 // of its width: the whole square is sky, and no star or line lies outside.
 TEST_F(IconTest, TheMaskableIconIsOpaqueWithTheFigureInsideTheSafeCircle) {

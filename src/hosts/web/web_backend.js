@@ -151,8 +151,13 @@ mergeInto(LibraryManager.library, {
     },
 
     onPaste: function(e) {
-      // Into the text input the browser pastes itself: its input event types it.
-      if (e.target === ZenWeb.typing) return;
+      // Into the text input the browser pastes itself (its input event types
+      // it), and the page's other inputs keep their own paste.
+      var target = e.target;
+      if (target === ZenWeb.typing ||
+          (target && /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName))) {
+        return;
+      }
       var text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
       e.preventDefault();
       if (!text) return;
