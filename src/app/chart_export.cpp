@@ -11,7 +11,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/chart_tool.h"
+#include "app/chart_work.h"
 #include "app/launcher.h"
 #include "gfx/gfx.h"
 

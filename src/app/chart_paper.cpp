@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/chart_tool.h"
+#include "app/chart_work.h"
 #include "app/launcher.h"
 #include "chart/layers.h"
 #include "gfx/gfx.h"

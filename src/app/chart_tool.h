@@ -1,4 +1,5 @@
-// zenthora-chart's command line and the work both of its programs share.
+// zenthora-chart's command line, which both of its programs take (the work
+// they share once it is taken is in chart_work.h).
 // zenthora-chart itself draws a chart as the screen's pixels (a PNG); every
 // other output (SVG, PDF, a PNG of the print drawing, a worksheet) is drawn
 // with cairo by its paper program, which zenthora-chart starts in its own
@@ -57,33 +58,5 @@ bool TakeChartCommandLine(const char* program, int argc, char** argv, ChartReque
                           int* exitCode);
 // True when the request is drawn by the paper program (cairo).
 bool NeedsPaper(const ChartRequest& request);
-
-// The tutor's seed when it is given none: the time of day.
-uint32_t SeedNow();
-// "cannot write NAME: REASON", the name shown on one line.
-std::string CannotWrite(const std::string& name, const std::string& reason);
-
-// Loads the request's plotting options as the options in force.
-void SetChartOptions(const ChartRequest& request);
-// Centres the frame on the target and sets the current constellation.
-// *marked is true for an object the quizzes would circle, at *ra, *dec;
-// *title names the target ("Orion (Ori)", "M42", ...). False with *error set
-// when the target names nothing.
-bool CentreOnTarget(const ChartRequest& request, bool* marked, double* ra, double* dec,
-                    std::string* title, std::string* error);
-// The chart as the screen's pixels, written as an indexed PNG at the
-// request's scale; false with *error set when it cannot be written.
-bool WriteScreenChart(const ChartRequest& request, bool marked, double ra, double dec,
-                      std::string* error);
-
-// Runs work(request, &error) on the headless machine in the request's data
-// folder and returns the exit code: 0, or 1 after one line "PROGRAM: why" on
-// stderr (a catalogue file that cannot be read included).
-using ChartWork = bool (*)(const ChartRequest& request, std::string* error);
-int RunChartWork(const std::string& program, const ChartRequest& request, ChartWork work);
-
-// Starts the paper program in this process's place with the same arguments;
-// returns only when it cannot, with *error saying why.
-void StartPaperProgram(const std::string& paperProgram, char** argv, std::string* error);
 
 }  // namespace app

@@ -1,0 +1,206 @@
+// The work both chart programs share once the command line is taken: the
+// plotting options in force, the frame centred on the target, the screen's
+// chart written as a PNG, the run on the headless machine in the request's
+// data folder, and the start of the paper program.
+#include "app/chart_work.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "app/launcher.h"
+#include "chart/catalogue.h"
+#include "chart/frame.h"
+#include "chart/layers.h"
+#include "config/options.h"
+#include "hosts/headless/headless.h"
+#include "hosts/headless/png.h"
+#include "machine/filewrite.h"
+#include "machine/machine.h"
+#include "runtime/random.h"
+
+namespace app {
+
+uint32_t SeedNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    return runtime::SeedFromTimeOfDay(local.tm_hour, local.tm_min, local.tm_sec,
+                                      static_cast<int>(ms % 1000 / 10));
+}
+
+std::string CannotWrite(const std::string& name, const std::string& reason) {
+    return "cannot write " + machine::PrintableName(name) + ": " + reason;
+}
+
+void SetChartOptions(const ChartRequest& r) {
+    const int mode = r.mode != 0 ? r.mode : config::kChartMode;
+    config::PlotOptions& o = config::OptionsInForce();
+    o = config::DefaultOptions(mode);
+    config::LoadPlotOptions(mode);
+    if (r.fov != 0) {
+        o.fieldOfView = static_cast<int16_t>(r.fov);
+    }
+    if (!r.layers.empty()) {
+        uint8_t* letters[7] = {&o.coordinateGrid, &o.constBounds, &o.constLines,
+                               &o.constLabels,    &o.starLabels,  &o.messierObjects,
+                               &o.messierLabels};
+        for (int k = 0; k < 7; ++k) {
+            *letters[k] = static_cast<uint8_t>(r.layers[k]);
+        }
+    }
+}
+
+bool CentreOnTarget(const ChartRequest& r, bool* marked, double* ra, double* dec,
+                    std::string* title, std::string* error) {
+    *marked = false;
+    switch (r.target) {
+        case ChartTarget::Constellation: {
+            const int k = chart::ConstellationIndexOf(r.name);
+            if (k < 0) {
+                *error = "unknown constellation " + machine::PrintableName(r.name);
+                return false;
+            }
+            chart::CurrentConstellation() = static_cast<int16_t>(k);
+            chart::CentreOnConstellation();
+            *title = chart::AbbrevFor(k);
+            return true;
+        }
+        case ChartTarget::Messier: {
+            chart::CatalogueBlock block =
+                chart::LoadCatalogue(chart::kMessierFile, chart::kMessierBytes);
+            const chart::MessierRecord m = chart::MessierRecordAt(block, r.messier);
+            chart::ReleaseCatalogue(&block);
+            *ra = m.ra;
+            *dec = m.dec;
+            chart::CurrentConstellation() = m.constellation;
+            *title = "M" + std::to_string(r.messier);
+            break;
+        }
+        case ChartTarget::Star: {
+            chart::CatalogueBlock block =
+                chart::LoadCatalogue(chart::kStarNameFile, chart::kStarNameBytes);
+            bool found = false;
+            for (int i = 1; i <= chart::kNamedStarCount && !found; ++i) {
+                const chart::NamedStarRecord s = chart::NamedStarRecordAt(block, i);
+                if (strcasecmp(s.name.c_str(), r.name.c_str()) == 0) {
+                    *ra = s.ra;
+                    *dec = s.dec;
+                    chart::CurrentConstellation() = s.constellation;
+                    *title = s.name;
+                    found = true;
+                }
+            }
+            chart::ReleaseCatalogue(&block);
+            if (!found) {
+                *error = "unknown star " + machine::PrintableName(r.name);
+                return false;
+            }
+            break;
+        }
+        case ChartTarget::Position:
+        case ChartTarget::None:
+            *ra = r.ra;
+            *dec = r.dec;
+            chart::CurrentConstellation() = static_cast<int16_t>(
+                r.current.empty() ? -1 : chart::ConstellationIndexOf(r.current));
+            chart::SetChartCentre(r.ra, r.dec);
+            {
+                char at[64];
+                std::snprintf(at, sizeof at, "RA %.2f h, Dec %+.1f\xF8", r.ra, r.dec);
+                *title = at;
+            }
+            return true;
+    }
+    *marked = true;
+    chart::SetChartCentre(*ra, *dec);
+    return true;
+}
+
+bool WriteScreenChart(const ChartRequest& r, bool marked, double ra, double dec,
+                      std::string* error) {
+    chart::DrawChart();
+    if (marked) {
+        chart::MarkTarget(ra, dec);
+    }
+    machine::Rgb palette[16];
+    for (int c = 0; c < 16; ++c) {
+        palette[c] = machine::DefaultColour(c);
+    }
+    std::string reason;
+    if (!hosts::WriteIndexedPng(r.outPath, machine::kScreenWidth, machine::kScreenHeight,
+                                machine::Pixels(), palette, r.scale, &reason)) {
+        *error = CannotWrite(r.out, reason);
+        return false;
+    }
+    return true;
+}
+
+int RunChartWork(const std::string& program, const ChartRequest& request, ChartWork work) {
+    ChartRequest r = request;
+    // The output's name holds from where the tool was started.
+    std::error_code ec;
+    if (!r.out.empty()) {
+        r.outPath = std::filesystem::absolute(r.out, ec).string();
+    }
+    if (!r.sheet.keyFile.empty()) {
+        r.keyPath = std::filesystem::absolute(r.sheet.keyFile, ec).string();
+    }
+    if (!r.progress.empty()) {
+        r.progressPath = std::filesystem::absolute(r.progress, ec).string();
+    }
+    if (!r.practice.empty()) {
+        r.practicePath = std::filesystem::absolute(r.practice, ec).string();
+    }
+    hosts::HeadlessBackend backend;
+    hosts::StartUnattended(&backend);
+    std::vector<std::string> report;
+    machine::KeepStandardError(&report);
+    std::string error;
+    bool ok = false;
+    try {
+        ok = UseDataFolder(r.dataDir, &error) && work(r, &error);
+    } catch (const machine::ProgramEnd&) {
+        // A missing or damaged catalogue file: the tutor's report, as one line.
+        error = report.empty() ? "the chart could not be drawn" : report.back();
+    }
+    machine::KeepStandardError(nullptr);
+    if (!ok) {
+        std::cerr << program << ": " << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+void StartPaperProgram(const std::string& paperProgram, char** argv, std::string* error) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::filesystem::path folder =
+        std::filesystem::path(n > 0 ? std::string(self, n) : argv[0]).parent_path();
+    // The installed place first, then beside the program (the build tree).
+    const std::filesystem::path places[2] = {folder / ".." / "libexec" / "zenthora" / paperProgram,
+                                             folder / paperProgram};
+    int why = ENOENT;
+    for (const std::filesystem::path& place : places) {
+        const std::string path = place.lexically_normal().string();
+        execv(path.c_str(), argv);
+        if (errno != ENOENT) {
+            why = errno;
+        }
+    }
+    *error = "cannot start " + paperProgram +
+             ", which draws SVG, PDF and print charts: " + std::strerror(why);
+}
+
+}  // namespace app
