@@ -13,7 +13,6 @@
 
 #include "app/chart_work.h"
 #include "app/launcher.h"
-#include "gfx/gfx.h"
 
 namespace {
 
@@ -21,19 +20,11 @@ constexpr const char* kProgram = ZEN_PROGRAM;  // zenthora-chart, or zenthora-ch
 constexpr const char* kPaperProgram = ZEN_PAPER_PROGRAM;
 
 bool DrawScreenChart(const app::ChartRequest& r, std::string* error) {
-    app::SetChartOptions(r);
-    if (gfx::InitGraph() != gfx::kGrOk) {
-        *error = "the headless screen could not be started";
-        return false;
-    }
-    if (r.centredLabels) {
-        gfx::SetTextJustify(gfx::kLeftText, gfx::kVCentreText);
-    }
     bool marked = false;
     double ra = 0;
     double dec = 0;
     std::string title;
-    return app::CentreOnTarget(r, &marked, &ra, &dec, &title, error) &&
+    return app::StartChart(r, &marked, &ra, &dec, &title, error) &&
            app::WriteScreenChart(r, marked, ra, dec, error);
 }
 

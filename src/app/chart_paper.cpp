@@ -107,31 +107,22 @@ bool Draw(const app::ChartRequest& request, std::string* error) {
     if (!r.practice.empty() && !PracticeFrom(r, error)) {
         return false;
     }
-    if (!r.worksheet) {
-        app::SetChartOptions(r);
-    }
-    if (gfx::InitGraph() != gfx::kGrOk) {
-        *error = "the headless screen could not be started";
-        return false;
-    }
     if (r.worksheet) {
         if (!r.haveSeed) {
             r.sheet.seed = app::SeedNow();
         }
         std::string pdf;
         std::string key;
-        return paper::MakeWorksheet(r.sheet, &pdf, &key, error) &&
+        return app::StartHeadlessScreen(error) &&
+               paper::MakeWorksheet(r.sheet, &pdf, &key, error) &&
                (r.sheet.keyFile.empty() || WriteFile(r.keyPath, r.sheet.keyFile, key, error)) &&
                WriteFile(r.outPath, r.out, pdf, error);
-    }
-    if (r.centredLabels) {
-        gfx::SetTextJustify(gfx::kLeftText, gfx::kVCentreText);
     }
     bool marked = false;
     double ra = 0;
     double dec = 0;
     std::string title;
-    if (!app::CentreOnTarget(r, &marked, &ra, &dec, &title, error)) {
+    if (!app::StartChart(r, &marked, &ra, &dec, &title, error)) {
         return false;
     }
     if (!app::NeedsPaper(r)) {

@@ -21,6 +21,7 @@
 #include "chart/frame.h"
 #include "chart/layers.h"
 #include "config/options.h"
+#include "gfx/gfx.h"
 #include "hosts/headless/headless.h"
 #include "hosts/headless/png.h"
 #include "machine/filewrite.h"
@@ -201,6 +202,26 @@ void StartPaperProgram(const std::string& paperProgram, char** argv, std::string
     }
     *error = "cannot start " + paperProgram +
              ", which draws SVG, PDF and print charts: " + std::strerror(why);
+}
+
+bool StartHeadlessScreen(std::string* error) {
+    if (gfx::InitGraph() != gfx::kGrOk) {
+        *error = "the headless screen could not be started";
+        return false;
+    }
+    return true;
+}
+
+bool StartChart(const ChartRequest& r, bool* marked, double* ra, double* dec, std::string* title,
+                std::string* error) {
+    SetChartOptions(r);
+    if (!StartHeadlessScreen(error)) {
+        return false;
+    }
+    if (r.centredLabels) {
+        gfx::SetTextJustify(gfx::kLeftText, gfx::kVCentreText);
+    }
+    return CentreOnTarget(r, marked, ra, dec, title, error);
 }
 
 }  // namespace app

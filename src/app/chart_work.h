@@ -21,6 +21,13 @@ void SetChartOptions(const ChartRequest& request);
 // when the target names nothing.
 bool CentreOnTarget(const ChartRequest& request, bool* marked, double* ra, double* dec,
                     std::string* title, std::string* error);
+// Starts graphics on the headless screen; false with *error set when it
+// cannot be started.
+bool StartHeadlessScreen(std::string* error);
+// Starts the request's chart: its options in force, graphics started, labels
+// centred when asked, the frame centred on the target (as CentreOnTarget).
+bool StartChart(const ChartRequest& request, bool* marked, double* ra, double* dec,
+                std::string* title, std::string* error);
 // The chart as the screen's pixels, written as an indexed PNG at the
 // request's scale; false with *error set when it cannot be written.
 bool WriteScreenChart(const ChartRequest& request, bool marked, double ra, double dec,

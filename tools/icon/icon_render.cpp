@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -369,7 +370,14 @@ std::string IconSvg(const IconChart& chart) {
     return svg.str();
 }
 
-bool WriteRgbaPng(const std::string& path, int size, const std::vector<uint32_t>& argb) {
+namespace {
+
+// Writes a size x size PNG of the colour type: header sets what the type
+// needs (a palette, the compression) before the header goes out, and fillRow
+// gives the bytes of row y. False when the file cannot be written.
+bool WriteSquarePng(const std::string& path, int size, int colourType,
+                    const std::function<void(png_structp, png_infop)>& header,
+                    const std::function<const png_byte*(int y)>& fillRow) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         return false;
@@ -383,23 +391,34 @@ bool WriteRgbaPng(const std::string& path, int size, const std::vector<uint32_t>
     }
     png_init_io(png, f);
     png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    header(png, info);
     png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(size) * 4);
     for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const uint32_t p = argb[static_cast<size_t>(y) * size + x];
-            row[x * 4 + 0] = static_cast<png_byte>(p >> 16);
-            row[x * 4 + 1] = static_cast<png_byte>(p >> 8);
-            row[x * 4 + 2] = static_cast<png_byte>(p);
-            row[x * 4 + 3] = static_cast<png_byte>(p >> 24);
-        }
-        png_write_row(png, row.data());
+        png_write_row(png, fillRow(y));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+bool WriteRgbaPng(const std::string& path, int size, const std::vector<uint32_t>& argb) {
+    std::vector<png_byte> row(static_cast<size_t>(size) * 4);
+    return WriteSquarePng(
+        path, size, PNG_COLOR_TYPE_RGB_ALPHA, [](png_structp, png_infop) {},
+        [&](int y) {
+            for (int x = 0; x < size; ++x) {
+                const uint32_t p = argb[static_cast<size_t>(y) * size + x];
+                row[x * 4 + 0] = static_cast<png_byte>(p >> 16);
+                row[x * 4 + 1] = static_cast<png_byte>(p >> 8);
+                row[x * 4 + 2] = static_cast<png_byte>(p);
+                row[x * 4 + 3] = static_cast<png_byte>(p >> 24);
+            }
+            return row.data();
+        });
 }
 
 IndexedIcon IndexIcon(const std::vector<uint32_t>& argb) {
@@ -445,47 +464,30 @@ IndexedIcon IndexIcon(const std::vector<uint32_t>& argb) {
 }
 
 bool WriteIndexedPng(const std::string& path, int size, const IndexedIcon& icon) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> colours;
     std::vector<png_byte> alphas;
-    for (uint32_t p : icon.palette) {
-        colours.push_back({static_cast<png_byte>(p >> 16), static_cast<png_byte>(p >> 8),
-                           static_cast<png_byte>(p)});
-        alphas.push_back(static_cast<png_byte>(p >> 24));
-    }
-    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
-    // Entries past the last translucent one are opaque without being listed.
-    while (!alphas.empty() && alphas.back() == 0xFF) {
-        alphas.pop_back();
-    }
-    if (!alphas.empty()) {
-        png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
-    }
-    // Rows of one sky colour pack best unfiltered: a filter would only turn
-    // palette entries into differences that deflate less well.
-    png_set_compression_level(png, 9);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_write_info(png, info);
-    for (int y = 0; y < size; ++y) {
-        png_write_row(png, icon.pixels.data() + static_cast<size_t>(y) * size);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    const auto header = [&](png_structp png, png_infop info) {
+        for (uint32_t p : icon.palette) {
+            colours.push_back({static_cast<png_byte>(p >> 16), static_cast<png_byte>(p >> 8),
+                               static_cast<png_byte>(p)});
+            alphas.push_back(static_cast<png_byte>(p >> 24));
+        }
+        png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+        // Entries past the last translucent one are opaque without being listed.
+        while (!alphas.empty() && alphas.back() == 0xFF) {
+            alphas.pop_back();
+        }
+        if (!alphas.empty()) {
+            png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+        }
+        // Rows of one sky colour pack best unfiltered: a filter would only turn
+        // palette entries into differences that deflate less well.
+        png_set_compression_level(png, 9);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    };
+    return WriteSquarePng(path, size, PNG_COLOR_TYPE_PALETTE, header, [&](int y) {
+        return icon.pixels.data() + static_cast<size_t>(y) * size;
+    });
 }
 
 }  // namespace icon
