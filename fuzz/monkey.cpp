@@ -44,7 +44,7 @@
 
 #include "chart/catalogue.h"
 #include "fuzz/harness.h"
-#include "hosts/headless/script.h"
+#include "hosts/headless/key_script.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/textscreen.h"

@@ -17,7 +17,7 @@
 #include "app/launcher.h"
 #include "chart/catalogue.h"
 #include "config/options.h"
-#include "machine/filewrite.h"
+#include "hosts/headless/filewrite.h"
 #include "machine/machine.h"
 
 namespace app {
@@ -213,7 +213,7 @@ bool TakeOption(const std::string& a, const std::vector<std::string>& v, ChartRe
     } else if (a == "--worksheet") {
         r.worksheet = true;
         if (!paper::WorksheetKindNamed(v[0], &r.sheet.kind)) {
-            return fail("unknown worksheet kind " + machine::PrintableName(v[0]) +
+            return fail("unknown worksheet kind " + hosts::PrintableName(v[0]) +
                         ": give constellation, star or messier");
         }
     } else if (a == "--count") {
@@ -300,7 +300,7 @@ bool CheckChart(const ChartRequest& r, std::string* error) {
     } else if (r.paperSize && r.scale != 1) {
         *error = "--scale is for a chart without --paper, which fills its page";
     } else if (!r.current.empty() && chart::ConstellationIndexOf(r.current) < 0) {
-        *error = "unknown constellation " + machine::PrintableName(r.current);
+        *error = "unknown constellation " + hosts::PrintableName(r.current);
     }
     return error->empty();
 }
@@ -417,8 +417,8 @@ bool ParseChartRequest(const std::string& program, int argc, char** argv, ChartR
         }
         const OptionRule* rule = RuleOf(a);
         if (!rule) {
-            *error = a.rfind("--", 0) == 0 ? UnknownOptionLine(program, machine::PrintableName(a))
-                                           : "unknown argument " + machine::PrintableName(a);
+            *error = a.rfind("--", 0) == 0 ? UnknownOptionLine(program, hosts::PrintableName(a))
+                                           : "unknown argument " + hosts::PrintableName(a);
             return false;
         }
         if (!given.insert(a).second) {

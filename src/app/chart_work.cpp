@@ -24,7 +24,7 @@
 #include "gfx/gfx.h"
 #include "hosts/headless/headless.h"
 #include "hosts/headless/png.h"
-#include "machine/filewrite.h"
+#include "hosts/headless/filewrite.h"
 #include "machine/machine.h"
 #include "runtime/random.h"
 
@@ -42,7 +42,7 @@ uint32_t SeedNow() {
 }
 
 std::string CannotWrite(const std::string& name, const std::string& reason) {
-    return "cannot write " + machine::PrintableName(name) + ": " + reason;
+    return "cannot write " + hosts::PrintableName(name) + ": " + reason;
 }
 
 void SetChartOptions(const ChartRequest& r) {
@@ -70,7 +70,7 @@ bool CentreOnTarget(const ChartRequest& r, bool* marked, double* ra, double* dec
         case ChartTarget::Constellation: {
             const int k = chart::ConstellationIndexOf(r.name);
             if (k < 0) {
-                *error = "unknown constellation " + machine::PrintableName(r.name);
+                *error = "unknown constellation " + hosts::PrintableName(r.name);
                 return false;
             }
             chart::CurrentConstellation() = static_cast<int16_t>(k);
@@ -105,7 +105,7 @@ bool CentreOnTarget(const ChartRequest& r, bool* marked, double* ra, double* dec
             }
             chart::ReleaseCatalogue(&block);
             if (!found) {
-                *error = "unknown star " + machine::PrintableName(r.name);
+                *error = "unknown star " + hosts::PrintableName(r.name);
                 return false;
             }
             break;

@@ -15,7 +15,7 @@
 
 #include "gfx/lines.h"
 #include "gfx/observer.h"
-#include "gfx/screen.h"
+#include "gfx/pixel_screen.h"
 #include "gfx/shapes.h"
 #include "gfx/text.h"
 #include "machine/machine.h"

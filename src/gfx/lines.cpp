@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <array>
 
-#include "gfx/screen.h"
+#include "gfx/pixel_screen.h"
 #include "machine/machine.h"
 
 namespace gfx {

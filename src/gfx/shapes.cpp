@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gfx/screen.h"
+#include "gfx/pixel_screen.h"
 #include "machine/machine.h"
 
 namespace gfx {

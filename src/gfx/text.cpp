@@ -19,7 +19,7 @@
 #include <iterator>
 #include <vector>
 
-#include "gfx/screen.h"
+#include "gfx/pixel_screen.h"
 #include "machine/fonts.h"
 #include "machine/machine.h"
 

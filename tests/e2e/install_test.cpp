@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
+#include "common/run_program.h"
 #include "xwindow.h"
 
 namespace {

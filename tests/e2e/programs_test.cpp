@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hosts/headless/png.h"
-#include "run_program.h"
+#include "common/run_program.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "hosts/headless/png.h"
 #include "hosts/sdl/scaler.h"
-#include "run_program.h"
+#include "common/run_program.h"
 #include "xwindow.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The script reader of the headless driver.
-#include "hosts/headless/script.h"
+#include "hosts/headless/key_script.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/picture.h"
+#include "machine/shown_screen.h"
 #include "machine_fixture.h"
 
 using machine::BiosKey;

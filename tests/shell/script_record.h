@@ -14,7 +14,7 @@
 #include "common/scratch.h"
 #include "gfx/gfx.h"
 #include "hosts/headless/headless.h"
-#include "hosts/headless/script.h"
+#include "hosts/headless/key_script.h"
 #include "machine/machine.h"
 #include "machine/textscreen.h"
 #include "shell/startup.h"

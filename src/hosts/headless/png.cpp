@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/filewrite.h"
+#include "hosts/headless/filewrite.h"
 
 namespace hosts {
 

@@ -14,7 +14,7 @@ namespace hosts {
 bool EncodeIndexedPng(int width, int height, const uint8_t* indices, const machine::Rgb palette[16],
                       int scale, std::string* bytes);
 // The same PNG written as the file at path, replaced whole (see
-// machine/filewrite.h). False when the file cannot be written, with *reason
+// hosts/headless/filewrite.h). False when the file cannot be written, with *reason
 // (when given) saying why.
 bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
                      const machine::Rgb palette[16], int scale = 1, std::string* reason = nullptr);

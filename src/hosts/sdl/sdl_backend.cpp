@@ -32,7 +32,7 @@
 #include "hosts/sdl/x11_link.h"
 #include "machine/codepage.h"
 #include "machine/keyboard.h"
-#include "machine/picture.h"
+#include "machine/shown_screen.h"
 
 namespace hosts {
 

@@ -20,7 +20,7 @@
 
 #include "hosts/web/web_keys.h"
 #include "machine/keyboard.h"
-#include "machine/picture.h"
+#include "machine/shown_screen.h"
 
 // The JavaScript side (web_backend.js).
 extern "C" {

@@ -15,7 +15,7 @@
 // writes and the end of the run. Answers are recorded only with --progress,
 // with the times of the machine's own clock, so that a seeded run writes the
 // same record every time.
-#include "hosts/headless/script.h"
+#include "hosts/headless/key_script.h"
 
 #include <unistd.h>
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "paper_tools.h"
-#include "run_program.h"
+#include "common/run_program.h"
 
 namespace {
 

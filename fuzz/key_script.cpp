@@ -4,7 +4,7 @@
 // memory. A script that does not parse is refused, as the driver refuses it.
 // Every run must end, leave no file open, write no file but CONFIG.DAT, and
 // leave CONFIG.DAT as 44 bytes of records the form can write.
-#include "hosts/headless/script.h"
+#include "hosts/headless/key_script.h"
 
 #include <cstddef>
 #include <cstdint>

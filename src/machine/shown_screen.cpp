@@ -1,4 +1,4 @@
-#include "machine/picture.h"
+#include "machine/shown_screen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "app/launcher.h"
 #include "chart/layers.h"
 #include "gfx/gfx.h"
-#include "machine/filewrite.h"
+#include "hosts/headless/filewrite.h"
 #include "machine/machine.h"
 #include "paper/progress_report.h"
 #include "paper/vector_chart.h"
@@ -28,7 +28,7 @@ constexpr double kTitleGap = 14;  // from the title's base line to the chart
 bool WriteFile(const std::string& path, const std::string& name, const std::string& bytes,
                std::string* error) {
     std::string reason;
-    if (!machine::ReplaceFile(path, bytes, &reason)) {
+    if (!hosts::ReplaceFile(path, bytes, &reason)) {
         *error = app::CannotWrite(name, reason);
         return false;
     }
@@ -89,7 +89,7 @@ bool PracticeFrom(const app::ChartRequest& r, std::string* error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(r.practicePath, ec) ||
         !quizzes::ReadProgressFile(r.practicePath, &log, error)) {
-        *error = "cannot read the progress record " + machine::PrintableName(r.practice);
+        *error = "cannot read the progress record " + hosts::PrintableName(r.practice);
         return false;
     }
     quizzes::LearnFrom(log);

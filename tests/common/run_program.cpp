@@ -1,4 +1,4 @@
-#include "run_program.h"
+#include "common/run_program.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
+#include "common/run_program.h"
 
 namespace paper_test {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace machine {
+namespace hosts {
 
 // Writes bytes as the file at path. An existing regular file keeps its
 // permission bits; a new one gets 0666 less the umask. A name that is a
@@ -19,4 +19,4 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string*
 // characters (a newline, say) as \n, \t or \xNN, backslashes doubled.
 std::string PrintableName(const std::string& name);
 
-}  // namespace machine
+}  // namespace hosts

@@ -1,4 +1,4 @@
-#include "hosts/headless/script.h"
+#include "hosts/headless/key_script.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // The temporary name is short and fixed in length (".zen" and six random
 // characters), so that any name the folder can hold can be replaced: a name
 // of 255 bytes with a suffix added would be too long for the file system.
-#include "machine/filewrite.h"
+#include "hosts/headless/filewrite.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace machine {
+namespace hosts {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::string PrintableName(const std::string& name) {
     return shown;
 }
 
-}  // namespace machine
+}  // namespace hosts
