@@ -1,4 +1,9 @@
 // Charts of the real sky from the catalogue of the repository.
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "chart/figures.h"
 #include "chart_fixture.h"
 
@@ -153,6 +158,71 @@ TEST_F(RealSky, SerpensHighlightsBothParts) {
     }
     EXPECT_EQ(caputSide, 0);
     EXPECT_GT(caudaSide, 100);
+}
+
+// The Little Dipper (its bowl and handle) and the diamond and tail of
+// Delphinus, drawn whole on their own charts: along each line between the
+// figure's stars (J2000 positions, not those of LINES.DAT) the dotted figure
+// is drawn, in its red or light red, every few pixels.
+TEST_F(RealSky, TheLittleDipperAndTheDolphinAreDrawnWhole) {
+    struct StarAt {
+        double ra, dec;
+    };
+    const StarAt polaris{2.5303, 89.2642}, yildun{17.5369, 86.5864}, epsUmi{16.7661, 82.0372},
+        zetaUmi{15.7344, 77.7944}, kochab{14.8451, 74.1556}, pherkad{15.3455, 71.8339},
+        etaUmi{16.2918, 75.7553};
+    const StarAt epsDel{20.5536, 11.3031}, betaDel{20.6258, 14.5953}, alphaDel{20.6606, 15.9119},
+        gammaDel{20.7775, 16.1242}, deltaDel{20.7242, 15.0747};
+    const struct {
+        const char* figure;
+        int constellation;
+        std::vector<std::pair<StarAt, StarAt>> lines;
+    } figures[] = {
+        {"UMi",
+         83,
+         {{polaris, yildun},
+          {yildun, epsUmi},
+          {epsUmi, zetaUmi},
+          {zetaUmi, kochab},
+          {kochab, pherkad},
+          {pherkad, etaUmi},
+          {etaUmi, zetaUmi}}},
+        {"Del",
+         31,
+         {{epsDel, betaDel},
+          {betaDel, alphaDel},
+          {alphaDel, gammaDel},
+          {gammaDel, deltaDel},
+          {deltaDel, betaDel}}},
+    };
+    for (const auto& f : figures) {
+        // Figure lines alone, so nothing else covers them.
+        config::OptionsInForce() = charttest::Options(30, "NNANNNN");
+        chart::CurrentConstellation() = f.constellation;
+        chart::CentreOnConstellation();
+        chart::DrawChart();
+        for (const auto& [from, to] : f.lines) {
+            const ScreenPoint a = chart::ProjectToScreen(from.ra, from.dec);
+            const ScreenPoint b = chart::ProjectToScreen(to.ra, to.dec);
+            const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)) / 4;
+            ASSERT_GT(steps, 3) << f.figure;
+            int missing = 0;
+            for (int i = 1; i < steps; ++i) {
+                const int x = a.x + (b.x - a.x) * i / steps;
+                const int y = a.y + (b.y - a.y) * i / steps;
+                bool drawn = false;
+                for (int dy = -2; dy <= 2 && !drawn; ++dy) {
+                    for (int dx = -2; dx <= 2 && !drawn; ++dx) {
+                        const int c = Pixel(x + dx, y + dy);
+                        drawn = c == 4 || c == 12;
+                    }
+                }
+                missing += drawn ? 0 : 1;
+            }
+            EXPECT_EQ(missing, 0) << f.figure << ": the line from " << from.ra << "h " << from.dec
+                                  << " to " << to.ra << "h " << to.dec << " is not drawn";
+        }
+    }
 }
 
 // Nothing one chart works out may leak into the next. With every position

@@ -13,6 +13,7 @@
 #include "chart/catalogue.h"
 #include "circle.h"
 #include "config/options.h"
+#include "figures.h"
 #include "real6.h"
 #include "records.h"
 
@@ -332,17 +333,7 @@ bool Builder::Messier() {
 }
 
 bool Builder::Lines() {
-    struct End {
-        SkyPoint pos;
-        double mag;
-        bool onStar;
-    };
-    struct Segment {
-        int code;
-        End a, b;
-        bool left;
-    };
-    const auto resolve = [&](const json& coordinates) {
+    const auto resolve = [&](const json& coordinates, bool* onStar) {
         const SkyPoint p = FromLonLat(coordinates);
         const Star* nearest = nullptr;
         double best = kCoincideDegrees;
@@ -354,14 +345,16 @@ bool Builder::Lines() {
             }
         }
         if (!nearest) {
-            return End{p, kUnknownMagnitude, false};
+            *onStar = false;
+            return FigureEnd{p, kUnknownMagnitude};
         }
-        const bool inStars = nearest - catalogue.data() < kStarCount;
-        return End{inStars ? nearest->pos : p, nearest->mag, inStars};
+        *onStar = nearest - catalogue.data() < kStarCount;
+        return FigureEnd{*onStar ? nearest->pos : p, nearest->mag};
     };
     const json& features = src.lines.at("features");
     const std::vector<int> codes = FeatureCodes(features);
-    std::vector<Segment> segments;
+    std::vector<FigureSegment> segments;
+    int ends = 0, onStars = 0, unknown = 0;
     for (size_t f = 0; f < features.size(); ++f) {
         if (codes[f] < 0) {
             return Fail("constellations.lines.json is not in index order");
@@ -369,55 +362,37 @@ bool Builder::Lines() {
         const int code = codes[f] == kSerpensCauda ? kSerpens : codes[f];
         for (const json& strip : features[f].at("geometry").at("coordinates")) {
             for (size_t i = 0; i + 1 < strip.size(); ++i) {
-                segments.push_back(Segment{code, resolve(strip[i]), resolve(strip[i + 1]), false});
+                bool onA = false, onB = false;
+                const FigureEnd a = resolve(strip[i], &onA);
+                const FigureEnd b = resolve(strip[i + 1], &onB);
+                segments.push_back(FigureSegment{code, a, b});
+                ends += 2;
+                onStars += (onA ? 1 : 0) + (onB ? 1 : 0);
+                unknown +=
+                    (a.mag == kUnknownMagnitude ? 1 : 0) + (b.mag == kUnknownMagnitude ? 1 : 0);
             }
         }
     }
     if (segments.size() != kSourceLineCount) {
         return Fail("constellations.lines.json does not hold 743 segments");
     }
-    // Leave out the segments whose fainter end is faintest (then whose
-    // brighter end is fainter, then the earlier), never a figure's last one.
-    std::vector<size_t> order(segments.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
+    const FigureFit fit = FitFigures(segments, kLineCount);
+    if (fit.segments.size() != kLineCount) {
+        return Fail("the figures cannot be fitted into 682 segments");
     }
-    const auto fainter = [&](size_t i) { return std::max(segments[i].a.mag, segments[i].b.mag); };
-    const auto brighter = [&](size_t i) { return std::min(segments[i].a.mag, segments[i].b.mag); };
-    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-        return fainter(x) != fainter(y) ? fainter(x) > fainter(y) : brighter(x) > brighter(y);
-    });
-    std::map<int, int> remaining;
-    for (const Segment& s : segments) {
-        ++remaining[s.code];
+    // Every source segment is on a kept one, but for those dropped.
+    const std::vector<size_t> uncovered = UncoveredSegments(segments, fit.segments, kCoverDegrees);
+    if (uncovered != fit.dropped) {
+        return Fail("LINES.DAT leaves out source segments it does not list as dropped");
     }
-    size_t leftOut = 0;
-    int spared = 0;
-    double faintestLeftOut = 0.0;
-    for (size_t i : order) {
-        if (leftOut == segments.size() - kLineCount) {
-            break;
+    for (const size_t i : uncovered) {
+        if (IsWholeFigure(segments[i].code)) {
+            return Fail(std::string("the figure of ") + chart::kAbbrevTable[segments[i].code] +
+                        " is not whole");
         }
-        if (remaining[segments[i].code] == 1) {
-            ++spared;
-            continue;
-        }
-        segments[i].left = true;
-        --remaining[segments[i].code];
-        ++leftOut;
-        faintestLeftOut = fainter(i);
     }
     Bytes bytes;
-    int ends = 0, onStars = 0, unknown = 0;
-    for (const Segment& s : segments) {
-        for (const End* e : {&s.a, &s.b}) {
-            ++ends;
-            onStars += e->onStar ? 1 : 0;
-            unknown += e->mag == kUnknownMagnitude ? 1 : 0;
-        }
-        if (s.left) {
-            continue;
-        }
+    for (const FigureSegment& s : fit.segments) {
         bytes.Byte(s.code);
         bytes.Real(s.a.pos.ra);
         bytes.Real(s.a.pos.dec);
@@ -427,12 +402,28 @@ bool Builder::Lines() {
     if (!Emit("LINES.DAT", bytes, kLineCount, kLineRecordSize)) {
         return false;
     }
-    Report(
-        "  " + std::to_string(leftOut) +
-        " of 743 segments left out (fainter ends down to magnitude " + Fixed(faintestLeftOut, 2) +
-        "), " + std::to_string(spared) +
-        " kept as a figure's last; segment ends on stars of STARS.DAT: " + std::to_string(onStars) +
-        " of " + std::to_string(ends) + ", on no catalogued star: " + std::to_string(unknown));
+    Report("  743 segments into 682: " + std::to_string(fit.merged) +
+           " merges of two segments in a row turning by at most " + Fixed(kMergeTurnDegrees, 0) +
+           " deg, passing their stars within " + Fixed(kCoverDegrees, 1) + " deg; " +
+           std::to_string(fit.drops.size()) + " dropped (" + std::to_string(fit.dropped.size()) +
+           " source segments); segment ends on stars of "
+           "STARS.DAT: " +
+           std::to_string(onStars) + " of " + std::to_string(ends) +
+           ", on no catalogued star: " + std::to_string(unknown));
+    for (const std::string& line : fit.merges) {
+        Report("    merged " + line);
+    }
+    for (const std::string& line : fit.drops) {
+        Report("    dropped " + line);
+    }
+    Report("  every other source segment lies within " + Fixed(kCoverDegrees, 1) +
+           " deg of a segment of its figure; whole:" + [] {
+               std::string names;
+               for (const int k : WholeFigures()) {
+                   names += std::string(" ") + chart::kAbbrevTable[k];
+               }
+               return names;
+           }());
     return true;
 }
 
@@ -590,6 +581,38 @@ std::vector<std::vector<SkyPoint>> FigureEndsFromLinesFile(const std::vector<uin
         }
     }
     return ends;
+}
+
+bool ReadSourceFigures(const std::string& linesJson, std::vector<FigureSegment>* segments,
+                       std::string* error) {
+    json lines;
+    if (!ReadJson(linesJson, &lines, error)) {
+        return false;
+    }
+    try {
+        const json& features = lines.at("features");
+        const std::vector<int> codes = FeatureCodes(features);
+        segments->clear();
+        for (size_t f = 0; f < features.size(); ++f) {
+            if (codes[f] < 0) {
+                *error = "constellations.lines.json is not in index order";
+                return false;
+            }
+            const int code = codes[f] == kSerpensCauda ? kSerpens : codes[f];
+            for (const json& strip : features[f].at("geometry").at("coordinates")) {
+                for (size_t i = 0; i + 1 < strip.size(); ++i) {
+                    segments->push_back(
+                        FigureSegment{code,
+                                      {FromLonLat(strip[i]), kUnknownMagnitude},
+                                      {FromLonLat(strip[i + 1]), kUnknownMagnitude}});
+                }
+            }
+        }
+    } catch (const json::exception& e) {
+        *error = std::string("unexpected source layout: ") + e.what();
+        return false;
+    }
+    return true;
 }
 
 std::vector<BoundaryPolygon> PolygonsFromBoundsFile(const std::vector<uint8_t>& bytes) {

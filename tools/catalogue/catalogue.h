@@ -10,8 +10,9 @@
 //   being skipped; in order of brightness, as chosen (magnitude, then
 //   Hipparcos number), so record 1 is Sirius.
 // - MESSIER.DAT: M1 to M110 in catalogue order, constellation by the boundary test.
-// - LINES.DAT: the figure segments in the source's order, less those whose
-//   fainter end is faintest (never a constellation's last segment).
+// - LINES.DAT: the figure segments in the source's order, fitted whole into
+//   682 (figures.h: near-straight runs merged, a few of the least visible
+//   segments of the largest figures dropped).
 // - BOUNDS.DAT: the boundary polygons by code 0-88, densified on the B1875.0 grid.
 // - CONST.DAT: one record per constellation at the centre of the smallest
 //   circle holding the ends of its figure lines (both parts for Serpens).
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "figures.h"
 #include "sky.h"
 
 namespace catalogue {
@@ -57,6 +59,10 @@ bool WriteCatalogue(const Catalogue& catalogue, const std::string& folder, std::
 // The ends of the figure lines of LINES.DAT by constellation index 0-87, two
 // a segment in file order (an end shared by segments comes more than once).
 std::vector<std::vector<SkyPoint>> FigureEndsFromLinesFile(const std::vector<uint8_t>& bytes);
+// The figure segments of the source's constellations.lines.json as it gives
+// them (Serpens Cauda under Serpens, magnitudes unknown), in its order.
+bool ReadSourceFigures(const std::string& linesJson, std::vector<FigureSegment>* segments,
+                       std::string* error);
 // BOUNDS.DAT read back into polygons (J2000.0), for checks of written data.
 std::vector<BoundaryPolygon> PolygonsFromBoundsFile(const std::vector<uint8_t>& bytes);
 

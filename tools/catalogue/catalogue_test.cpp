@@ -20,6 +20,7 @@
 #include "chart/catalogue.h"
 #include "circle.h"
 #include "config/options.h"
+#include "figures.h"
 #include "real6.h"
 #include "sky.h"
 
@@ -350,6 +351,60 @@ TEST_F(FigureCircles, PolarAndOneSegmentFiguresAreHeldWhole) {
     EXPECT_GT(single, 0);
 }
 
+// --- fitting the figures into 682 segments ------------------------------------------
+
+// A zigzag of n segments along the equator from ra0, each end at the given
+// magnitude, turning 60 degrees at every star: nothing to merge.
+std::vector<FigureSegment> Zigzag(int code, double ra0, int n, double mag) {
+    std::vector<FigureSegment> segments;
+    for (int i = 0; i < n; ++i) {
+        const FigureEnd a{{ra0 + i * 0.1, i % 2 ? 3.0 : 0.0}, mag};
+        const FigureEnd b{{ra0 + (i + 1) * 0.1, (i + 1) % 2 ? 3.0 : 0.0}, mag};
+        segments.push_back(FigureSegment{code, a, b});
+    }
+    return segments;
+}
+
+TEST(FigureFit, MergesNearStraightRunsBeforeDroppingAndCoversEverySourceSegment) {
+    // Cassiopeia (kept whole) as a line of three segments of 3 degrees along
+    // the equator bending by about 2 degrees, then one turning sharply: two
+    // merges, then nothing more to merge.
+    std::vector<FigureSegment> source = {
+        {17, {{1.0, 0.0}, 2.0}, {{1.2, 0.05}, 2.5}},
+        {17, {{1.2, 0.05}, 2.5}, {{1.4, 0.0}, 2.2}},
+        {17, {{1.4, 0.0}, 2.2}, {{1.6, 0.1}, 3.0}},
+        {17, {{1.6, 0.1}, 3.0}, {{1.7, 2.0}, 3.1}},
+    };
+    FigureFit fit = FitFigures(source, 2);
+    ASSERT_EQ(fit.segments.size(), 2u);
+    EXPECT_EQ(fit.merged, 2);
+    EXPECT_TRUE(fit.dropped.empty());
+    EXPECT_EQ(fit.segments[0].a.pos.ra, 1.0);
+    EXPECT_EQ(fit.segments[0].b.pos.ra, 1.6);
+    EXPECT_TRUE(UncoveredSegments(source, fit.segments, kCoverDegrees).empty());
+    // A count it cannot reach by merging, with Cassiopeia whole and no large
+    // figure: it stops where it is.
+    fit = FitFigures(source, 1);
+    EXPECT_EQ(fit.segments.size(), 2u);
+
+    // A large figure (Hydra, 16 segments) and a small one (Lepus, 3): the
+    // drop comes from the large one, its least visible segment (a short
+    // spur to a faint star), never a link between its parts.
+    source = Zigzag(41, 8.0, 16, 3.0);
+    source.push_back(FigureSegment{41, {{8.3, 3.0}, 3.0}, {{8.31, 3.4}, 5.5}});  // the spur
+    const std::vector<FigureSegment> small = Zigzag(47, 5.0, 3, 5.5);
+    source.insert(source.end(), small.begin(), small.end());
+    fit = FitFigures(source, source.size() - 2);
+    ASSERT_EQ(fit.segments.size(), source.size() - 2);
+    EXPECT_EQ(fit.merged, 0);
+    ASSERT_EQ(fit.dropped.size(), 2u);
+    EXPECT_EQ(fit.dropped[1], 16u) << "the spur";
+    EXPECT_EQ(fit.dropped[0] == 0 || fit.dropped[0] == 15, true)
+        << "then an end of the zigzag, which splits nothing: " << fit.dropped[0];
+    EXPECT_EQ(fit.drops.size(), 2u);
+    EXPECT_EQ(UncoveredSegments(source, fit.segments, kCoverDegrees), fit.dropped);
+}
+
 // --- the committed files -----------------------------------------------------------
 
 TEST(DataFiles, HaveTheirRecordCountsCodesAndOrders) {
@@ -428,9 +483,11 @@ TEST(DataFiles, ListsHaveCrLfLinesWithinTheirWindows) {
 TEST(MakeData, RebuildsTheCommittedFilesByteForByte) {
     const fs::path out = fs::temp_directory_path() / ("zen-make-data-" + std::to_string(getpid()));
     fs::remove_all(out);
-    const std::string command = std::string("ZEN_CATALOGUE='") + ZEN_CATALOGUE_TOOL + "' '" +
-                                ZEN_MAKE_DATA + "' '" + out.string() + "' > '" + out.string() +
-                                ".log' 2>&1";
+    const fs::path source = out.string() + "-source";
+    fs::remove_all(source);
+    const std::string command = std::string("ZEN_CATALOGUE='") + ZEN_CATALOGUE_TOOL +
+                                "' ZEN_SOURCE_COPY='" + source.string() + "' '" + ZEN_MAKE_DATA +
+                                "' '" + out.string() + "' > '" + out.string() + ".log' 2>&1";
     const int status = std::system(command.c_str());
     const std::vector<uint8_t> log = ReadAll(out.string() + ".log");
     fs::remove(out.string() + ".log");
@@ -454,6 +511,38 @@ TEST(MakeData, RebuildsTheCommittedFilesByteForByte) {
     }
     EXPECT_EQ(files, 10);
     fs::remove_all(out);
+
+    // The committed figures against the source's: every source segment lies
+    // on a segment of its figure (within the merges' reach and the snap of
+    // its ends to the stars), but for those the tool says it dropped, none
+    // of them of the figures kept whole.
+    std::vector<FigureSegment> figures;
+    std::string error;
+    ASSERT_TRUE(
+        ReadSourceFigures((source / "constellations.lines.json").string(), &figures, &error))
+        << error;
+    fs::remove_all(source);
+    ASSERT_EQ(figures.size(), 743u);
+    const std::vector<FigureSegment> kept = SegmentsFromLinesFile(DataFile("LINES.DAT"));
+    ASSERT_EQ(kept.size(), 682u);
+    const std::vector<size_t> uncovered = UncoveredSegments(figures, kept, kCoverDegrees + 0.02);
+    size_t listed = 0;
+    for (size_t at = logText.find("    dropped "); at != std::string::npos;
+         at = logText.find("    dropped ", at + 1)) {
+        ++listed;
+    }
+    EXPECT_EQ(uncovered.size(), listed) << logText;
+    EXPECT_LE(uncovered.size(), 10u);
+    for (const size_t i : uncovered) {
+        const FigureSegment& s = figures[i];
+        EXPECT_FALSE(IsWholeFigure(s.code)) << chart::kAbbrevTable[s.code];
+        const std::string abbrev = chart::kAbbrevTable[s.code];
+        EXPECT_NE(logText.find("    dropped " + abbrev + ": "), std::string::npos) << abbrev;
+    }
+    for (const int k : WholeFigures()) {
+        EXPECT_TRUE(IsWholeFigure(k));
+    }
+    EXPECT_EQ(WholeFigures().size(), 10u);
 }
 
 }  // namespace

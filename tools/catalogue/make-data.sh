@@ -7,6 +7,9 @@
 # recorded in d3-celestial.sha512, unpacks it into a temporary folder and runs
 # the converter. The converter is $ZEN_CATALOGUE when that is set; otherwise
 # the script builds it with CMake in build-catalogue/ of the repository.
+# With $ZEN_SOURCE_COPY set to a folder, the source's figure lines
+# (constellations.lines.json) are copied there too, for the tests to compare
+# the figures written with.
 #
 # Exit codes: 0 done; 1 the converter failed; 2 wrong usage; 3 the package
 # could not be fetched (no npm, no network); 4 the package is not the one
@@ -50,6 +53,11 @@ if [ -z "$tool" ]; then
     cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$build" --target zen-catalogue -j2 >/dev/null
     tool=$build/zen-catalogue
+fi
+
+if [ -n "${ZEN_SOURCE_COPY:-}" ]; then
+    mkdir -p "$ZEN_SOURCE_COPY"
+    cp "$work/package/data/constellations.lines.json" "$ZEN_SOURCE_COPY/"
 fi
 
 mkdir -p "$out"
