@@ -28,6 +28,10 @@ constexpr int kMaxScale = 16;
 
 enum class Scope { Any, Chart, Sheet, Report };
 
+// An option's values: a number of them, or kSeveral: one or more, up to the
+// next argument that starts with "--".
+constexpr int kSeveral = -1;
+
 struct OptionRule {
     const char* name;
     int values;
@@ -59,7 +63,8 @@ constexpr OptionRule kOptions[] = {
     {"--word-bank", 0, Scope::Sheet},
     {"--key", 1, Scope::Sheet},
     {"--practice", 1, Scope::Sheet},
-    {"--progress", 1, Scope::Report},
+    {"--progress", kSeveral, Scope::Report},
+    {"--name", 1, Scope::Report},
 };
 
 const OptionRule* RuleOf(const std::string& name) {
@@ -249,7 +254,9 @@ bool TakeOption(const std::string& a, const std::vector<std::string>& v, ChartRe
     } else if (a == "--practice") {
         r.practice = v[0];
     } else if (a == "--progress") {
-        r.progress = v[0];
+        r.progress = v;
+    } else if (a == "--name") {
+        r.learner = v[0];
     }
     return true;
 }
@@ -273,16 +280,24 @@ bool CheckWorksheet(const ChartRequest& r, const std::set<std::string>& given, s
     return error->empty();
 }
 
-// A progress report's line: the record, the file to write and the data folder.
+// A progress report's line: the records, the file to write, the data folder,
+// the paper and the learner's name of a single record.
 bool CheckReport(const ChartRequest& r, const std::set<std::string>& given, std::string* error) {
     for (const std::string& option : given) {
-        if (option != "--progress" && option != "--out" && option != "--data") {
-            *error = "--progress makes a report alone: give only --data and --out with it";
+        if (option != "--progress" && option != "--out" && option != "--data" &&
+            option != "--name" && option != "--paper") {
+            *error =
+                "--progress makes a report alone: give only --data, --out, --paper and --name "
+                "with it";
             return false;
         }
     }
     if (r.out.empty() || paper::FormatOf(r.out) == paper::Format::Unknown) {
         *error = "a progress report is a PDF, SVG or PNG: give --out FILE.pdf";
+    } else if (given.count("--name") && r.progress.size() != 1) {
+        *error = "--name names the learner of a single record; a class is named by its files";
+    } else if (given.count("--name") && r.learner.empty()) {
+        *error = "--name takes the learner's name";
     }
     return error->empty();
 }
@@ -340,7 +355,10 @@ std::string ChartToolHelp(const std::string& program) {
            " --out FILE.pdf\n"
            "       " +
            program +
-           " [--data DIR] --progress RECORD --out FILE.pdf|FILE.svg|FILE.png\n"
+           " [--data DIR] --progress RECORD... [--name NAME] [--paper a4|letter]\n"
+           "       " +
+           pad +
+           " --out FILE.pdf|FILE.svg|FILE.png\n"
            "       " +
            program +
            " -h | --help | --version\n"
@@ -380,8 +398,12 @@ std::string ChartToolHelp(const std::string& program) {
            "  --key KEY.pdf       the answer key in a file of its own\n"
            "  --practice RECORD   the worksheet's targets drawn as the tutor's --practice\n"
            "                      draws them from the progress record RECORD\n"
-           "  --progress RECORD   a report of what the progress record RECORD says is\n"
-           "                      known: a map of the sky, the missed, the weekly shares\n"
+           "  --progress RECORD...  a report of what the progress records say is known: a\n"
+           "                      map of the sky, the missed, the weekly shares, a learner\n"
+           "                      a record; for two or more a class report first (the class\n"
+           "                      map, what to revise next, the learners by mastery).\n"
+           "                      A4 or --paper letter pages; an SVG or PNG holds the first\n"
+           "  --name NAME         the learner of a single record (default: its file name)\n"
            "  -h, --help          show this help and exit\n"
            "  --version           show the version and the licence and exit\n";
 }
@@ -425,8 +447,18 @@ bool ParseChartRequest(const std::string& program, int argc, char** argv, ChartR
             *error = a + " is given twice";
             return false;
         }
-        if (i + rule->values >= argc) {
-            *error = rule->values == 2 ? a + " needs two values" : a + " needs a value";
+        int values = rule->values;
+        if (values == kSeveral) {
+            values = 0;
+            while (i + values + 1 < argc && std::string(argv[i + values + 1]).rfind("--", 0) != 0) {
+                ++values;
+            }
+            if (values == 0) {
+                *error = a + " needs a file";
+                return false;
+            }
+        } else if (i + values >= argc) {
+            *error = values == 2 ? a + " needs two values" : a + " needs a value";
             return false;
         }
         if (rule->scope == Scope::Chart && chartOnly.empty()) {
@@ -434,9 +466,9 @@ bool ParseChartRequest(const std::string& program, int argc, char** argv, ChartR
         } else if (rule->scope == Scope::Sheet && a != "--worksheet" && sheetOnly.empty()) {
             sheetOnly = a;
         }
-        std::vector<std::string> values(argv + i + 1, argv + i + 1 + rule->values);
-        i += rule->values;
-        if (!TakeOption(a, values, r, error)) {
+        std::vector<std::string> taken(argv + i + 1, argv + i + 1 + values);
+        i += values;
+        if (!TakeOption(a, taken, r, error)) {
             return false;
         }
     }

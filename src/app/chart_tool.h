@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "paper/paper_request.h"
 
@@ -29,11 +30,12 @@ struct ChartRequest {
     int messier = 0;
     double ra = 0;
     double dec = 0;
-    std::string out;           // as given, for messages
-    std::string outPath;       // the same from the folder the tool was started in
-    std::string keyPath;       // the key's, likewise
-    std::string progress;      // --progress RECORD: a progress report of it, as given
-    std::string progressPath;  // the same from the folder the tool was started in
+    std::string out;                         // as given, for messages
+    std::string outPath;                     // the same from the folder the tool was started in
+    std::string keyPath;                     // the key's, likewise
+    std::vector<std::string> progress;       // --progress RECORD...: a report of them, as given
+    std::vector<std::string> progressPaths;  // the same from the folder the tool was started in
+    std::string learner;                     // --name: the learner of a single record
     std::string practice;      // --practice RECORD: the worksheet drawn as practice draws
     std::string practicePath;  // likewise
     bool print = false;

@@ -22,9 +22,9 @@
 #include "chart/layers.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
+#include "hosts/headless/filewrite.h"
 #include "hosts/headless/headless.h"
 #include "hosts/headless/png.h"
-#include "hosts/headless/filewrite.h"
 #include "machine/machine.h"
 #include "runtime/random.h"
 
@@ -158,8 +158,8 @@ int RunChartWork(const std::string& program, const ChartRequest& request, ChartW
     if (!r.sheet.keyFile.empty()) {
         r.keyPath = std::filesystem::absolute(r.sheet.keyFile, ec).string();
     }
-    if (!r.progress.empty()) {
-        r.progressPath = std::filesystem::absolute(r.progress, ec).string();
+    for (const std::string& record : r.progress) {
+        r.progressPaths.push_back(std::filesystem::absolute(record, ec).string());
     }
     if (!r.practice.empty()) {
         r.practicePath = std::filesystem::absolute(r.practice, ec).string();

@@ -97,11 +97,36 @@ bool PracticeFrom(const app::ChartRequest& r, std::string* error) {
     return true;
 }
 
+// The report's records, each learner named by --name or the record's file
+// name; records of one file name in different folders by the names given.
+paper::ReportRequest ReportOf(const app::ChartRequest& r) {
+    paper::ReportRequest report;
+    report.letter = r.sheet.letter;
+    report.out = r.out;
+    for (size_t i = 0; i < r.progress.size(); ++i) {
+        const std::string record = hosts::PrintableName(r.progress[i]);
+        const std::filesystem::path path = r.progressPaths[i];
+        std::string name = path.filename().string();
+        for (size_t j = 0; j < r.progress.size(); ++j) {
+            std::error_code ec;
+            const std::filesystem::path other = r.progressPaths[j];
+            if (other.filename() == path.filename() &&
+                !std::filesystem::equivalent(other, path, ec) && other != path) {
+                name = r.progress[i];
+            }
+        }
+        report.records.push_back(
+            paper::ReportRecord{r.progressPaths[i], record,
+                                hosts::PrintableName(r.learner.empty() ? name : r.learner)});
+    }
+    return report;
+}
+
 bool Draw(const app::ChartRequest& request, std::string* error) {
     app::ChartRequest r = request;
     if (!r.progress.empty()) {
         std::string bytes;
-        return paper::MakeProgressReport(r.progressPath, r.progress, r.out, &bytes, error) &&
+        return paper::MakeProgressReport(ReportOf(r), &bytes, error) &&
                WriteFile(r.outPath, r.out, bytes, error);
     }
     if (!r.practice.empty() && !PracticeFrom(r, error)) {

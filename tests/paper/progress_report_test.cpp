@@ -68,25 +68,43 @@ class ProgressReport : public ::testing::Test {
     std::string dir;
 };
 
+// The page's text with each line broken for the page's width joined again.
+std::string Joined(const std::string& text) {
+    std::string joined;
+    for (const std::string& line : e2e::Lines(text)) {
+        joined += (joined.empty() || joined.back() != ',' ? "\n" : " ") + line;
+    }
+    return joined;
+}
+
 TEST_F(ProgressReport, ThePdfNamesEveryMissedTargetTheWeeksAndTheCounts) {
     const e2e::ProgramResult run =
         paper_test::RunChart({"--progress", "record.tsv", "--out", "report.pdf"}, dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(paper_test::ReadPdfInfo(Path("report.pdf")).pages, 1);
-    const std::string text = paper_test::PdfText(Path("report.pdf"), 1);
+    const paper_test::PdfInfo info = paper_test::ReadPdfInfo(Path("report.pdf"));
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.width, 595.28, 0.01);
+    EXPECT_NEAR(info.height, 841.89, 0.01);
+    const std::string text = Joined(paper_test::PdfText(Path("report.pdf"), 1));
+    // Constellations by their names, quizzes by theirs, the missed lists by
+    // the share missed, then by how often.
     for (const char* words :
-         {"Record: record.tsv", "21 records read, 2 lines skipped", "Ori: missed 3 of 3",
-          "Cru: missed 2 of 3", "Leo: missed 1 of 3", "UMa: missed 1 of 5", "Vega: missed 2 of 2",
-          "Alkaid: missed 1 of 1", "M31: missed 1 of 1", "M42: missed 1 of 2",
-          "Week of 2026-01-05: constellation 50% (4 of 8), star -, messier-number -, "
-          "messier-type -",
-          "Week of 2026-01-12: constellation 50% (3 of 6), star 25% (1 of 4), messier-number 0% "
-          "(0 of 1), messier-type 50% (1 of 2)",
-          "Never asked (84)", "Mostly missed (2)", "Learning (1)", "Known (1)"}) {
+         {"Progress report: record.tsv", "Record: record.tsv", "21 records read, 2 lines skipped",
+          "Orion (Ori): missed 3 of 3 (100%)\nCrux (Cru): missed 2 of 3 (67%)\n"
+          "Leo: missed 1 of 3 (33%)\nUrsa Major (UMa): missed 1 of 5 (20%)",
+          "Vega: missed 2 of 2 (100%)\nAlkaid: missed 1 of 1 (100%)",
+          "M31: missed 1 of 1 (100%)\nM42: missed 1 of 2 (50%)",
+          "Week of 2026-01-05: Constellations 50% (4 of 8), Stars -, Messier numbers -, "
+          "Messier types -",
+          "Week of 2026-01-12: Constellations 50% (3 of 6), Stars 25% (1 of 4), Messier numbers 0% "
+          "(0 of 1), Messier types 50% (1 of 2)",
+          "Never asked (84)", "Mostly missed (2)", "Learning (1)", "Known (1)",
+          "each constellation filled by how well its constellation-quiz answers say it is known"}) {
         EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
     }
-    // What was never missed is not in the lists.
+    // What was never missed is not in the lists; no internal quiz names.
     EXPECT_EQ(text.find("Sirius"), std::string::npos);
+    EXPECT_EQ(text.find("messier-"), std::string::npos);
 }
 
 // The fills of the map at each constellation's centre, in the PNG: the
@@ -123,8 +141,10 @@ TEST_F(ProgressReport, ThePngFillsEachConstellationByItsClass) {
     for (const auto& c : cases) {
         const chart::ConstellationRecord& centre = centres[c.abbrev];
         const paper::PagePoint p = paper::MapPointOf(centre.ra, centre.dec);
+        // The label, the figures and the pattern cover some of the box; of
+        // the four fills, the class's covers the most of it.
         int counts[paper::kKnowledgeCount] = {};
-        constexpr int kHalf = 3;
+        constexpr int kHalf = 4;
         for (int dy = -kHalf; dy <= kHalf; ++dy) {
             for (int dx = -kHalf; dx <= kHalf; ++dx) {
                 const uint8_t* px =
@@ -139,8 +159,9 @@ TEST_F(ProgressReport, ThePngFillsEachConstellationByItsClass) {
             }
         }
         const int expected = counts[static_cast<int>(c.expected)];
-        EXPECT_GT(expected, 49 / 2)
-            << c.abbrev << " is not filled as " << paper::KnowledgeName(c.expected);
+        EXPECT_GT(expected, 81 / 8)
+            << c.abbrev << " is not filled as " << paper::KnowledgeName(c.expected) << ": "
+            << counts[0] << " " << counts[1] << " " << counts[2] << " " << counts[3];
         for (int k = 0; k < paper::kKnowledgeCount; ++k) {
             if (k != static_cast<int>(c.expected)) {
                 EXPECT_LT(counts[k], expected) << c.abbrev << " shows " << k;
@@ -154,7 +175,7 @@ TEST_F(ProgressReport, AnSvgKeepsTheListsAsText) {
         paper_test::RunChart({"--progress", "record.tsv", "--out", "report.svg"}, dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string svg = zentest::ReadFile(Path("report.svg"));
-    EXPECT_NE(svg.find("Ori: missed 3 of 3"), std::string::npos);
+    EXPECT_NE(svg.find("Orion (Ori): missed 3 of 3"), std::string::npos);
     EXPECT_NE(svg.find("Northern sky"), std::string::npos);
 }
 
@@ -168,7 +189,12 @@ TEST_F(ProgressReport, AMissingRecordOrAStrayOptionSaysOneLineAndWritesNothing) 
         {{"--progress", "record.tsv", "--out", "r.txt"},
          "zenthora-chart: a progress report is a PDF, SVG or PNG: give --out FILE.pdf\n"},
         {{"--progress", "record.tsv", "--constellation", "UMa", "--out", "r.pdf"},
-         "zenthora-chart: --progress makes a report alone: give only --data and --out with it\n"},
+         "zenthora-chart: --progress makes a report alone: give only --data, --out, --paper and "
+         "--name with it\n"},
+        {{"--progress", "record.tsv", "record.tsv", "--name", "Ann", "--out", "r.pdf"},
+         "zenthora-chart: --name names the learner of a single record; a class is named by its "
+         "files\n"},
+        {{"--progress", "--out", "r.pdf"}, "zenthora-chart: --progress needs a file\n"},
         {{"--worksheet", "star", "--count", "2", "--practice", "none.tsv", "--out", "r.pdf"},
          "zenthora-chart: cannot read the progress record none.tsv\n"},
     };
