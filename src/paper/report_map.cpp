@@ -23,7 +23,7 @@ constexpr double kMargin = 40;
 constexpr double kMapGap = 40;
 constexpr double kTitleDrop = 40;  // from the top to the rim
 constexpr double kLabelSize = 8;
-constexpr double kLabelSearchStep = 3;  // points between the places a label is tried at
+constexpr double kLabelSearchStep = 1.5;  // points between the places a label is tried at
 constexpr double kDotSpacing = 5;
 constexpr double kDotRadius = 1.0;
 constexpr double kHatchSpacing = 4;
@@ -114,8 +114,8 @@ bool PlaceLabel(cairo_t* cr, const MapLayout& m, double cx, double width, double
                 PagePoint want, PagePoint* at) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
-    const double hw = width / 2 + 1;
-    const double hh = height / 2 + 1;
+    const double hw = width / 2 + 0.5;
+    const double hh = height / 2 + 0.5;
     std::vector<PagePoint> tries;
     for (double y = y1 + hh; y <= y2 - hh; y += kLabelSearchStep) {
         for (double x = x1 + hw; x <= x2 - hw; x += kLabelSearchStep) {

@@ -307,7 +307,7 @@ TEST_F(ClassReport, EveryMapLabelLiesInsideItsOwnConstellation) {
             }
             EXPECT_TRUE(inside) << w.text << " at " << w.xMin << "," << w.yMin << " in " << out;
         }
-        EXPECT_GE(labels, 60) << "most constellations are labelled in " << out;
+        EXPECT_GE(labels, 65) << "most constellations are labelled in " << out;
     }
 }
 
