@@ -23,7 +23,7 @@ namespace config {
 
 namespace {
 
-constexpr int kLetterFields = 7;
+constexpr int kLetterFields = kLayerCount;
 constexpr int kFirstLetterField = 3;  // fields 3-9 edit the seven letters
 constexpr int kReturnItem = 5;
 constexpr int kFormSlot = 1;
@@ -130,10 +130,6 @@ uint8_t UpperCase(uint8_t c) {
     return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
 }
 
-uint8_t* LetterBytes(PlotOptions& options) {
-    return &options.coordinateGrid;  // the seven letters follow one another
-}
-
 void RememberLetters() {
     const OptionsFormData& data = FormData();
     for (int i = 0; i < kLetterFields; ++i) {
@@ -214,9 +210,8 @@ void WriteBack() {
     options.fieldOfView = data.fieldOfView;
     options.southLimit = data.southLimit;
     RememberLetters();
-    uint8_t* letters = LetterBytes(options);
     for (int i = 0; i < kLetterFields; ++i) {
-        letters[i] = UpperCase(S().lastLetters[i]);
+        options.layers[i] = UpperCase(S().lastLetters[i]);
     }
 }
 
@@ -247,7 +242,7 @@ void OptionKeyFilter(int& key, int& field, int& refresh) {
 void PlottingOptionsForm(int mode) {
     tk::SaveScreen(kFormSlot);
     KeepWithinTheFields(&FormData());
-    const uint8_t* loaded = LetterBytes(OptionsInForce());
+    const uint8_t* loaded = OptionsInForce().layers;
     std::copy(loaded, loaded + kLetterFields, S().lastLetters);
     RememberLetters();
     BuildForm();

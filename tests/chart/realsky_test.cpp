@@ -52,7 +52,7 @@ class RealSky : public ChartTest {
 
 TEST_F(RealSky, Orion) {
     config::LoadPlotOptions(config::kChartMode);
-    ASSERT_EQ(config::OptionsInForce().constBounds, 'A');
+    ASSERT_EQ(config::OptionsInForce().constBounds(), 'A');
     chart::CurrentConstellation() = 59;
     chart::CentreOnConstellation();
     chart::DrawChart();
