@@ -15,6 +15,7 @@
 
 #include "config/options.h"
 #include "runtime/keys.h"
+#include "runtime/programmenu.h"
 #include "textkit/form.h"
 #include "textkit/menu.h"
 #include "textkit/screen.h"
@@ -45,29 +46,9 @@ State& S() {
 }
 
 tk::MenuRecord ConfigurationMenuRecord() {
-    tk::MenuRecord menu;
-    menu.title = "The Kelvane Zenthora";
-    menu.heading = "Configuration MENU";
-    menu.items[0] = "Con. Quiz Config.";
-    menu.items[1] = "Star Quiz Config.";
-    menu.items[2] = "Messier Quiz Config.";
-    menu.items[3] = "Con. Charts Config.";
-    menu.items[4] = "Return To Main Menu";
-    menu.itemCount = 5;
-    menu.columns = 1;
-    menu.itemPrefix = tk::kPrefixNumbers;
-    menu.leftColumn = 0;
-    menu.topRow = 0;
-    menu.border = tk::kDoubleBorder;
-    menu.highlightFg = 15;
-    menu.highlightBg = 4;
-    menu.itemFg = 12;
-    menu.itemBg = 0;
-    menu.borderFg = 14;
-    menu.margin = 2;
-    menu.escapeCancels = false;
-    menu.keyHook = nullptr;
-    return menu;
+    return runtime::ProgramMenu("Configuration MENU",
+                                {"Con. Quiz Config.", "Star Quiz Config.", "Messier Quiz Config.",
+                                 "Con. Charts Config.", "Return To Main Menu"});
 }
 
 // A field's place and links: where Up, Down, Shift-Tab and Tab/Enter go.
