@@ -496,7 +496,7 @@ TEST_F(ConfigMenuTest, TheFilterPassesItsKeysAndTheLettersOfEachField) {
             EXPECT_EQ(key, pass == tk::kMouseRightButton ? tk::kKeyEscape : pass);
             EXPECT_EQ(refresh, 0);
         }
-        for (int other : {tk::kKeyF1, tk::kKeyPgUp + 1, int{'B'}, int{'Z'}, int{'0'}, 127}) {
+        for (int other : {int{tk::kKeyF1}, tk::kKeyPgUp + 1, int{'B'}, int{'Z'}, int{'0'}, 127}) {
             key = other;
             config::OptionKeyFilter(key, f, refresh);
             const bool numberField = field <= 2;

@@ -43,6 +43,15 @@ std::string Drawn() {
     return out;
 }
 
+// An edit of text in the answer field at (kX, kY), maxLength long: text
+// takes the result; the key that ended it is returned.
+entry::EditKey Edit(int16_t maxLength, std::string* text) {
+    const entry::EditResult result =
+        entry::EditLine(kX, kY, maxLength, 1, true, AnswerLook(), *text);
+    *text = result.text;
+    return result.key;
+}
+
 int CursorCell() {
     return (entry::CursorX() - kX) / 8 + 1;
 }
@@ -73,11 +82,11 @@ class EditLineTest : public EntryTest {
         for (uint16_t k : c.keys) {
             machine::PushKey(k);
         }
-        std::string text = c.preset;
-        const entry::EditKey result =
-            entry::EditLine(kX, kY, c.maxLength, c.startPos, c.editable, AnswerLook(), &text);
-        EXPECT_EQ(result, 13);
-        EXPECT_EQ(text, c.text);
+        const entry::EditResult result =
+            entry::EditLine(kX, kY, c.maxLength, c.startPos, c.editable, AnswerLook(), c.preset);
+        EXPECT_EQ(result.key, tk::kKeyEnter);
+        EXPECT_FALSE(result.Escaped());
+        EXPECT_EQ(result.text, c.text);
         EXPECT_EQ(CursorCell(), c.cell);
         EXPECT_EQ(Drawn(), c.drawn);
         EXPECT_EQ(Clicks(), c.clicks);
@@ -445,30 +454,35 @@ TEST_F(EntryTest, StartModeAndCursorShapeFollowInsertAtStart) {
     std::string text;
     entry::SetInsertAtStart(false);
     Keys({kEnter});
-    entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text);
+    Edit(3, &text);
     EXPECT_EQ(entry::CursorType(), 1);
     entry::SetInsertAtStart(true);
     Keys({kEnter});
-    entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text);
+    Edit(3, &text);
     EXPECT_EQ(entry::CursorType(), 3);
     Keys({kIns, kEnter});
-    entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text);
+    Edit(3, &text);
     EXPECT_EQ(entry::CursorType(), 1);
 }
 
-TEST_F(EntryTest, EscapeKeepsTheEditsAndSetsLastKeyEnterLeavesIt) {
+// The edit says what ended it; the key waits' shared LastKey is not its
+// business, whichever key ends it.
+TEST_F(EntryTest, EscapeKeepsTheEditsAndSaysSoLastKeyStaysAsItWas) {
     runtime::SetLastKey(99);
     entry::SetInsertAtStart(false);
-    std::string text = "xyz";
     Keys({a, b, kEnter});
-    EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 13);
-    EXPECT_EQ(text, "ab");
+    entry::EditResult result = entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), "xyz");
+    EXPECT_EQ(result.key, tk::kKeyEnter);
+    EXPECT_FALSE(result.Escaped());
+    EXPECT_EQ(result.text, "ab");
     EXPECT_EQ(runtime::LastKey(), 99);
 
     Keys({kEnd, kBackspace, c_, kEscape});
-    EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 27);
-    EXPECT_EQ(text, "ac");
-    EXPECT_EQ(runtime::LastKey(), 27);
+    result = entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), result.text);
+    EXPECT_EQ(result.key, tk::kKeyEscape);
+    EXPECT_TRUE(result.Escaped());
+    EXPECT_EQ(result.text, "ac");
+    EXPECT_EQ(runtime::LastKey(), 99);
 }
 
 TEST_F(EntryTest, TheCursorBlinksInTheFieldWhileTheEditorWaits) {
@@ -491,7 +505,7 @@ TEST_F(EntryTest, TheCursorBlinksInTheFieldWhileTheEditorWaits) {
         }
     });
     entry::ResetCursorClock();
-    EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 13);
+    EXPECT_EQ(Edit(3, &text), 13);
     EXPECT_TRUE(shownOnCellTwo);
     EXPECT_EQ(text, "a");
 }
@@ -517,7 +531,7 @@ TEST_F(EntryTest, F1ShowsTheChosenListAndChangesNothingInTheField) {
         }
     });
     Keys({kRight, kF1});
-    EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 13);
+    EXPECT_EQ(Edit(3, &text), 13);
     ASSERT_EQ(waits, 2);
     EXPECT_EQ(text, "ab");
     EXPECT_EQ(CursorCell(), 2);
@@ -538,7 +552,7 @@ TEST_F(EntryTest, F1ShowsTheChosenListAndChangesNothingInTheField) {
     entry::SetPickListKind('X');
     backend.SetStarved(nullptr);
     Keys({kF1, kEnter});
-    EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 13);
+    EXPECT_EQ(Edit(3, &text), 13);
     EXPECT_EQ(text, "ab");
     EXPECT_EQ(Clicks(), 0);
 }
@@ -553,7 +567,7 @@ TEST_F(EntryTest, APasteTypesNoMoreThanTheFieldHolds) {
         machine::PushKey(kEnter);
     });
     EXPECT_EQ(machine::PasteRoom(), machine::kPasteRoomOutsideFields);
-    entry::EditLine(kX, kY, 15, 1, true, AnswerLook(), &text);
+    Edit(15, &text);
     EXPECT_EQ(room, 15);
     EXPECT_EQ(machine::PasteRoom(), machine::kPasteRoomOutsideFields);
     backend.SetStarved(nullptr);
@@ -585,7 +599,7 @@ TEST_F(EntryTest, TheFieldsLineTakesTypedTextOnlyWhileItIsEdited) {
     });
     EXPECT_FALSE(machine::InTypingArea(kX + 4, kY + 4, 640, 480));
     std::string text;
-    entry::EditLine(kX, kY, 15, 1, true, AnswerLook(), &text);
+    Edit(15, &text);
     backend.SetStarved(nullptr);
     ASSERT_EQ(seen.size(), std::size(taps));
     for (size_t i = 0; i < seen.size(); ++i) {

@@ -49,10 +49,17 @@ struct PlaceCase {
 TEST(PlaceFieldText, StartAndCellsForEachPlacement) {
     const FieldRect r = Rect(100, 10, 163, 22);
     const PlaceCase cases[] = {
-        {0, 3, 100, 8},  {1, 3, 120, 8}, {2, 3, 140, 8}, {3, 3, 104, 7},  {4, 3, 136, 7},
-        {5, 3, 101, 8},  {6, 3, 139, 8}, {9, 3, 100, 8}, {1, 20, 100, 8},  // more characters than
-                                                                           // cells: the cells count
-        {2, 0, 156, 8},  // no characters still places one cell
+        {0, 3, 100, 8},
+        {1, 3, 120, 8},
+        {2, 3, 140, 8},
+        {3, 3, 104, 7},
+        {4, 3, 136, 7},
+        {5, 3, 101, 8},
+        {6, 3, 139, 8},
+        {9, 3, 100, 8},
+        {1, 20, 100, 8},  // more characters than
+                          // cells: the cells count
+        {2, 0, 156, 8},   // no characters still places one cell
         {4, 20, 104, 7},
     };
     for (const PlaceCase& c : cases) {
@@ -254,7 +261,7 @@ TEST_F(EntryTest, ReadEditKeyBlinksWhileItWaitsForEachTick) {
     });
     entry::EditKey key = 0;
     entry::ReadEditKey(&key);
-    EXPECT_EQ(key, entry::kEditF1);
+    EXPECT_EQ(key, tk::kKeyF1);
     // The first wait comes before any tick; then one wait for each tick.
     EXPECT_EQ(seen, "011111000111110001");
     EXPECT_EQ(backend.WaitCount(), 18);

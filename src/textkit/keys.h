@@ -1,0 +1,87 @@
+// The program's one vocabulary of keys above the machine: the toolkit's key
+// codes, which the menus, prompts and forms read, the answer line's editor
+// reads in its 8-bit form, and the tests press. The machine alone speaks in
+// BIOS key words; tk::KeyCodeOf (screen.h) turns a word into a code.
+//
+// An ordinary key is its character code (1-255): the printable characters
+// are themselves, Ctrl with a letter is 1-26 (CtrlKey). An extended key is
+// 128 + its scan code, except that scan codes 128 to 140 give scan code + 6.
+// Mouse events are 128 up, 129 down, 130 left, 131 right, 132 right button,
+// 133 left button. The host's pointer has codes of its own above the byte
+// (256 moved, 257 left press, 258 right press).
+//
+// The answer line's editor keeps only the low byte of 128 + the scan code,
+// so its extended keys are the same numbers below 256 (entry/editor.h).
+#pragma once
+
+namespace tk {
+
+enum Key : int {
+    kKeyBackspace = 8,
+    kKeyTab = 9,
+    kKeyEnter = 13,
+    kKeyEscape = 27,
+    kKeySpace = 32,
+    kKeyCtrlBackspace = 127,
+    kMouseUp = 128,
+    kMouseDown = 129,
+    kMouseLeft = 130,
+    kMouseRight = 131,
+    kMouseRightButton = 132,
+    kMouseLeftButton = 133,
+    kKeyCtrlPgUp = 138,
+    kKeyF11 = 139,
+    kKeyF12 = 140,
+    kKeyShiftTab = 143,
+    kKeyF1 = 187,  // F1-F10 are 187-196
+    kKeyF10 = 196,
+    kKeyHome = 199,
+    kKeyUp = 200,
+    kKeyPgUp = 201,
+    kKeyLeft = 203,
+    kKeyRight = 205,
+    kKeyEnd = 207,
+    kKeyDown = 208,
+    kKeyPgDn = 209,
+    kKeyIns = 210,
+    kKeyDel = 211,
+    kKeyCtrlPrtSc = 242,
+    kKeyCtrlLeft = 243,
+    kKeyCtrlRight = 244,
+    kKeyCtrlEnd = 245,
+    kKeyCtrlPgDn = 246,
+    kKeyCtrlHome = 247,
+    kPointerMoved = 256,
+    kPointerLeftPress = 257,
+    kPointerRightPress = 258,
+};
+
+// Ctrl with a letter 'A'-'Z': its control character, 1-26.
+constexpr int CtrlKey(char letter) {
+    return letter - 'A' + 1;
+}
+
+// The function key Fn, n from 1 to 12.
+constexpr int FunctionKey(int n) {
+    return n <= 10 ? kKeyF1 + n - 1 : kKeyF11 + n - 11;
+}
+
+// The code of an extended key's scan code (the second code the BIOS gives).
+constexpr int ExtendedKey(int scan) {
+    return scan >= 128 && scan <= 140 ? scan + 6 : 128 + scan;
+}
+
+// The scan code a keyboard sends for an extended key's code. Where two scan
+// codes give one code, it is the one a keyboard sends with ch 0: 134-141 come
+// from 128-135 (Alt with the top row, Ctrl-PgUp, F11, F12, Shift-F11), 142-146
+// from 14-18 (Alt-Backspace, Shift-Tab, Alt-Q, Alt-W, Alt-E).
+constexpr int ScanOfExtendedKey(int code) {
+    return code >= 134 && code <= 141 ? code - 6 : code - 128;
+}
+
+// A character a field may take: the printable ASCII characters, 32-126.
+constexpr bool IsTypedCharacter(int code) {
+    return code >= 32 && code <= 126;
+}
+
+}  // namespace tk
