@@ -313,11 +313,11 @@ int LinkOf(const Field& field, int key) {
 }  // namespace
 
 FormColours DefaultFormColours() {
-    return FormColours{15, 1, 0, 7, 15, 4};
+    return FormColours{};
 }
 
 FormBehaviour DefaultFormBehaviour() {
-    return FormBehaviour{false, false, false, false, false};
+    return FormBehaviour{};
 }
 
 void CreateTables(int count) {

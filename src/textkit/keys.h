@@ -8,7 +8,8 @@
 // 128 + its scan code, except that scan codes 128 to 140 give scan code + 6.
 // Mouse events are 128 up, 129 down, 130 left, 131 right, 132 right button,
 // 133 left button. The host's pointer has codes of its own above the byte
-// (256 moved, 257 left press, 258 right press).
+// (256 moved, 257 left press, 258 right press). Ctrl-Break, for which the
+// BIOS stores an empty word, is -1.
 //
 // The answer line's editor keeps only the low byte of 128 + the scan code,
 // so its extended keys are the same numbers below 256 (entry/editor.h).
@@ -17,6 +18,7 @@
 namespace tk {
 
 enum Key : int {
+    kKeyCtrlBreak = -1,  // the BIOS's empty word; a reader with break checking off drops it
     kKeyBackspace = 8,
     kKeyTab = 9,
     kKeyEnter = 13,

@@ -122,7 +122,7 @@ void PutCursor(const SavedCursor& cursor) {
     machine::SetCursorShape(cursor.shape);
 }
 
-// One keyboard key as a toolkit code, or -1 for a Ctrl-Break that was dropped.
+// One keyboard key as a toolkit code, or kKeyCtrlBreak for one that was dropped.
 int TakeKey() {
     const uint8_t ch = machine::ReadKey();
     if (ch != 0) {
@@ -133,7 +133,7 @@ int TakeKey() {
         if (S().breakCheck) {
             machine::Exit(kCtrlBreakExitCode);
         }
-        return -1;
+        return kKeyCtrlBreak;
     }
     return ExtendedKey(scan);
 }
@@ -450,7 +450,7 @@ int KeyCodeOf(uint16_t biosKey) {
     if (ch != 0 && ch != 0xE0) {
         return ch;
     }
-    return scan == 0 ? -1 : ExtendedKey(scan);
+    return scan == 0 ? kKeyCtrlBreak : ExtendedKey(scan);
 }
 
 int MouseCodeOf(machine::MouseEvent event) {

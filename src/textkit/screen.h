@@ -103,7 +103,7 @@ int ReadInput();
 // dropped (those after it stay queued).
 int ReadKeyCode();
 bool InputWaiting();  // a key or mouse event is queued (never blocks)
-// The toolkit key code of a BIOS key word; -1 for Ctrl-Break (the word 0).
+// The toolkit key code of a BIOS key word; kKeyCtrlBreak for the word 0.
 int KeyCodeOf(uint16_t biosKey);
 int MouseCodeOf(machine::MouseEvent event);
 bool IsMouseCode(int code);    // 128-133 as read from the mouse, not from the keyboard
