@@ -1,7 +1,8 @@
 // The program's one vocabulary of keys above the machine: the toolkit's key
 // codes, which the menus, prompts and forms read, the answer line's editor
 // reads in its 8-bit form, and the tests press. The machine alone speaks in
-// BIOS key words; tk::KeyCodeOf (screen.h) turns a word into a code.
+// BIOS key words (its character and scan codes, machine.h, which the codes
+// are made from); tk::KeyCodeOf (screen.h) turns a word into a code.
 //
 // An ordinary key is its character code (1-255): the printable characters
 // are themselves, Ctrl with a letter is 1-26 (CtrlKey). An extended key is
@@ -15,44 +16,51 @@
 // so its extended keys are the same numbers below 256 (entry/editor.h).
 #pragma once
 
+#include "machine/machine.h"  // the keyboard's character and scan codes
+
 namespace tk {
+
+// The code of an extended key's scan code (the second code the BIOS gives).
+constexpr int ExtendedKey(int scan) {
+    return scan >= 128 && scan <= 140 ? scan + 6 : 128 + scan;
+}
 
 enum Key : int {
     kKeyCtrlBreak = -1,  // the BIOS's empty word; a reader with break checking off drops it
-    kKeyBackspace = 8,
-    kKeyTab = 9,
-    kKeyEnter = 13,
-    kKeyEscape = 27,
-    kKeySpace = 32,
-    kKeyCtrlBackspace = 127,
+    kKeyBackspace = machine::kKeyBackspace,
+    kKeyTab = machine::kKeyTab,
+    kKeyEnter = machine::kKeyEnter,
+    kKeyEscape = machine::kKeyEscape,
+    kKeySpace = ' ',
+    kKeyCtrlBackspace = machine::kKeyCtrlBackspace,
     kMouseUp = 128,
     kMouseDown = 129,
     kMouseLeft = 130,
     kMouseRight = 131,
     kMouseRightButton = 132,
     kMouseLeftButton = 133,
-    kKeyCtrlPgUp = 138,
-    kKeyF11 = 139,
-    kKeyF12 = 140,
-    kKeyShiftTab = 143,
-    kKeyF1 = 187,  // F1-F10 are 187-196
-    kKeyF10 = 196,
-    kKeyHome = 199,
-    kKeyUp = 200,
-    kKeyPgUp = 201,
-    kKeyLeft = 203,
-    kKeyRight = 205,
-    kKeyEnd = 207,
-    kKeyDown = 208,
-    kKeyPgDn = 209,
-    kKeyIns = 210,
-    kKeyDel = 211,
-    kKeyCtrlPrtSc = 242,
-    kKeyCtrlLeft = 243,
-    kKeyCtrlRight = 244,
-    kKeyCtrlEnd = 245,
-    kKeyCtrlPgDn = 246,
-    kKeyCtrlHome = 247,
+    kKeyCtrlPgUp = ExtendedKey(machine::kScanCtrlPgUp),  // 138
+    kKeyF11 = ExtendedKey(machine::kScanF11),            // 139
+    kKeyF12 = ExtendedKey(machine::kScanF12),            // 140
+    kKeyShiftTab = ExtendedKey(machine::kScanShiftTab),  // 143
+    kKeyF1 = ExtendedKey(machine::kScanF1),              // 187; F1-F10 are 187-196
+    kKeyF10 = ExtendedKey(machine::kScanF10),
+    kKeyHome = ExtendedKey(machine::kScanHome),  // 199
+    kKeyUp = ExtendedKey(machine::kScanUp),
+    kKeyPgUp = ExtendedKey(machine::kScanPgUp),
+    kKeyLeft = ExtendedKey(machine::kScanLeft),
+    kKeyRight = ExtendedKey(machine::kScanRight),
+    kKeyEnd = ExtendedKey(machine::kScanEnd),
+    kKeyDown = ExtendedKey(machine::kScanDown),
+    kKeyPgDn = ExtendedKey(machine::kScanPgDn),
+    kKeyIns = ExtendedKey(machine::kScanIns),
+    kKeyDel = ExtendedKey(machine::kScanDel),              // 211
+    kKeyCtrlPrtSc = ExtendedKey(machine::kScanCtrlPrtSc),  // 242
+    kKeyCtrlLeft = ExtendedKey(machine::kScanCtrlLeft),    // 243
+    kKeyCtrlRight = ExtendedKey(machine::kScanCtrlRight),  // 244
+    kKeyCtrlEnd = ExtendedKey(machine::kScanCtrlEnd),      // 245
+    kKeyCtrlPgDn = ExtendedKey(machine::kScanCtrlPgDn),    // 246
+    kKeyCtrlHome = ExtendedKey(machine::kScanCtrlHome),    // 247
     kPointerMoved = 256,
     kPointerLeftPress = 257,
     kPointerRightPress = 258,
@@ -66,11 +74,6 @@ constexpr int CtrlKey(char letter) {
 // The function key Fn, n from 1 to 12.
 constexpr int FunctionKey(int n) {
     return n <= 10 ? kKeyF1 + n - 1 : kKeyF11 + n - 11;
-}
-
-// The code of an extended key's scan code (the second code the BIOS gives).
-constexpr int ExtendedKey(int scan) {
-    return scan >= 128 && scan <= 140 ? scan + 6 : 128 + scan;
 }
 
 // The scan code a keyboard sends for an extended key's code. Where two scan

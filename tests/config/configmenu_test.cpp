@@ -21,7 +21,7 @@
 #include "common/headless.h"
 #include "common/readonly.h"
 #include "common/scratch.h"
-#include "common/tk_keys.h"
+#include "common/keys.h"
 #include "config/options.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/tk_keys.h"
+#include "common/keys.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
