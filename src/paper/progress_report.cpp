@@ -1,6 +1,5 @@
-// The pages are drawn in order by a cursor that starts a new page whenever
-// what comes next would pass the bottom margin, so no page grows with the
-// record. A PDF holds every page; an SVG or a PNG, which hold one, the first.
+// The pages are drawn in order by the cursor of report_pages.h, so no page
+// grows with the record.
 #include "paper/progress_report.h"
 
 #include <algorithm>
@@ -12,9 +11,8 @@
 #include <vector>
 
 #include "chart/catalogue.h"
-#include "machine/machine.h"
+#include "paper/report_pages.h"
 #include "paper/vector_chart.h"
-#include "quizzes/quizframe.h"
 
 namespace paper {
 
@@ -26,15 +24,11 @@ using quizzes::ProgressLog;
 using quizzes::ProgressQuiz;
 using quizzes::ProgressRecord;
 
-constexpr double kMargin = 40;
 constexpr double kMapsTop = 96;
-constexpr double kLineGap = 11.5;
-constexpr double kTextSize = 9;
 constexpr double kChartHeight = 110;
 constexpr double kDirectLabelRoom = 95;
 constexpr int64_t kSecondsPerDay = 86400;
 constexpr size_t kReviseMost = 6;
-constexpr size_t kListChunk = 512;
 constexpr double kPi = 3.14159265358979323846;
 
 // Blue, orange, bluish green and reddish purple, apart to most eyes, each
@@ -75,52 +69,6 @@ std::string DayText(int64_t day) {
     return quizzes::UtcTimeText(day * kSecondsPerDay).substr(0, 10);
 }
 
-std::string Percent(int part, int whole) {
-    return std::to_string((200 * part + whole) / (2 * whole)) + "%";
-}
-
-// The full names of CONSTLST.DAT by abbreviation ("Ursa Major" for "UMA").
-std::map<std::string, std::string> ConstellationNames() {
-    std::map<std::string, std::string> names;
-    machine::DosFile* file = machine::OpenFile("CONSTLST.DAT", machine::FileMode::Read);
-    if (!file) {
-        return names;
-    }
-    std::string text;
-    char chunk[kListChunk];
-    for (long got; (got = machine::ReadFile(file, chunk, kListChunk)) > 0;) {
-        text.append(chunk, static_cast<size_t>(got));
-    }
-    machine::CloseFile(file);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        end = end == std::string::npos ? text.size() : end;
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        const size_t gap = line.find(' ');
-        const size_t name = gap == std::string::npos ? gap : line.find_first_not_of(' ', gap);
-        if (name != std::string::npos) {
-            names[quizzes::UpperCase(line.substr(0, gap))] = Utf8Of(line.substr(name));
-        }
-    }
-    return names;
-}
-
-// "Orion (Ori)" for a constellation the list names; any other target as it is.
-std::string TargetTitle(ProgressQuiz quiz, const std::string& target) {
-    static const std::map<std::string, std::string> names = ConstellationNames();
-    if (quiz != ProgressQuiz::Constellation) {
-        return target;
-    }
-    const auto found = names.find(quizzes::UpperCase(target));
-    return found == names.end() || found->second == target ? target
-                                                           : found->second + " (" + target + ")";
-}
-
 // The missed targets, the largest share missed first, then the most missed,
 // then by name, as lines.
 std::vector<std::string> MissedLines(ProgressQuiz quiz,
@@ -140,7 +88,7 @@ std::vector<std::string> MissedLines(ProgressQuiz quiz,
     for (const auto& [target, tally] : missed) {
         lines.push_back(TargetTitle(quiz, target) + ": missed " + std::to_string(tally.missed) +
                         " of " + std::to_string(tally.asked) + " (" +
-                        Percent(tally.missed, tally.asked) + ")");
+                        PercentText(tally.missed, tally.asked) + ")");
     }
     return lines;
 }
@@ -150,7 +98,7 @@ std::string ShareText(const Tally& t) {
         return "-";
     }
     const int right = t.asked - t.missed;
-    return Percent(right, t.asked) + " (" + std::to_string(right) + " of " +
+    return PercentText(right, t.asked) + " (" + std::to_string(right) + " of " +
            std::to_string(t.asked) + ")";
 }
 
@@ -187,114 +135,6 @@ Figures FiguresOf(const ProgressLog& log) {
     return f;
 }
 
-// The pages as they are drawn.
-struct Pages {
-    Document* d;
-    double width, height;
-    double y = kMargin;
-    int count = 0;        // pages begun
-    std::string running;  // the head of a page that goes on from the last
-    // For a format of one page: where the later pages go (nowhere).
-    cairo_t* firstPage = nullptr;
-    cairo_surface_t* sink = nullptr;
-    size_t firstTexts = 0;
-
-    double Bottom() const {
-        return height - kMargin;
-    }
-    void Begin(bool goesOn) {
-        if (count > 0) {
-            if (d->format == Format::Pdf) {
-                NextPage(d);
-            } else if (!sink) {
-                firstPage = d->cr;
-                firstTexts = d->texts.size();
-                sink = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, nullptr);
-                d->cr = cairo_create(sink);
-            }
-        }
-        ++count;
-        cairo_set_source_rgb(d->cr, 1, 1, 1);
-        cairo_paint(d->cr);
-        cairo_set_source_rgb(d->cr, 0, 0, 0);
-        y = kMargin;
-        if (goesOn && !running.empty()) {
-            SetTextFont(d->cr, kTextSize, true);
-            WriteText(d, kMargin, y + 8, running + " (continued)");
-            y += 26;
-        }
-    }
-    void Need(double h) {
-        if (y + h > Bottom()) {
-            Begin(true);
-        }
-    }
-    // Back to the first page's drawing, for a format of one page.
-    void Finish() {
-        if (sink) {
-            cairo_destroy(d->cr);
-            cairo_surface_destroy(sink);
-            d->cr = firstPage;
-            d->texts.resize(firstTexts);
-            sink = nullptr;
-        }
-    }
-};
-
-// A line of text, broken after a comma (or a space) where it is wider than
-// the page, its further lines indented.
-void Line(Pages* p, const std::string& text, double size = kTextSize, bool bold = false) {
-    SetTextFont(p->d->cr, size, bold);
-    const double room = p->width - 2 * kMargin;
-    std::string rest = text;
-    double indent = 0;
-    while (!rest.empty()) {
-        std::string part = rest;
-        cairo_text_extents_t e;
-        cairo_text_extents(p->d->cr, part.c_str(), &e);
-        while (e.x_advance > room - indent) {
-            size_t cut = part.rfind(", ");
-            cut = cut == std::string::npos || cut == 0 ? part.rfind(' ') : cut + 1;
-            if (cut == std::string::npos || cut == 0) {
-                break;
-            }
-            part = part.substr(0, cut);
-            cairo_text_extents(p->d->cr, part.c_str(), &e);
-        }
-        p->Need(kLineGap);
-        SetTextFont(p->d->cr, size, bold);
-        WriteText(p->d, kMargin + indent, p->y + size, part);
-        p->y += kLineGap;
-        rest = rest.substr(part.size());
-        rest.erase(0, rest.find_first_not_of(' '));
-        indent = 16;
-    }
-}
-
-void Heading(Pages* p, const std::string& text) {
-    p->Need(3 * kLineGap);
-    p->y += 6;
-    Line(p, text, 11, true);
-    p->y += 2;
-}
-
-// A column of lines under its heading, "none missed" when there are none.
-void Section(Pages* p, const std::string& heading, const std::vector<std::string>& lines,
-             const std::string& none) {
-    Heading(p, heading);
-    if (lines.empty()) {
-        Line(p, none);
-    }
-    for (const std::string& line : lines) {
-        Line(p, line);
-    }
-}
-
-std::string MadeText() {
-    const std::string made = quizzes::UtcTimeText(static_cast<int64_t>(std::time(nullptr)));
-    return "made on " + made.substr(0, 10) + " at " + made.substr(11, 5) + " UTC";
-}
-
 // The marker of a quiz's line: a circle, a square, a triangle, a diamond.
 void Marker(cairo_t* cr, int quiz, double x, double y) {
     cairo_new_path(cr);
@@ -320,12 +160,12 @@ void Marker(cairo_t* cr, int quiz, double x, double y) {
 
 // The share of right answers of each quiz, week by week: a line a quiz with
 // a marker at each week it was asked in, labelled at its last week.
-void DrawWeeklyChart(Pages* p, const std::vector<Week>& weeks) {
-    Heading(p, "Share of right answers, week by week");
+void DrawWeeklyChart(ReportPages* p, const std::vector<Week>& weeks) {
+    ReportHeading(p, "Share of right answers, week by week");
     p->Need(kChartHeight + 30);
     cairo_t* cr = p->d->cr;
-    const double left = kMargin + 30;
-    const double right = p->width - kMargin - kDirectLabelRoom;
+    const double left = kReportMargin + 30;
+    const double right = p->width - kReportMargin - kDirectLabelRoom;
     const double top = p->y + 4;
     const double bottom = top + kChartHeight;
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -389,21 +229,21 @@ void DrawWeeklyChart(Pages* p, const std::vector<Week>& weeks) {
     }
 }
 
-void DrawLearner(Pages* p, const Learner& learner, const std::string& record, bool letter) {
+void DrawLearner(ReportPages* p, const Learner& learner, const std::string& record, bool letter) {
     const ProgressLog& log = learner.log;
     const Figures f = FiguresOf(log);
     p->running = learner.name;
     p->Begin(false);
     SetTextFont(p->d->cr, 16, true);
-    WriteText(p->d, kMargin, p->y + 14, "Progress report: " + learner.name);
-    SetTextFont(p->d->cr, kTextSize);
-    WriteText(p->d, kMargin, p->y + 30,
+    WriteText(p->d, kReportMargin, p->y + 14, "Progress report: " + learner.name);
+    SetTextFont(p->d->cr, kReportTextSize);
+    WriteText(p->d, kReportMargin, p->y + 30,
               "Record: " + record + "; " + MadeText() + "; " + std::to_string(log.records.size()) +
                   " records read, " + std::to_string(log.skipped) + " lines skipped");
-    WriteText(p->d, kMargin, p->y + 43,
+    WriteText(p->d, kReportMargin, p->y + 43,
               "The maps: each constellation filled by how well its constellation-quiz answers say "
               "it is known.");
-    WriteText(p->d, kMargin, p->y + 55,
+    WriteText(p->d, kReportMargin, p->y + 55,
               "Known: right three times in a row since the last miss; mostly missed: fewer than "
               "half right.");
     const MapLayout maps = ReportPageMaps(letter);
@@ -420,19 +260,20 @@ void DrawLearner(Pages* p, const Learner& learner, const std::string& record, bo
         words[k] = std::string(KnowledgeName(static_cast<Knowledge>(k))) + " (" +
                    std::to_string(counts[k]) + ")";
     }
-    DrawStepLegend(p->d, kMargin, MapBottom(maps) + 18, p->width - 2 * kMargin, words);
+    DrawStepLegend(p->d, kReportMargin, MapBottom(maps) + 18, p->width - 2 * kReportMargin, words);
     p->y = MapBottom(maps) + 30;
     DrawWeeklyChart(p, f.weeks);
     for (const std::string& line : f.weekLines) {
-        Line(p, line, 8.5);
+        ReportLine(p, line, 8.5);
     }
-    Section(p, "Constellations missed, the largest share first", f.constellations, "none missed");
-    Section(p, "Stars missed, the largest share first", f.stars, "none missed");
-    Section(p, "Messier objects missed, the largest share first", f.messier, "none missed");
+    ReportSection(p, "Constellations missed, the largest share first", f.constellations,
+                  "none missed");
+    ReportSection(p, "Stars missed, the largest share first", f.stars, "none missed");
+    ReportSection(p, "Messier objects missed, the largest share first", f.messier, "none missed");
 }
 
 // The class's first pages: the map, "revise next" and the learners by mastery.
-void DrawClass(Pages* p, const ClassProgress& c, bool letter) {
+void DrawClass(ReportPages* p, const ClassProgress& c, bool letter) {
     const int learners = static_cast<int>(c.learners.size());
     long records = 0;
     long skipped = 0;
@@ -443,15 +284,16 @@ void DrawClass(Pages* p, const ClassProgress& c, bool letter) {
     p->running = "Class report";
     p->Begin(false);
     SetTextFont(p->d->cr, 16, true);
-    WriteText(p->d, kMargin, p->y + 14, "Class report: " + std::to_string(learners) + " learners");
-    SetTextFont(p->d->cr, kTextSize);
-    WriteText(p->d, kMargin, p->y + 30,
+    WriteText(p->d, kReportMargin, p->y + 14,
+              "Class report: " + std::to_string(learners) + " learners");
+    SetTextFont(p->d->cr, kReportTextSize);
+    WriteText(p->d, kReportMargin, p->y + 30,
               std::to_string(records) + " records read, " + std::to_string(skipped) +
                   " lines skipped; " + MadeText());
-    WriteText(p->d, kMargin, p->y + 43,
+    WriteText(p->d, kReportMargin, p->y + 43,
               "The maps: each constellation filled by the share of the class who know it (right "
               "three times");
-    WriteText(p->d, kMargin, p->y + 55,
+    WriteText(p->d, kReportMargin, p->y + 55,
               "in a row since their last miss in the constellation quiz); each learner's own pages "
               "follow the class's.");
     const MapLayout maps = ReportPageMaps(letter);
@@ -468,9 +310,9 @@ void DrawClass(Pages* p, const ClassProgress& c, bool letter) {
     for (int k = 0; k < kMapSteps; ++k) {
         words[k] = std::string(stepWords[k]) + " (" + std::to_string(counts[k]) + ")";
     }
-    DrawStepLegend(p->d, kMargin, MapBottom(maps) + 18, p->width - 2 * kMargin, words);
+    DrawStepLegend(p->d, kReportMargin, MapBottom(maps) + 18, p->width - 2 * kReportMargin, words);
     p->y = MapBottom(maps) + 30;
-    Heading(p, "Revise next: what most of the class has not learned");
+    ReportHeading(p, "Revise next: what most of the class has not learned");
     for (int q = 0; q < quizzes::kProgressQuizCount; ++q) {
         const ProgressQuiz quiz = static_cast<ProgressQuiz>(q);
         std::vector<std::string> lines;
@@ -480,13 +322,13 @@ void DrawClass(Pages* p, const ClassProgress& c, bool letter) {
                 std::to_string(learners) + ", missed by " + std::to_string(t.missedBy) + "; " +
                 std::to_string(t.missed) + " of " + std::to_string(t.answers) + " answers wrong");
         }
-        p->Need(2 * kLineGap);
-        Line(p, quizzes::ProgressQuizTitle(quiz), 9.5, true);
+        p->Need(2 * kReportLineGap);
+        ReportLine(p, quizzes::ProgressQuizTitle(quiz), 9.5, true);
         if (lines.empty()) {
-            Line(p, "nothing most of the class has not learned");
+            ReportLine(p, "nothing most of the class has not learned");
         }
         for (const std::string& line : lines) {
-            Line(p, line);
+            ReportLine(p, line);
         }
     }
 
@@ -518,27 +360,28 @@ void DrawClass(Pages* p, const ClassProgress& c, bool letter) {
         return a.known[0] != b.known[0] ? a.known[0] > b.known[0] : left > right;
     });
     p->Begin(false);
-    Heading(p, "Learners by mastery: targets known, then share of right answers");
-    const double columns[] = {kMargin,       kMargin + 170, kMargin + 245, kMargin + 290,
-                              kMargin + 350, kMargin + 410, kMargin + 460};
+    ReportHeading(p, "Learners by mastery: targets known, then share of right answers");
+    const double columns[] = {kReportMargin,       kReportMargin + 170, kReportMargin + 245,
+                              kReportMargin + 290, kReportMargin + 350, kReportMargin + 410,
+                              kReportMargin + 460};
     const char* heads[] = {"Learner",       "Constellations", "Stars", "Messier nos.",
                            "Messier types", "Answers",        "Right"};
     const auto row = [&](const std::vector<std::string>& cells, bool bold) {
-        p->Need(kLineGap);
+        p->Need(kReportLineGap);
         SetTextFont(p->d->cr, 8.5, bold);
         for (size_t i = 0; i < cells.size(); ++i) {
             WriteText(p->d, columns[i], p->y + 9, cells[i]);
         }
-        p->y += kLineGap;
+        p->y += kReportLineGap;
     };
     row(std::vector<std::string>(std::begin(heads), std::end(heads)), true);
     for (const Row& r : rows) {
         row({r.name, std::to_string(r.known[0]) + " of 88", std::to_string(r.known[1]),
              std::to_string(r.known[2]), std::to_string(r.known[3]), std::to_string(r.answers),
-             r.answers ? Percent(r.right, r.answers) : "-"},
+             r.answers ? PercentText(r.right, r.answers) : "-"},
             false);
     }
-    Line(p, "Known: right three times in a row since the last miss.", 8);
+    ReportLine(p, "Known: right three times in a row since the last miss.", 8);
 }
 
 }  // namespace
@@ -605,7 +448,7 @@ bool MakeProgressReport(const ReportRequest& request, std::string* bytes, std::s
         *error = "cairo could not start the drawing";
         return false;
     }
-    Pages pages{&d, size.width, size.height, kMargin, 0, {}, nullptr, nullptr, 0};
+    ReportPages pages{&d, size.width, size.height, kReportMargin, 0, {}, nullptr, nullptr, 0};
     if (c.learners.size() > 1) {
         DrawClass(&pages, c, request.letter);
     }
