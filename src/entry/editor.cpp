@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "entry/entry_state.h"
 #include "entry/field.h"
 #include "entry/picklist.h"
 #include "machine/keyboard.h"
@@ -38,14 +39,8 @@ constexpr EditKey kCtrlY = 25;
 constexpr EditKey kEscape = 27;
 constexpr EditKey kCtrlBackspace = 127;
 
-struct EditorState {
-    char pickListKind = 'C';
-    bool insertAtStart = true;
-};
-
 EditorState& S() {
-    static EditorState state;
-    return state;
+    return FloorState().editor;
 }
 
 // The state of one EditLine call.
@@ -412,10 +407,6 @@ EditKey EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, boo
     *text = WorkText(e);
     machine::SetPasteRoom(roomBefore);
     return result;
-}
-
-void ResetEditor() {
-    S() = EditorState{};
 }
 
 }  // namespace entry

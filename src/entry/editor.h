@@ -40,6 +40,5 @@ void Click();
 // in LastKey); text receives the edited text, and the ending key is returned.
 EditKey EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, bool editable,
                  FieldStyle style, std::string* text);
-void ResetEditor();  // tests: PickListKind 'C', InsertAtStart true
 
 }  // namespace entry

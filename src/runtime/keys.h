@@ -16,6 +16,5 @@ void WaitKey();  // waits for a key (a click or tap is a Space); stores it, or a
                  // second code
 void SoundErrorBeep();                         // the toolkit's two-tone beep, when ErrorBeepOn
 bool QuietSwitch(const char* firstParameter);  // true when the parameter holds a Q or q
-void ResetKeys();                              // tests: ErrorBeepOn true, LastKey 0
 
 }  // namespace runtime

@@ -4,14 +4,14 @@
 
 #include "textkit/screen.h"
 #include "textkit/sound.h"
+#include "textkit/textkit_state.h"
 
 namespace tk {
 
 namespace {
 
 PromptSettings& Settings() {
-    static PromptSettings settings;
-    return settings;
+    return FloorState().prompts;
 }
 
 // The field's text and cursor while the number prompt edits it. pos runs
@@ -138,10 +138,6 @@ PromptSettings& Prompts() {
 
 PromptSettings DefaultPromptSettings() {
     return PromptSettings{};
-}
-
-void ResetPrompts() {
-    Settings() = PromptSettings{};
 }
 
 std::string InvalidNumberMessage() {

@@ -22,6 +22,7 @@
 #include "common/readonly.h"
 #include "common/scratch.h"
 #include "common/tk_keys.h"
+#include "config/config_state.h"
 #include "config/options.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
@@ -96,16 +97,13 @@ class ConfigMenuTest : public ::testing::Test {
     void SetUp() override {
         zentest::StartHeadless(backend);
         backend.ClearEvents();
-        tk::ResetScreen();
-        tk::ResetForms();
-        runtime::ResetKeys();
-        config::ResetOptions();
+        config::ResetProgramState();
         ASSERT_TRUE(scratch.Enter("configmenu_test"));
         WriteConfig(kRecords);
     }
     void TearDown() override {
         scratch.Leave();
-        tk::ResetForms();
+        config::ResetProgramState();
     }
     static void WriteConfig(const std::vector<uint8_t>& bytes) {
         std::ofstream out("CONFIG.DAT", std::ios::binary);
@@ -657,7 +655,7 @@ TEST_F(ConfigMenuTest, ASaveWritesOnlyAPlainConfigDatOfFourRecordsAndSaysWhyNot)
         fs::remove(other);
         WriteConfig(kRecords);
         r.make();
-        config::ResetOptions();
+        config::FloorState().options = {};
         backend.ClearEvents();
         Type("2");
         Type("90");

@@ -151,7 +151,7 @@ TEST_F(MessierQuizTest, TypesModeLabelsTheTargetNumbersModeDoesNot) {
         {{kSpace, kSpace, kSpace, kEnter}, quizzes::kBoth, false},
     };
     for (const Case& c : cases) {
-        quizzes::ResetQuizFrame();
+        quizzes::FloorState().frame = {};
         OnWait([&c] {
             for (uint16_t k : c.choiceKeys) {
                 Key(k);

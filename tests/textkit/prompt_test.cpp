@@ -12,6 +12,7 @@
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
+#include "textkit/textkit_state.h"
 
 namespace {
 
@@ -82,8 +83,7 @@ class PromptTest : public ::testing::Test {
         machine::ResetMachine();
         machine::Install(&backend);
         backend.ClearEvents();
-        tk::ResetScreen();
-        tk::ResetPrompts();
+        tk::ResetProgramState();
         tk::PromptSettings& s = tk::Prompts();
         s.escapeLeaves = false;
         s.firstKeyReplaces = true;
@@ -279,7 +279,7 @@ TEST_F(PromptTest, RangeMessageWritesBothBoundsWithTwoDecimals) {
 }
 
 TEST_F(PromptTest, ToolkitDefaultsLetEscapeLeaveAndShowZeroAsBlank) {
-    tk::ResetPrompts();
+    tk::Prompts() = tk::DefaultPromptSettings();
     std::string field;
     backend.SetStarved([&] {
         field = tk::RowText(3, 7, 12);
@@ -295,7 +295,7 @@ TEST_F(PromptTest, ToolkitDefaultsLetEscapeLeaveAndShowZeroAsBlank) {
 }
 
 TEST_F(PromptTest, ToolkitDefaultsTypeAtTheCursorWithoutReplacing) {
-    tk::ResetPrompts();
+    tk::Prompts() = tk::DefaultPromptSettings();
     for (uint16_t k : Keys("5<Enter>")) {
         machine::PushKey(k);
     }
@@ -416,7 +416,7 @@ TEST_F(ChoiceTest, ThePointerActsOnlyOnTheWordUnderIt) {
 }
 
 TEST_F(ChoiceTest, WithTheToolkitDefaultsEscapeLeavesTheChoiceAsItWas) {
-    tk::ResetPrompts();
+    tk::Prompts() = tk::DefaultPromptSettings();
     machine::PushKey(kRight);
     machine::PushKey(kEscape);
     int choice = 2;

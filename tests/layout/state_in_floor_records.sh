@@ -1,0 +1,37 @@
+#!/bin/sh
+# The program's run-time state lives in one record per floor, which `= {}`
+# puts back as the program starts (FLOOR::FloorState()): no library of the
+# program's folders keeps writable data anywhere else, so nothing a module
+# keeps can be missed by a reset. The machine keeps the PC's own state (its
+# power-on is machine::ResetMachine), the hosts theirs, and the mains in app/
+# their run.
+#   usage: state_in_floor_records.sh OBJDUMP SRC_DIR LIBRARY_DIR
+set -eu
+objdump=$1
+src=$2
+libs=$3
+status=0
+for dir in "$src"/*/; do
+    floor=$(basename "$dir")
+    case $floor in
+        machine | hosts | app) continue ;;
+    esac
+    lib="$libs/libzen_$floor.a"
+    if [ ! -f "$lib" ]; then
+        echo "$floor: no library $lib"
+        status=1
+        continue
+    fi
+    # Objects in writable data (.data, .bss and their named sections, not the
+    # read-only-after-relocation tables), less the runtime's own: the
+    # exception personality's reference and <iostream>'s initialiser.
+    stray=$("$objdump" -t -C "$lib" |
+        awk '/ O \.(data|bss)/ && !/\.data\.rel\.ro/ && !/DW\.ref\./ && !/std::__ioinit/' |
+        grep -v -E " (guard variable for )?[a-z]+::FloorState\(\)::state\$" || true)
+    if [ -n "$stray" ]; then
+        echo "$floor keeps state outside its FloorState():"
+        echo "$stray"
+        status=1
+    fi
+done
+exit $status
