@@ -24,7 +24,7 @@ struct OptionsState {
 // configmenu: the letter each letter field held last. A field that is
 // emptied and left stores an empty text; the option keeps the letter the
 // field had before.
-constexpr int kLetterFields = 7;
+constexpr int kLetterFields = kLayerCount;
 struct ConfigMenuState {
     uint8_t lastLetters[kLetterFields] = {};
 };

@@ -4,17 +4,21 @@
 # program's folders keeps writable data anywhere else, so nothing a module
 # keeps can be missed by a reset. The machine keeps the PC's own state (its
 # power-on is machine::ResetMachine), the hosts theirs, and the mains in app/
-# their run.
-#   usage: state_in_floor_records.sh OBJDUMP SRC_DIR LIBRARY_DIR
+# their run. The floors are those of cmake/floors.cmake, each built as
+# libzen_FLOOR.a in the build folder.
+#   usage: state_in_floor_records.sh OBJDUMP FLOORS_CMAKE BUILD_DIR
 set -eu
 objdump=$1
-src=$2
+floors=$(sed -n 's/^zen_floor(\([a-z_/]*\).*/\1/p' "$2")
 libs=$3
+if [ -z "$floors" ]; then
+    echo "$2: no floors listed"
+    exit 1
+fi
 status=0
-for dir in "$src"/*/; do
-    floor=$(basename "$dir")
+for floor in $floors; do
     case $floor in
-        machine | hosts | app) continue ;;
+        machine | hosts/* | app) continue ;;
     esac
     lib="$libs/libzen_$floor.a"
     if [ ! -f "$lib" ]; then
