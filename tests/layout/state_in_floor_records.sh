@@ -27,10 +27,12 @@ for floor in $floors; do
         continue
     fi
     # Objects in writable data (.data, .bss and their named sections, not the
-    # read-only-after-relocation tables), less the runtime's own: the
-    # exception personality's reference and <iostream>'s initialiser.
+    # read-only-after-relocation tables), less what the compiler adds: the
+    # exception personality's reference, <iostream>'s initialiser and the
+    # sanitizers' nameless records of source places and types.
     stray=$("$objdump" -t -C "$lib" |
-        awk '/ O \.(data|bss)/ && !/\.data\.rel\.ro/ && !/DW\.ref\./ && !/std::__ioinit/' |
+        awk '/ O \.(data|bss)/ && !/\.data\.rel\.ro/ && !/DW\.ref\./ && !/std::__ioinit/ &&
+             !/ __unnamed_[0-9]+$/' |
         grep -v -E " (guard variable for )?[a-z]+::FloorState\(\)::state\$" || true)
     if [ -n "$stray" ]; then
         echo "$floor keeps state outside its FloorState():"
