@@ -35,8 +35,12 @@ constexpr double kPi = 3.14159265358979323846;
 // line also dashed and marked in its own way.
 const Rgb kQuizColours[quizzes::kProgressQuizCount] = {
     {0.0, 0.45, 0.70}, {0.90, 0.62, 0.0}, {0.0, 0.62, 0.45}, {0.80, 0.47, 0.65}};
-const std::vector<double> kQuizDashes[quizzes::kProgressQuizCount] = {
-    {}, {5, 2}, {1.2, 2}, {5, 2, 1.2, 2}};
+struct Dashes {
+    double lengths[4];
+    int count;
+};
+constexpr Dashes kQuizDashes[quizzes::kProgressQuizCount] = {
+    {{0, 0, 0, 0}, 0}, {{5, 2, 0, 0}, 2}, {{1.2, 2, 0, 0}, 2}, {{5, 2, 1.2, 2}, 4}};
 
 struct Tally {
     int asked = 0;
@@ -204,7 +208,7 @@ void DrawWeeklyChart(ReportPages* p, const std::vector<Week>& weeks) {
         }
         cairo_set_source_rgb(cr, kQuizColours[q].r, kQuizColours[q].g, kQuizColours[q].b);
         cairo_set_line_width(cr, 1.4);
-        cairo_set_dash(cr, kQuizDashes[q].data(), static_cast<int>(kQuizDashes[q].size()), 0);
+        cairo_set_dash(cr, kQuizDashes[q].lengths, kQuizDashes[q].count, 0);
         for (size_t i = 0; i < points.size(); ++i) {
             (i == 0 ? cairo_move_to : cairo_line_to)(cr, points[i].x, points[i].y);
         }
