@@ -22,9 +22,9 @@
 #include "chart/layers.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
+#include "hosts/headless/filewrite.h"
 #include "hosts/headless/headless.h"
 #include "hosts/headless/png.h"
-#include "hosts/headless/filewrite.h"
 #include "machine/machine.h"
 #include "runtime/random.h"
 
@@ -166,6 +166,8 @@ int RunChartWork(const std::string& program, const ChartRequest& request, ChartW
     }
     hosts::HeadlessBackend backend;
     hosts::StartUnattended(&backend);
+    // A practice worksheet reads the record's memories at the real time.
+    backend.SetStartTime(static_cast<int64_t>(std::time(nullptr)));
     std::vector<std::string> report;
     machine::KeepStandardError(&report);
     std::string error;
