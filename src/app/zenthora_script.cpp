@@ -48,7 +48,8 @@ constexpr const char* kUsage =
     "                       [--start-time YYYY-MM-DDTHH:MM:SSZ] SCRIPT OUTDIR";
 constexpr const char* kHelp =
     "Usage: zenthora-script [--data DIR] [--seed N] [--arg PARAM] [--progress FILE]\n"
-    "                       [--practice] [--start-time YYYY-MM-DDTHH:MM:SSZ] SCRIPT OUTDIR\n"
+    "                       [--practice] [--start-time YYYY-MM-DDTHH:MM:SSZ]\n"
+    "                       SCRIPT OUTDIR\n"
     "Runs the tutor (the same start-up and modules as in its window) on a machine in\n"
     "memory, fed from SCRIPT, and writes the screens it asks for and a log of\n"
     "tones, mode switches, file writes and the end of the run into OUTDIR.\n"
