@@ -9,6 +9,7 @@
 #include "gfx/gfx.h"
 #include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/quizzes_state.h"
 #include "runtime/keys.h"
 #include "textkit/prompt.h"
 #include "textkit/screen.h"
@@ -27,15 +28,8 @@ constexpr int kLabelGap = 7;
 constexpr const char* kTypeCodes[] = {"PLN", "DFN", "GAL", "OCL", "GCL", "DBL"};
 constexpr size_t kAnswerLength = 3;
 
-struct State {
-    chart::CatalogueBlock objects;  // MESSIER.DAT, held for the run
-    uint8_t quizKind = kBoth;
-    std::string typed;  // the last answer as typed, before its test shortened it
-};
-
-State& S() {
-    static State state;
-    return state;
+MessierQuizState& S() {
+    return FloorState().messierQuiz;
 }
 
 bool NotM102(int n) {
@@ -136,7 +130,7 @@ bool AskObjectType(int n) {
 }
 
 void MessierQuiz() {
-    State& s = S();
+    MessierQuizState& s = S();
     BeginRun(config::kMessierQuizMode, 'M');
     ChooseQuizKind();
     EnterGraphics();
@@ -191,10 +185,6 @@ void ReleaseMessierTargets() {
 
 uint8_t QuizKind() {
     return S().quizKind;
-}
-
-void ResetMessierQuiz() {
-    S() = State{};
 }
 
 }  // namespace quizzes

@@ -13,6 +13,7 @@
 #include "machine/fileplaces.h"
 #include "machine/machine.h"
 #include "quizzes/memory.h"
+#include "quizzes/quizzes_state.h"
 
 namespace quizzes {
 
@@ -28,17 +29,8 @@ constexpr int kFailureBarBottom = 12;
 constexpr int kFontWidth = 8;       // the default 8 x 8 font
 constexpr size_t kTimeLength = 20;  // 2026-01-05T12:00:00Z
 
-struct State {
-    std::string path;
-    bool practice = false;
-    MemoryBook memories;
-    std::string failure;
-    bool failureShown = false;
-};
-
-State& S() {
-    static State state;
-    return state;
+ProgressState& S() {
+    return FloorState().progress;
 }
 
 // Days since 1970-01-01 of a day of the proleptic Gregorian calendar, and
@@ -300,7 +292,7 @@ bool PracticeOn() {
 }
 
 void StartProgress(const std::string& path, bool practice) {
-    State& s = S();
+    ProgressState& s = S();
     s.path = path;
     s.practice = practice;
     // The memories are filled whether practice is on or not, so that a
@@ -365,7 +357,7 @@ bool AppendRecord(const std::string& path, const ProgressRecord& record, std::st
 
 void RecordAnswer(ProgressQuiz quiz, const std::string& target, bool right,
                   const std::string& answer) {
-    State& s = S();
+    ProgressState& s = S();
     const int64_t now = machine::UtcNow();
     Learn(&s.memories, quiz, target, right, now);
     if (s.path.empty()) {
@@ -385,10 +377,6 @@ void RecordAnswer(ProgressQuiz quiz, const std::string& target, bool right,
 
 const std::string& ProgressFailure() {
     return S().failure;
-}
-
-void ResetProgress() {
-    S() = State{};
 }
 
 }  // namespace quizzes

@@ -15,6 +15,7 @@
 #include "gfx/gfx.h"
 #include "quizzes/memory.h"
 #include "quizzes/progress.h"
+#include "quizzes/quizzes_state.h"
 #include "runtime/graphics.h"
 #include "runtime/keys.h"
 #include "runtime/random.h"
@@ -43,20 +44,8 @@ constexpr int kScoreMinWidth = 27;  // the length of the third line
 constexpr int kScoreMargin = 4;
 constexpr const char* kScoreLastLine = "Press escape to continue...";
 
-struct State {
-    Score score{0, 0};
-    RecentLists recent{};
-    std::string answerText;
-    bool firstQuestion = true;
-    entry::FieldStyle answerStyle{};
-    // The practice draw's picks since the run began, with the list of their quiz.
-    std::set<std::pair<const RecentList*, int>> drawnThisRun;
-    PracticePace pace;
-};
-
-State& S() {
-    static State state;
-    return state;
+QuizFrameState& S() {
+    return FloorState().frame;
 }
 
 void ClearAnswerArea(int barRight) {
@@ -77,7 +66,7 @@ bool RecentlyAsked(const DrawRule& rule, int lookBack, int pick) {
 // Practice's draw: among the picks that pass every test of the plain draw,
 // the one ChoosePracticePick asks for.
 int DrawForPractice(const DrawRule& rule, int lookBack) {
-    State& s = S();
+    QuizFrameState& s = S();
     std::vector<PracticeCandidate> candidates;
     for (int pick = rule.first; pick < rule.first + rule.range; ++pick) {
         if (rule.passes(pick) && !RecentlyAsked(rule, lookBack, pick)) {
@@ -198,7 +187,7 @@ bool FirstQuestion() {
 }
 
 int AskQuestion(const QuestionLayout& layout, AnswerTest accept, std::string* answer) {
-    State& s = S();
+    QuizFrameState& s = S();
     ClearAnswerArea(layout.barRight);
     entry::SetCursorType(1);
     entry::SetInsertAtStart(false);
@@ -299,10 +288,6 @@ bool RunTimeInteger(const std::string& text, int* value) {
     }
     *value = static_cast<int>(v);
     return true;
-}
-
-void ResetQuizFrame() {
-    S() = State{};
 }
 
 }  // namespace quizzes
