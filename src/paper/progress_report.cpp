@@ -13,6 +13,8 @@
 #include "chart/catalogue.h"
 #include "paper/report_pages.h"
 #include "paper/vector_chart.h"
+#include "quizzes/memory.h"
+#include "quizzes/record_summary.h"
 
 namespace paper {
 
@@ -27,7 +29,6 @@ using quizzes::ProgressRecord;
 constexpr double kMapsTop = 96;
 constexpr double kChartHeight = 110;
 constexpr double kDirectLabelRoom = 95;
-constexpr int64_t kSecondsPerDay = 86400;
 constexpr size_t kReviseMost = 6;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -42,36 +43,19 @@ struct Dashes {
 constexpr Dashes kQuizDashes[quizzes::kProgressQuizCount] = {
     {{0, 0, 0, 0}, 0}, {{5, 2, 0, 0}, 2}, {{1.2, 2, 0, 0}, 2}, {{5, 2, 1.2, 2}, 4}};
 
-struct Tally {
-    int asked = 0;
-    int missed = 0;
-};
-
-struct Week {
-    int64_t firstDay;  // days since 1970-01-01 of its Monday
-    Tally byQuiz[quizzes::kProgressQuizCount];
-};
+using quizzes::DayText;
+using quizzes::ShareText;
+using quizzes::Tally;
+using Week = quizzes::WeekTally;
 
 // What a learner's pages show in words, worked out once.
 struct Figures {
     std::vector<std::string> constellations, stars, messier;
     std::vector<Week> weeks;
     std::vector<std::string> weekLines;
+    quizzes::MemoryBook memories;
+    std::vector<quizzes::QuizMemorySummary> memory;  // by quiz; empty unless asked for
 };
-
-int64_t MondayOf(int64_t seconds) {
-    int64_t day = seconds / kSecondsPerDay - (seconds % kSecondsPerDay < 0 ? 1 : 0);
-    // 1970-01-01 was a Thursday: three days after a Monday.
-    int64_t sinceMonday = (day + 3) % 7;
-    if (sinceMonday < 0) {
-        sinceMonday += 7;
-    }
-    return day - sinceMonday;
-}
-
-std::string DayText(int64_t day) {
-    return quizzes::UtcTimeText(day * kSecondsPerDay).substr(0, 10);
-}
 
 // The missed targets, the largest share missed first, then the most missed,
 // then by name, as lines.
@@ -97,36 +81,21 @@ std::vector<std::string> MissedLines(ProgressQuiz quiz,
     return lines;
 }
 
-std::string ShareText(const Tally& t) {
-    if (t.asked == 0) {
-        return "-";
-    }
-    const int right = t.asked - t.missed;
-    return PercentText(right, t.asked) + " (" + std::to_string(right) + " of " +
-           std::to_string(t.asked) + ")";
-}
-
-Figures FiguresOf(const ProgressLog& log) {
-    std::map<std::string, Tally> constellations, stars, messier;
-    std::map<int64_t, Week> weeks;
-    for (const ProgressRecord& r : log.records) {
-        std::map<std::string, Tally>& list = r.quiz == ProgressQuiz::Constellation ? constellations
-                                             : r.quiz == ProgressQuiz::Star        ? stars
-                                                                                   : messier;
-        Tally& t = list[r.target];
-        ++t.asked;
-        t.missed += r.right ? 0 : 1;
-        const int64_t monday = MondayOf(r.time);
-        Week& w = weeks.try_emplace(monday, Week{monday, {}}).first->second;
-        Tally& q = w.byQuiz[static_cast<int>(r.quiz)];
-        ++q.asked;
-        q.missed += r.right ? 0 : 1;
-    }
+// The figures of a record; with memory, each quiz's memory at now too.
+Figures FiguresOf(const ProgressLog& log, bool memory, int64_t now) {
+    const quizzes::RecordTally tally = quizzes::TallyLog(log);
+    const auto& constellations = tally.constellations;
+    const auto& stars = tally.stars;
+    const auto& messier = tally.messier;
     Figures f;
     f.constellations = MissedLines(ProgressQuiz::Constellation, constellations);
     f.stars = MissedLines(ProgressQuiz::Star, stars);
     f.messier = MissedLines(ProgressQuiz::MessierNumber, messier);
-    for (const auto& [monday, week] : weeks) {
+    f.memories = tally.memories;
+    if (memory) {
+        f.memory = quizzes::SummariseWithMemory(tally, now).memory;
+    }
+    for (const auto& [monday, week] : tally.weeks) {
         f.weeks.push_back(week);
         std::string line = "Week of " + DayText(monday) + ":";
         for (int q = 0; q < quizzes::kProgressQuizCount; ++q) {
@@ -233,9 +202,53 @@ void DrawWeeklyChart(ReportPages* p, const std::vector<Week>& weeks) {
     }
 }
 
-void DrawLearner(ReportPages* p, const Learner& learner, const std::string& record, bool letter) {
+// What is due, quiz by quiz: the counts and the targets most likely
+// forgotten by next week, two quizzes a row.
+std::vector<std::string> MemoryColumnLines(int quiz, const quizzes::QuizMemorySummary& m) {
+    std::vector<std::string> lines = {
+        quizzes::ProgressQuizTitle(static_cast<ProgressQuiz>(quiz)),
+        "Due now: " + std::to_string(m.dueNow),
+        "Due this week: " + std::to_string(m.dueThisWeek),
+        "New: " + std::to_string(m.fresh) + " of " + std::to_string(m.targets),
+        "Known: " + std::to_string(m.known),
+        "Likely forgotten by next week:"};
+    for (const quizzes::TargetRecall& t : m.forgottenByNextWeek) {
+        lines.push_back(TargetTitle(static_cast<ProgressQuiz>(quiz), t.target) + " " +
+                        quizzes::PercentText(t.recall));
+    }
+    if (m.forgottenByNextWeek.empty()) {
+        lines.push_back("none");
+    }
+    return lines;
+}
+
+void DrawMemorySection(ReportPages* p, const std::vector<quizzes::QuizMemorySummary>& memory) {
+    ReportHeading(p, "What is due: recall now and in a week");
+    const double column = (p->width - 2 * kReportMargin) / 2;
+    for (size_t row = 0; row < memory.size(); row += 2) {
+        std::vector<std::string> lines[2];
+        size_t longest = 0;
+        for (size_t q = row; q < std::min(row + 2, memory.size()); ++q) {
+            lines[q - row] = MemoryColumnLines(static_cast<int>(q), memory[q]);
+            longest = std::max(longest, lines[q - row].size());
+        }
+        p->Need(kReportLineGap * static_cast<double>(longest) + 6);
+        for (int c = 0; c < 2; ++c) {
+            double y = p->y;
+            for (size_t i = 0; i < lines[c].size(); ++i) {
+                SetTextFont(p->d->cr, i == 0 ? 10 : kReportTextSize, i == 0 || i == 5);
+                WriteText(p->d, kReportMargin + c * column, y + kReportTextSize, lines[c][i]);
+                y += kReportLineGap;
+            }
+        }
+        p->y += kReportLineGap * static_cast<double>(longest) + 6;
+    }
+}
+
+void DrawLearner(ReportPages* p, const Learner& learner, const std::string& record, bool letter,
+                 int64_t now) {
     const ProgressLog& log = learner.log;
-    const Figures f = FiguresOf(log);
+    const Figures f = FiguresOf(log, true, now);
     p->running = learner.name;
     p->Begin(false);
     SetTextFont(p->d->cr, 16, true);
@@ -248,13 +261,13 @@ void DrawLearner(ReportPages* p, const Learner& learner, const std::string& reco
               "The maps: each constellation filled by how well its constellation-quiz answers say "
               "it is known.");
     WriteText(p->d, kReportMargin, p->y + 55,
-              "Known: right three times in a row since the last miss; mostly missed: fewer than "
-              "half right.");
+              "Known: its recall now 90 % or more by practice's memory model; mostly missed: fewer "
+              "than half right.");
     const MapLayout maps = ReportPageMaps(letter);
     MapSteps steps{};
     int counts[kKnowledgeCount] = {};
     for (int k = 0; k < chart::kConstellationCount; ++k) {
-        const Knowledge known = ConstellationKnowledge(log, k);
+        const Knowledge known = ConstellationKnowledge(f.memories, k, now);
         steps[k] = static_cast<int>(known);
         ++counts[steps[k]];
     }
@@ -274,6 +287,7 @@ void DrawLearner(ReportPages* p, const Learner& learner, const std::string& reco
                   "none missed");
     ReportSection(p, "Stars missed, the largest share first", f.stars, "none missed");
     ReportSection(p, "Messier objects missed, the largest share first", f.messier, "none missed");
+    DrawMemorySection(p, f.memory);
 }
 
 // The class's first pages: the map, "revise next" and the learners by mastery.
@@ -295,10 +309,10 @@ void DrawClass(ReportPages* p, const ClassProgress& c, bool letter) {
               std::to_string(records) + " records read, " + std::to_string(skipped) +
                   " lines skipped; " + MadeText());
     WriteText(p->d, kReportMargin, p->y + 43,
-              "The maps: each constellation filled by the share of the class who know it (right "
-              "three times");
+              "The maps: each constellation filled by the share of the class who know it (their "
+              "recall now 90 %");
     WriteText(p->d, kReportMargin, p->y + 55,
-              "in a row since their last miss in the constellation quiz); each learner's own pages "
+              "or more by practice's memory model); each learner's own pages "
               "follow the class's.");
     const MapLayout maps = ReportPageMaps(letter);
     MapSteps steps{};
@@ -354,7 +368,7 @@ void DrawClass(ReportPages* p, const ClassProgress& c, bool letter) {
         }
         for (const auto& [key, unused] : seen) {
             row.known[static_cast<int>(key.first)] +=
-                quizzes::TargetKnown(l.log, key.first, key.second) ? 1 : 0;
+                quizzes::TargetKnown(l.memories, key.first, key.second, c.now) ? 1 : 0;
         }
         rows.push_back(row);
     }
@@ -385,7 +399,7 @@ void DrawClass(ReportPages* p, const ClassProgress& c, bool letter) {
              r.answers ? PercentText(r.right, r.answers) : "-"},
             false);
     }
-    ReportLine(p, "Known: right three times in a row since the last miss.", 8);
+    ReportLine(p, "Known: recall now 90 % or more by practice's memory model.", 8);
 }
 
 }  // namespace
@@ -394,8 +408,9 @@ Rgb KnowledgeColour(Knowledge k) {
     return MapStepLook(static_cast<int>(k)).fill;
 }
 
-Knowledge ConstellationKnowledge(const ProgressLog& log, int index) {
-    return quizzes::TargetKnowledge(log, ProgressQuiz::Constellation, chart::AbbrevFor(index));
+Knowledge ConstellationKnowledge(const quizzes::MemoryBook& memories, int index, int64_t now) {
+    return quizzes::TargetKnowledge(memories, ProgressQuiz::Constellation, chart::AbbrevFor(index),
+                                    now);
 }
 
 int ClassStep(double share) {
@@ -411,7 +426,7 @@ PagePoint MapPointOf(double raHours, double decDegrees, bool letter) {
 }
 
 std::string ReportText(const ProgressLog& log) {
-    const Figures f = FiguresOf(log);
+    const Figures f = FiguresOf(log, false, 0);
     std::string text;
     auto add = [&](const std::string& heading, const std::vector<std::string>& lines) {
         text += heading + "\n";
@@ -431,7 +446,7 @@ bool MakeProgressReport(const ReportRequest& request, std::string* bytes, std::s
     std::map<std::string, std::string> recordOf;  // learner -> the record as named
     for (const ReportRecord& r : request.records) {
         std::error_code ec;
-        Learner l{r.name, {}};
+        Learner l{r.name, {}, {}};
         if (!std::filesystem::is_regular_file(r.path, ec)) {
             *error = "cannot read the progress record " + r.record;
             return false;
@@ -445,7 +460,8 @@ bool MakeProgressReport(const ReportRequest& request, std::string* bytes, std::s
         at->second = std::min(at->second, r.record);
         learners.push_back(std::move(l));
     }
-    const ClassProgress c = quizzes::GatherClass(std::move(learners));
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    const ClassProgress c = quizzes::GatherClass(std::move(learners), now);
     const PaperSize size = request.letter ? kLetter : kA4;
     Document d;
     if (!OpenDocument(FormatOf(request.out), size.width, size.height, &d)) {
@@ -457,7 +473,7 @@ bool MakeProgressReport(const ReportRequest& request, std::string* bytes, std::s
         DrawClass(&pages, c, request.letter);
     }
     for (const Learner& l : c.learners) {
-        DrawLearner(&pages, l, recordOf[l.name], request.letter);
+        DrawLearner(&pages, l, recordOf[l.name], request.letter, now);
     }
     pages.Finish();
     if (!CloseDocument(&d, bytes)) {

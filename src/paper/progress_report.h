@@ -6,8 +6,10 @@
 // constellation is filled by how well the constellation quiz's answers say it
 // is known (report_map.h), with its legend and what it shows in words; the
 // share of right answers of each quiz week by week (a chart with a marker and
-// a label on each line, and its figures in words); and every constellation,
-// star and Messier object ever missed, by the share missed, then how often.
+// a label on each line, and its figures in words); every constellation, star
+// and Messier object ever missed, by the share missed, then how often; and
+// for each quiz what practice's memory model says is due now and this week,
+// and the targets most likely forgotten by next week.
 //
 // A class's report, for two records or more: the class map (each
 // constellation filled by the share of the learners who know it), the
@@ -16,11 +18,13 @@
 // order of their names whatever the order the records were given in.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "paper/report_map.h"
 #include "quizzes/class_progress.h"
+#include "quizzes/memory.h"
 #include "quizzes/progress.h"
 
 namespace paper {
@@ -30,8 +34,8 @@ using quizzes::Knowledge;
 using quizzes::KnowledgeName;
 
 Rgb KnowledgeColour(Knowledge k);  // the map's fill of the class
-// The class of each of the 88 constellations (by ConstellationIndex).
-Knowledge ConstellationKnowledge(const quizzes::ProgressLog& log, int index);
+// The class of each of the 88 constellations (by ConstellationIndex) at now.
+Knowledge ConstellationKnowledge(const quizzes::MemoryBook& memories, int index, int64_t now);
 // The step of the class map for the share of the class who know a constellation.
 int ClassStep(double shareKnown);
 

@@ -9,31 +9,11 @@ namespace quizzes {
 
 namespace {
 
-constexpr int kKnownBox = 4;
-
 constexpr const char* kQuizTitles[kProgressQuizCount] = {"Constellations", "Stars",
                                                          "Messier numbers", "Messier types"};
 
 auto RecordKey(const ProgressRecord& r) {
     return std::tie(r.time, r.quiz, r.target, r.right, r.answer);
-}
-
-struct Answers {
-    int asked = 0;
-    int right = 0;
-    int box = kNeverAskedBox;
-};
-
-Answers AnswersOf(const ProgressLog& log, ProgressQuiz quiz, const std::string& target) {
-    Answers a;
-    for (const ProgressRecord& r : log.records) {
-        if (r.quiz == quiz && r.target == target) {
-            ++a.asked;
-            a.right += r.right ? 1 : 0;
-            a.box = BoxAfter(a.box, r.right);
-        }
-    }
-    return a;
 }
 
 }  // namespace
@@ -57,19 +37,22 @@ const char* KnowledgeName(Knowledge k) {
     return "";
 }
 
-bool TargetKnown(const ProgressLog& log, ProgressQuiz quiz, const std::string& target) {
-    return AnswersOf(log, quiz, target).box >= kKnownBox;
+bool TargetKnown(const MemoryBook& memories, ProgressQuiz quiz, const std::string& target,
+                 int64_t now) {
+    const Memory m = MemoryOf(memories, quiz, target);
+    return m.answers > 0 && RecallAt(m, now) >= kAimedRecall;
 }
 
-Knowledge TargetKnowledge(const ProgressLog& log, ProgressQuiz quiz, const std::string& target) {
-    const Answers a = AnswersOf(log, quiz, target);
-    if (a.asked == 0) {
+Knowledge TargetKnowledge(const MemoryBook& memories, ProgressQuiz quiz, const std::string& target,
+                          int64_t now) {
+    const Memory m = MemoryOf(memories, quiz, target);
+    if (m.answers == 0) {
         return Knowledge::NeverAsked;
     }
-    if (TargetKnown(log, quiz, target)) {
+    if (TargetKnown(memories, quiz, target, now)) {
         return Knowledge::Known;
     }
-    return 2 * a.right < a.asked ? Knowledge::MostlyMissed : Knowledge::Learning;
+    return 2 * m.right < m.answers ? Knowledge::MostlyMissed : Knowledge::Learning;
 }
 
 ProgressLog InTimeOrder(const ProgressLog& log) {
@@ -105,16 +88,19 @@ ProgressLog MergedLogs(const std::vector<ProgressLog>& logs) {
     return merged;
 }
 
-ClassProgress GatherClass(std::vector<Learner> learners) {
+ClassProgress GatherClass(std::vector<Learner> learners, int64_t now) {
     std::map<std::string, std::vector<ProgressLog>> byName;
     for (Learner& l : learners) {
         byName[l.name].push_back(std::move(l.log));
     }
     ClassProgress c;
+    c.now = now;
     std::map<std::pair<ProgressQuiz, std::string>, ClassTarget> targets;
     for (const auto& [name, logs] : byName) {
-        c.learners.push_back(Learner{name, MergedLogs(logs)});
-        const ProgressLog& once = c.learners.back().log;
+        c.learners.push_back(Learner{name, MergedLogs(logs), {}});
+        Learner& learner = c.learners.back();
+        LearnAll(&learner.memories, learner.log);
+        const ProgressLog& once = learner.log;
         std::map<std::pair<ProgressQuiz, std::string>, bool> seen;  // target -> missed once
         for (const ProgressRecord& r : once.records) {
             ClassTarget& t = targets[{r.quiz, r.target}];
@@ -128,7 +114,7 @@ ClassProgress GatherClass(std::vector<Learner> learners) {
             ClassTarget& t = targets[key];
             ++t.askedOf;
             t.missedBy += missedOnce ? 1 : 0;
-            t.knownBy += TargetKnown(once, key.first, key.second) ? 1 : 0;
+            t.knownBy += TargetKnown(learner.memories, key.first, key.second, now) ? 1 : 0;
         }
     }
     for (auto& [key, t] : targets) {

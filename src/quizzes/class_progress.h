@@ -9,9 +9,11 @@
 // twice) count once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "quizzes/memory.h"
 #include "quizzes/progress.h"
 
 namespace quizzes {
@@ -27,11 +29,12 @@ enum class Knowledge { NeverAsked, MostlyMissed, Learning, Known };
 constexpr int kKnowledgeCount = 4;
 const char* KnowledgeName(Knowledge k);  // "Never asked", ...
 
-// Whether a learner knows a target: right at least three times in a row
-// since the last miss (practice's box 4 or 5). Every class below asks this
-// one question.
-bool TargetKnown(const ProgressLog& log, ProgressQuiz quiz, const std::string& target);
-Knowledge TargetKnowledge(const ProgressLog& log, ProgressQuiz quiz, const std::string& target);
+// Whether a learner knows a target at now: its predicted recall at least
+// kAimedRecall (memory.h). Every class below asks this one question.
+bool TargetKnown(const MemoryBook& memories, ProgressQuiz quiz, const std::string& target,
+                 int64_t now);
+Knowledge TargetKnowledge(const MemoryBook& memories, ProgressQuiz quiz, const std::string& target,
+                          int64_t now);
 
 // The records in time order, records of one time kept in the order given.
 ProgressLog InTimeOrder(const ProgressLog& log);
@@ -43,6 +46,7 @@ ProgressLog MergedLogs(const std::vector<ProgressLog>& logs);
 struct Learner {
     std::string name;  // as the report shows it
     ProgressLog log;
+    MemoryBook memories;  // of the log, filled by GatherClass
 };
 
 // One target as the class has met it.
@@ -57,13 +61,14 @@ struct ClassTarget {
 };
 
 struct ClassProgress {
+    int64_t now = 0;                   // the time the class's knowledge is taken at
     std::vector<Learner> learners;     // by name, records in time order
     std::vector<ClassTarget> targets;  // every target asked of anyone, by quiz then target
 };
 
 // The class of the learners in whatever order they come; the logs of learners
 // of one name are merged into one (MergedLogs).
-ClassProgress GatherClass(std::vector<Learner> learners);
+ClassProgress GatherClass(std::vector<Learner> learners, int64_t now);
 // The share of the class who know the target of that quiz (0 for an empty class).
 double ShareKnown(const ClassProgress& c, ProgressQuiz quiz, const std::string& target);
 // The targets of a quiz most of the class has not learned: asked of someone,

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -42,10 +44,14 @@ class ClassReport : public ::testing::Test {
                             Line("2026-01-08", "constellation", "Ori", false),
                             Line("2026-01-08", "constellation", "UMa", true)});
     }
+    // Right at growing intervals up to twenty days ago: known now (its
+    // predicted recall above 90 %).
     static std::string Known(const std::string& target) {
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
         std::string lines;
-        for (int i = 0; i < 3; ++i) {
-            lines += Line("2026-01-05", "constellation", target, true);
+        for (int64_t back : {40, 35, 20}) {
+            lines += quizzes::UtcTimeText(now - back * 86400) + "\tconstellation\t" + target +
+                     "\tright\t\n";
         }
         return lines;
     }
@@ -104,10 +110,19 @@ TEST_F(ClassReport, TheSamePagesInAnyOrderARecordTwiceCountingOnce) {
     ASSERT_NE(chloe, std::string::npos) << table;
     EXPECT_LT(anna, ben);
     EXPECT_LT(ben, chloe);
-    EXPECT_NE(one[2].find("Progress report: anna.tsv"), std::string::npos);
-    EXPECT_NE(one[2].find("7 records read"), std::string::npos) << "counted once";
-    EXPECT_NE(one[3].find("Progress report: ben.tsv"), std::string::npos);
-    EXPECT_NE(one[4].find("Progress report: chloe.tsv"), std::string::npos);
+    size_t last = 1;
+    for (const char* learner : {"anna.tsv", "ben.tsv", "chloe.tsv"}) {
+        size_t page = last + 1;
+        while (page < one.size() &&
+               one[page].find(std::string("Progress report: ") + learner) == std::string::npos) {
+            ++page;
+        }
+        ASSERT_LT(page, one.size()) << learner << "'s page, after the last one's";
+        if (std::string(learner) == "anna.tsv") {
+            EXPECT_NE(one[page].find("7 records read"), std::string::npos) << "counted once";
+        }
+        last = page;
+    }
 }
 
 TEST_F(ClassReport, PagesAreA4OrLetterHoweverLongTheRecord) {
@@ -312,25 +327,30 @@ TEST_F(ClassReport, EveryMapLabelLiesInsideItsOwnConstellation) {
 }
 
 TEST(ClassProgress, GathersLearnersInNameOrderWithRecordsOnceInTimeOrder) {
-    quizzes::ProgressRecord right{100, quizzes::ProgressQuiz::Constellation, "Ori", true, ""};
+    constexpr int64_t kDay = 86400;
+    quizzes::ProgressRecord right{kDay, quizzes::ProgressQuiz::Constellation, "Ori", true, ""};
     quizzes::ProgressRecord wrong = right;
-    wrong.time = 50;
+    wrong.time = 0;
     wrong.right = false;
     quizzes::ProgressLog b;
-    b.records = {right, wrong};  // one right answer, after the miss
-    quizzes::ProgressLog a;
-    for (int i = 0; i < 3; ++i) {
-        right.time = 200 + i;
+    b.records = {right, wrong};  // a miss, then a right answer the next day
+    quizzes::ProgressLog a;      // right on days 0, 3 and 10: known on day 12
+    for (const int64_t day : {0, 3, 10}) {
+        right.time = day * kDay;
         a.records.push_back(right);
     }
-    const quizzes::ClassProgress c = quizzes::GatherClass({{"b", b}, {"a", a}, {"b", b}});
+    const quizzes::ClassProgress c =
+        quizzes::GatherClass({{"b", b, {}}, {"a", a, {}}, {"b", b, {}}}, 12 * kDay);
     ASSERT_EQ(c.learners.size(), 2u);
     EXPECT_EQ(c.learners[0].name, "a");
     ASSERT_EQ(c.learners[1].log.records.size(), 2u) << "b's record counted once";
-    EXPECT_EQ(c.learners[1].log.records[0].time, 50);
+    EXPECT_EQ(c.learners[1].log.records[0].time, 0);
     // A record's own repeats are kept, given twice or not.
     a.records.push_back(a.records.back());
-    EXPECT_EQ(quizzes::GatherClass({{"a", a}, {"a", a}}).learners[0].log.records.size(), 4u);
+    EXPECT_EQ(quizzes::GatherClass({{"a", a, {}}, {"a", a, {}}}, 12 * kDay)
+                  .learners[0]
+                  .log.records.size(),
+              4u);
     ASSERT_EQ(c.targets.size(), 1u);
     EXPECT_EQ(c.targets[0].askedOf, 2);
     EXPECT_EQ(c.targets[0].knownBy, 1);
@@ -339,9 +359,9 @@ TEST(ClassProgress, GathersLearnersInNameOrderWithRecordsOnceInTimeOrder) {
     EXPECT_DOUBLE_EQ(quizzes::ShareKnown(c, quizzes::ProgressQuiz::Constellation, "Ori"), 0.5);
     EXPECT_TRUE(quizzes::ReviseNext(c, quizzes::ProgressQuiz::Constellation, 5).empty())
         << "known by half";
-    EXPECT_EQ(
-        quizzes::TargetKnowledge(c.learners[1].log, quizzes::ProgressQuiz::Constellation, "Ori"),
-        quizzes::Knowledge::Learning);
+    EXPECT_EQ(quizzes::TargetKnowledge(c.learners[1].memories, quizzes::ProgressQuiz::Constellation,
+                                       "Ori", c.now),
+              quizzes::Knowledge::Learning);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +18,7 @@
 #include "chart/catalogue.h"
 #include "machine/machine.h"
 #include "paper_tools.h"
+#include "quizzes/progress.h"
 
 namespace {
 
@@ -37,8 +39,9 @@ class ProgressReport : public ::testing::Test {
         ASSERT_FALSE(dir.empty());
         std::ofstream out(fs::path(dir) / "record.tsv", std::ios::binary);
         out << "# zenthora progress 1\n";
-        // UMa known (four right in a row after a miss), Ori and Cru mostly
-        // missed, Leo learning (2 of 3 right), Cas never asked; over two weeks.
+        // UMa right four times in a row after a miss, all in one day long ago
+        // (learning), Ori and Cru mostly missed, Leo learning (2 of 3 right),
+        // Cas never asked; over two weeks.
         out << Line("2026-01-05", "constellation", "UMa", false);
         for (int i = 0; i < 4; ++i) {
             out << Line("2026-01-06", "constellation", "UMa", true, "uma");
@@ -59,6 +62,12 @@ class ProgressReport : public ::testing::Test {
         out << Line("2026-01-14", "messier-number", "M31", false, "32");
         out << Line("2026-01-14", "messier-type", "M42", false, "GAL");
         out << Line("2026-01-14", "messier-type", "M42", true, "DFN");
+        // Cam right at growing intervals up to twenty days ago: its recall
+        // now is 0.95 (known); UMa's one lucky day a year ago no longer is.
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        for (int64_t back : {40, 35, 20}) {
+            out << quizzes::UtcTimeText(now - back * 86400) << "\tconstellation\tCam\tright\tcam\n";
+        }
         out << "2026-01-14T20:00:00Z\tplanet\tMars\tright\tMars\n";  // a newer version's
         out << "2026-01-14T20:0";                                    // torn
     }
@@ -82,14 +91,18 @@ TEST_F(ProgressReport, ThePdfNamesEveryMissedTargetTheWeeksAndTheCounts) {
         paper_test::RunChart({"--progress", "record.tsv", "--out", "report.pdf"}, dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const paper_test::PdfInfo info = paper_test::ReadPdfInfo(Path("report.pdf"));
-    EXPECT_EQ(info.pages, 1);
+    // The map, the weeks and the missed on the first page, what is due on
+    // the second.
+    EXPECT_EQ(info.pages, 2);
     EXPECT_NEAR(info.width, 595.28, 0.01);
     EXPECT_NEAR(info.height, 841.89, 0.01);
-    const std::string text = Joined(paper_test::PdfText(Path("report.pdf"), 1));
+    const std::string first = paper_test::PdfText(Path("report.pdf"), 1);
+    EXPECT_NE(first.find("Ursa Major (UMa): missed 1 of 5"), std::string::npos) << first;
+    const std::string text = Joined(first + "\n" + paper_test::PdfText(Path("report.pdf"), 2));
     // Constellations by their names, quizzes by theirs, the missed lists by
     // the share missed, then by how often.
     for (const char* words :
-         {"Progress report: record.tsv", "Record: record.tsv", "21 records read, 2 lines skipped",
+         {"Progress report: record.tsv", "Record: record.tsv", "24 records read, 2 lines skipped",
           "Orion (Ori): missed 3 of 3 (100%)\nCrux (Cru): missed 2 of 3 (67%)\n"
           "Leo: missed 1 of 3 (33%)\nUrsa Major (UMa): missed 1 of 5 (20%)",
           "Vega: missed 2 of 2 (100%)\nAlkaid: missed 1 of 1 (100%)",
@@ -98,12 +111,16 @@ TEST_F(ProgressReport, ThePdfNamesEveryMissedTargetTheWeeksAndTheCounts) {
           "Messier types -",
           "Week of 2026-01-12: Constellations 50% (3 of 6), Stars 25% (1 of 4), Messier numbers 0% "
           "(0 of 1), Messier types 50% (1 of 2)",
-          "Never asked (84)", "Mostly missed (2)", "Learning (1)", "Known (1)",
+          "Never asked (83)", "Mostly missed (2)", "Learning (2)", "Known (1)",
+          // What is due: the four constellations of a year ago, none new
+          // this week; Cam known now and still in a week.
+          "What is due: recall now and in a week", "Due now: 4", "Due this week: 4",
+          "New: 83 of 88", "Known: 1", "Likely forgotten by next week:",
           "each constellation filled by how well its constellation-quiz answers say it is known"}) {
         EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
     }
-    // What was never missed is not in the lists; no internal quiz names.
-    EXPECT_EQ(text.find("Sirius"), std::string::npos);
+    // What was never missed is not in the missed lists; no internal quiz names.
+    EXPECT_EQ(text.find("Sirius: missed"), std::string::npos);
     EXPECT_EQ(text.find("messier-"), std::string::npos);
 }
 
@@ -127,7 +144,7 @@ TEST_F(ProgressReport, ThePngFillsEachConstellationByItsClass) {
     fs::current_path(dir);
     machine::ResetMachine();
     std::map<std::string, chart::ConstellationRecord> centres;
-    for (const char* abbrev : {"UMa", "Ori", "Cru", "Leo", "Cas", "Cen"}) {
+    for (const char* abbrev : {"UMa", "Cam", "Ori", "Cru", "Leo", "Cas", "Cen"}) {
         centres[abbrev] = chart::ReadConstellationRecord(chart::ConstellationIndexOf(abbrev));
     }
     fs::current_path(here);
@@ -135,9 +152,10 @@ TEST_F(ProgressReport, ThePngFillsEachConstellationByItsClass) {
     const struct {
         const char* abbrev;
         Knowledge expected;
-    } cases[] = {{"UMa", Knowledge::Known},        {"Ori", Knowledge::MostlyMissed},
-                 {"Cru", Knowledge::MostlyMissed}, {"Leo", Knowledge::Learning},
-                 {"Cas", Knowledge::NeverAsked},   {"Cen", Knowledge::NeverAsked}};
+    } cases[] = {{"UMa", Knowledge::Learning},     {"Cam", Knowledge::Known},
+                 {"Ori", Knowledge::MostlyMissed}, {"Cru", Knowledge::MostlyMissed},
+                 {"Leo", Knowledge::Learning},     {"Cas", Knowledge::NeverAsked},
+                 {"Cen", Knowledge::NeverAsked}};
     for (const auto& c : cases) {
         const chart::ConstellationRecord& centre = centres[c.abbrev];
         const paper::PagePoint p = paper::MapPointOf(centre.ra, centre.dec);
