@@ -9,7 +9,10 @@
 // codes 128 to 140 give scan code + 6; mouse events are 128 up, 129 down,
 // 130 left, 131 right, 132 right button, 133 left button. The host's pointer
 // has codes of its own above the byte (256 moved, 257 left press, 258 right
-// press); PointerCell tells the cell it was over.
+// press, 259 left release); PointerCell tells the cell it was over. A menu
+// item or a word of a prompt is chosen by a press and the release of the
+// left button over it (a click), so that a press held and released on
+// another item chooses nothing.
 //
 // Everything here clips to the screen: a cell outside it is never touched.
 #pragma once
@@ -54,6 +57,7 @@ constexpr int kMouseLeftButton = 133;
 constexpr int kPointerMoved = 256;
 constexpr int kPointerLeftPress = 257;
 constexpr int kPointerRightPress = 258;
+constexpr int kPointerLeftRelease = 259;
 constexpr int kKeyCtrlPgUp = 138;
 constexpr int kKeyF11 = 139;
 constexpr int kKeyF12 = 140;

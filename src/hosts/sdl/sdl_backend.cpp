@@ -17,7 +17,9 @@
 #include "hosts/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -53,6 +55,30 @@ constexpr int kFrameHeight = 48;
 // display they would open an invisible window and the program would wait at
 // its title for ever. They serve only when SDL_VIDEODRIVER names them.
 constexpr const char* kDriversWithoutPicture[] = {"offscreen", "dummy", "evdev"};
+
+// Runs open with the error output sent nowhere: on a machine without a
+// sound card ALSA's library writes its complaints there itself while SDL
+// probes for one, and a run without sound is no fault to report.
+template <typename Open>
+void WithoutErrorOutput(Open open) {
+    std::fflush(stderr);
+    const int kept = dup(STDERR_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (kept < 0 || nowhere < 0) {
+        open();
+    } else {
+        dup2(nowhere, STDERR_FILENO);
+        open();
+        std::fflush(stderr);
+        dup2(kept, STDERR_FILENO);
+    }
+    if (nowhere >= 0) {
+        close(nowhere);
+    }
+    if (kept >= 0) {
+        close(kept);
+    }
+}
 
 // SDL's drivers that show a picture (x11, wayland, KMSDRM ...), in SDL's
 // order of preference, as an SDL_VIDEODRIVER list.
@@ -91,6 +117,9 @@ class Sdl : public Backend {
     void Delay(int ms) override;
     void RecordEvent(const std::string&) override {}
     void Shutdown() override;
+    int64_t InputClockMs() override {
+        return SDL_GetTicks();  // the clock of SDL's event timestamps
+    }
     void SetIcon(const uint32_t* argb, int size) {
         icon_ = argb;
         iconSize_ = size;
@@ -100,7 +129,7 @@ class Sdl : public Backend {
    private:
     void HandleEvent(const SDL_Event& e);
     void WaitForInput(int timeoutMs);
-    void PushPointerAt(MouseEvent event, int windowX, int windowY);
+    void PushPointerAt(MouseEvent event, int windowX, int windowY, PressFacts facts = {});
     void Present();
     void DrawRegion(SDL_Surface* surface, int x0, int y0, int x1, int y1);
     void ApplyIcon();
@@ -230,10 +259,18 @@ void Sdl::HandleEvent(const SDL_Event& e) {
             PushPointerAt(MouseEvent::PointerMoved, e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
+            // SDL counts the clicks of a double-click and stamps the time it
+            // was made, so that a click is taken on the screen it was aimed at.
             if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) {
                 PushPointerAt(e.button.button == SDL_BUTTON_LEFT ? MouseEvent::LeftPress
                                                                  : MouseEvent::RightPress,
-                              e.button.x, e.button.y);
+                              e.button.x, e.button.y,
+                              PressFacts{std::max<int>(1, e.button.clicks), e.button.timestamp});
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                PushPointerAt(MouseEvent::LeftRelease, e.button.x, e.button.y);
             }
             break;
         case SDL_WINDOWEVENT:
@@ -249,7 +286,7 @@ void Sdl::HandleEvent(const SDL_Event& e) {
 }
 
 // The pointer over the window, as the pixel of the picture it shows there.
-void Sdl::PushPointerAt(MouseEvent event, int windowX, int windowY) {
+void Sdl::PushPointerAt(MouseEvent event, int windowX, int windowY, PressFacts facts) {
     if (!window_ || surfaceWidth_ <= 0 || shown_.Width() <= 0) {
         return;  // nothing shown yet, so nothing to point at
     }
@@ -267,7 +304,7 @@ void Sdl::PushPointerAt(MouseEvent event, int windowX, int windowY) {
         px = -1;
         py = -1;
     }
-    PushPointer(event, px, py, shown_.Width(), shown_.Height());
+    PushPointer(event, px, py, shown_.Width(), shown_.Height(), facts);
     inputQueued_ = true;
 }
 
@@ -473,9 +510,6 @@ void Sdl::ToggleFullScreen() {
 
 void Sdl::OpenAudio() {
     audioTried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return;  // no sound card: the program runs silent
-    }
     SDL_AudioSpec want{};
     want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;
@@ -484,7 +518,21 @@ void Sdl::OpenAudio() {
     want.callback = &Sdl::AudioCallback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    WithoutErrorOutput([&] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        }
+        if (audio_ == 0) {
+            // No sound device: SDL's dummy driver takes the tones, and the
+            // program runs silent exactly as it would with a speaker.
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+                audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            }
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        }
+    });
 }
 
 void Sdl::AudioCallback(void* self, Uint8* stream, int len) {
