@@ -22,9 +22,9 @@
 #include "chart/layers.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
+#include "hosts/headless/filewrite.h"
 #include "hosts/headless/headless.h"
 #include "hosts/headless/png.h"
-#include "hosts/headless/filewrite.h"
 #include "machine/machine.h"
 #include "runtime/random.h"
 

@@ -1,7 +1,5 @@
 #include "app/launcher.h"
 
-#include "zen_version.h"  // ZEN_VERSION, made at build time
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 #include "config/options.h"
 #include "machine/fileplaces.h"
 #include "shell/startup.h"
+#include "zen_version.h"  // ZEN_VERSION, made at build time
 
 namespace app {
 

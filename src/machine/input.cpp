@@ -23,12 +23,12 @@ struct Input {
 // The last press a host pushed, for the release that follows it and for the
 // presses a host does not count itself.
 struct LastPress {
-    bool kept = false;          // queued, not dropped
-    uint32_t screen = 0;        // the screen it was made on
-    uint32_t firstScreen = 0;   // the screen of the first press of its run of clicks
-    int clicks = 0;             // 0: none yet
+    bool kept = false;         // queued, not dropped
+    uint32_t screen = 0;       // the screen it was made on
+    uint32_t firstScreen = 0;  // the screen of the first press of its run of clicks
+    int clicks = 0;            // 0: none yet
     int64_t ms = -1;
-    int x = -1, y = -1;         // in the picture it was made over
+    int x = -1, y = -1;  // in the picture it was made over
 };
 
 struct State {
@@ -80,9 +80,10 @@ bool PressAimedHere(int x, int y, PressFacts facts) {
         const bool soon = facts.ms >= 0 && before.ms >= 0 && facts.ms - before.ms < kDoubleClickMs;
         clicks = near && soon ? before.clicks + 1 : 1;
     }
-    press = LastPress{false, s.screen, clicks > 1 && before.clicks > 0 ? before.firstScreen
-                                                                     : s.screen,
-                      clicks, facts.ms, x, y};
+    press =
+        LastPress{false,  s.screen, clicks > 1 && before.clicks > 0 ? before.firstScreen : s.screen,
+                  clicks, facts.ms, x,
+                  y};
     if (clicks > 1 && press.firstScreen != s.screen) {
         return false;  // the rest of a multi-click begun on a screen since gone
     }
@@ -194,8 +195,7 @@ void PushPointer(MouseEvent event, int x, int y, int pictureWidth, int pictureHe
     if (IsPress(event) && !PressAimedHere(x, y, facts)) {
         return;
     }
-    if (event == MouseEvent::LeftRelease &&
-        (!s.lastPress.kept || s.lastPress.screen != s.screen)) {
+    if (event == MouseEvent::LeftRelease && (!s.lastPress.kept || s.lastPress.screen != s.screen)) {
         return;  // its press was dropped, or made on a screen since gone
     }
     s.input.push_back(Input{false, 0, event, x, y, pictureWidth, pictureHeight});

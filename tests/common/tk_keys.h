@@ -25,10 +25,10 @@ inline int CellY(int row) {
 // screen before it is over (machine::NewScreen), so that it is not typed
 // ahead on that one.
 inline void PointAt(int code, int col, int row) {
-    const machine::MouseEvent event = code == tk::kPointerLeftPress    ? machine::MouseEvent::LeftPress
-                                      : code == tk::kPointerRightPress ? machine::MouseEvent::RightPress
-                                      : code == tk::kPointerLeftRelease
-                                          ? machine::MouseEvent::LeftRelease
+    const machine::MouseEvent event =
+        code == tk::kPointerLeftPress     ? machine::MouseEvent::LeftPress
+        : code == tk::kPointerRightPress  ? machine::MouseEvent::RightPress
+        : code == tk::kPointerLeftRelease ? machine::MouseEvent::LeftRelease
                                           : machine::MouseEvent::PointerMoved;
     if (code != tk::kPointerLeftRelease) {
         machine::NewScreen();

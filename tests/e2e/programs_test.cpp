@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/png.h"
 #include "common/run_program.h"
+#include "hosts/headless/png.h"
 
 namespace {
 
@@ -299,8 +299,8 @@ TEST(EveryProgram, HelpVersionAndAnUnknownOption) {
         const std::vector<std::string> lines = e2e::Lines(version.out);
         ASSERT_FALSE(lines.empty()) << name;
         // The version, with the commit where the build is not the tagged release.
-        EXPECT_TRUE(std::regex_match(lines[0], std::regex(name + " " ZEN_VERSION
-                                                                 "(\\+g[0-9a-f]{7,})?")))
+        EXPECT_TRUE(
+            std::regex_match(lines[0], std::regex(name + " " ZEN_VERSION "(\\+g[0-9a-f]{7,})?")))
             << lines[0];
         EXPECT_NE(version.out.find("GPL version 2 or later"), std::string::npos) << name;
         EXPECT_EQ(version.err, "") << name;

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "common/run_program.h"
 #include "hosts/headless/png.h"
 #include "hosts/sdl/scaler.h"
-#include "common/run_program.h"
 #include "xwindow.h"
 
 namespace {
@@ -302,6 +302,9 @@ TEST_F(WindowTest, PointingAtAnItemAndClickingChoosesIt) {
     for (int i = 0; i < 200 && Take().rgb == title.rgb; ++i) {
         Pause(50);
     }
+    // The pointer acts on a screen a moment after it has appeared (not on
+    // one still being drawn, nor within the double-click time).
+    Pause(2 * machine::kDoubleClickMs);
     // The middle of text cell 40, 13 (the 720 x 400 picture) in the window.
     const int x = (39 * 9 + 4) * 1280 / 720;
     const int y = (12 * 16 + 8) * 960 / 400;
@@ -331,6 +334,54 @@ TEST_F(WindowTest, PointingAtAnItemAndClickingChoosesIt) {
     expectShown(chosen, "clicking it");
     int code = -1;
     EXPECT_FALSE(e2e::WaitForEnd(pid, 0, &code)) << "the program ended with " << code;
+}
+
+// A double-click with the window's own mouse does what one click does: on
+// the title, on "5 Configuration", on "5 Return To Main Menu" of the
+// configuration menu (which once ended the program, the second click
+// landing on "6 End Program") and on "3 Messier Quiz", the window shows
+// what zenthora-script shows for one key each time.
+TEST_F(WindowTest, ADoubleClickDoesWhatOneClickDoes) {
+    ASSERT_EQ(ResizeTo(1280, 960).width, 1280);
+    const std::string win = " --window " + std::to_string(window);
+    auto cell = [](int col, int row) {
+        return std::to_string(((col - 1) * 9 + 4) * 1280 / 720) + " " +
+               std::to_string(((row - 1) * 16 + 8) * 960 / 400);
+    };
+    auto expectShown = [&](const std::vector<uint32_t>& expected, const std::string& what) {
+        Shot s;
+        for (int i = 0; i < 200; ++i) {
+            s = Take();
+            if (s.rgb == expected) {
+                break;
+            }
+            Pause(50);
+        }
+        ASSERT_TRUE(s.rgb == expected) << what;
+    };
+    const struct {
+        const char* what;
+        std::string at;      // where the double-click is made
+        std::string script;  // the keys of the screen it must give
+    } steps[] = {
+        {"the title", "640 480", "key Esc\nsnap s\n"},
+        {"5 Configuration", cell(40, 15), "key Esc\nkey 5\nsnap s\n"},
+        {"5 Return To Main Menu", cell(40, 16), "key Esc\nkey 5\nkey 5\nsnap s\n"},
+        {"3 Messier Quiz", cell(40, 13), "key Esc\nkey 5\nkey 5\nkey 3\nsnap s\n"},
+    };
+    for (const auto& step : steps) {
+        const std::vector<uint32_t> expected =
+            ScriptScreenInWindow(dir, step.script, "s", 1280, 960);
+        // As a person does: the pointer there first, then two quick clicks.
+        ASSERT_EQ(std::system(("xdotool mousemove" + win + " " + step.at).c_str()), 0);
+        Pause(2 * machine::kDoubleClickMs);
+        ASSERT_EQ(std::system(("xdotool click --repeat 2 --delay 80" + win + " 1").c_str()), 0);
+        Pause(2 * machine::kDoubleClickMs);  // time for a stray second click to act
+        expectShown(expected, std::string("after a double-click on ") + step.what);
+        int code = -1;
+        ASSERT_FALSE(e2e::WaitForEnd(pid, 0, &code))
+            << step.what << ": the program ended with " << code;
+    }
 }
 
 TEST_F(WindowTest, AWideWindowKeepsFourByThreeWithBlackBars) {

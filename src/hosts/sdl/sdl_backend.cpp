@@ -46,10 +46,9 @@ namespace {
 constexpr const char* kTitle = "The Kelvane Zenthora";
 constexpr int kAudioRate = 44100;
 constexpr int kAmplitude = 6000;
-// The room the first size keeps for a window manager's frame: the borders
-// across, the title bar and the lower border down.
-constexpr int kFrameWidth = 8;
-constexpr int kFrameHeight = 48;
+// How long the first window waits for the window manager to say how large
+// its frame will be.
+constexpr int kFrameWaitMs = 300;
 
 // The drivers SDL falls back on that show nothing to anyone: without a
 // display they would open an invisible window and the program would wait at
@@ -130,6 +129,7 @@ class Sdl : public Backend {
     void HandleEvent(const SDL_Event& e);
     void WaitForInput(int timeoutMs);
     void PushPointerAt(MouseEvent event, int windowX, int windowY, PressFacts facts = {});
+    void PlaceFirstWindow();
     void Present();
     void DrawRegion(SDL_Surface* surface, int x0, int y0, int x1, int y1);
     void ApplyIcon();
@@ -189,24 +189,52 @@ bool Sdl::OpenDisplay(std::string* error) {
     if (window_) {
         return true;
     }
-    int width = kScreenWidth;
-    int height = kScreenHeight;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        FirstWindowSize(usable.w, usable.h, &width, &height);
-    }
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_RESIZABLE);
+    // The window opens hidden, so that it can be sized and placed for the
+    // frame the window manager will give it before anyone sees it.
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
+                               kScreenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
         *error = SDL_GetError();
         return false;
     }
+    PlaceFirstWindow();
+    SDL_ShowWindow(window_);
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
     xConnection_ = XConnectionOf(window_);
     ApplyIcon();
     SDL_StartTextInput();
     fullRedraw_ = true;
     return true;
+}
+
+// The first size and place: inside the desktop's usable area (less its
+// panels), title bar and borders included, and centred in it. The frame is
+// the window manager's own where it tells it, else a usual one.
+void Sdl::PlaceFirstWindow() {
+    SDL_Rect usable;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        return;  // the size it was made with, where SDL centred it
+    }
+    FrameExtents frame;
+    if (!WindowFrame(window_, kFrameWaitMs, &frame)) {
+        // Thin borders, and the title bar over the inside.
+        frame = FrameExtents{kUsualFrameWidth / 2, kUsualFrameWidth / 2,
+                             kUsualFrameHeight - kUsualFrameWidth / 2, kUsualFrameWidth / 2};
+    }
+    const int frameWidth = frame.left + frame.right;
+    const int frameHeight = frame.top + frame.bottom;
+    int width = kScreenWidth;
+    int height = kScreenHeight;
+    FirstWindowSize(usable.w, usable.h, &width, &height, frameWidth, frameHeight);
+    int x = 0;
+    int y = 0;
+    FirstWindowPlace(usable.x, usable.y, usable.w, usable.h, width, height, frameWidth, frameHeight,
+                     &x, &y);
+    SDL_SetWindowSize(window_, width, height);
+    // Not yet shown, the window's place is its frame's: the manager puts the
+    // frame there and the inside within it.
+    SDL_SetWindowPosition(window_, x, y);
 }
 
 void Sdl::PollEvents() {
@@ -593,11 +621,10 @@ void SetWindowIcon(const uint32_t* argb, int size) {
     TheBackend().SetIcon(argb, size);
 }
 
-void FirstWindowSize(int usableWidth, int usableHeight, int* width, int* height) {
-    // The frame is not known before the window is shown, so room is kept
-    // for a usual one: a title bar and thin borders.
-    const int across = usableWidth - kFrameWidth;
-    const int down = usableHeight - kFrameHeight;
+void FirstWindowSize(int usableWidth, int usableHeight, int* width, int* height, int frameWidth,
+                     int frameHeight) {
+    const int across = usableWidth - frameWidth;
+    const int down = usableHeight - frameHeight;
     // A whole multiple makes each picture pixel a square of window pixels,
     // so nothing is blended.
     const int times = std::min(across / kScreenWidth, down / kScreenHeight);
@@ -611,6 +638,12 @@ void FirstWindowSize(int usableWidth, int usableHeight, int* width, int* height)
     w = std::max(w, kScreenWidth / 2);
     *width = w;
     *height = w * 3 / 4;
+}
+
+void FirstWindowPlace(int usableX, int usableY, int usableWidth, int usableHeight, int width,
+                      int height, int frameWidth, int frameHeight, int* x, int* y) {
+    *x = usableX + std::max(0, (usableWidth - width - frameWidth) / 2);
+    *y = usableY + std::max(0, (usableHeight - height - frameHeight) / 2);
 }
 
 bool PicturePixel(int x, int y, int rectX, int rectY, int rectW, int rectH, int pictureWidth,
