@@ -12,9 +12,10 @@ set -eu
 
 # Build: compiler, CMake, SDL2 (window, keys, sound), libpng (every PNG the
 # programs write), nlohmann-json (the catalogue converter), cairo and the
-# DejaVu fonts (zenthora-chart's SVG and PDF charts and worksheets).
+# DejaVu fonts (zenthora-chart's SVG and PDF charts and worksheets),
+# python3-markdown (the user's guide as HTML).
 build_packages="g++ make cmake pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev \
-libcairo2-dev fonts-dejavu-core"
+libcairo2-dev fonts-dejavu-core python3-markdown"
 # make deb: dpkg-shlibdeps (dpkg-dev) and file, which CPack uses to work out
 # the package's dependencies.
 deb_packages="dpkg-dev file"

@@ -266,6 +266,37 @@ TEST(Zenthora, ReportsThatThereIsNoDisplay) {
     EXPECT_FALSE(ended) << "ended with " << code << ": " << e2e::ReadFile(dir + "/offscreen.out");
 }
 
+// The version a build prints (cmake/version.cmake): the plain version in a
+// tree without .git (a tarball) or without git on PATH, and at the release's
+// tag; the version and the commit at any other commit.
+TEST(Version, NamesTheCommitOfABuildThatIsNotTheRelease) {
+    const std::string tree = e2e::MakeTempDir("version-tree");
+    auto versionOf = [&](const std::string& path) {
+        const std::string out = tree + "/zen_version.h";
+        std::filesystem::remove(out);
+        const e2e::ProgramResult r =
+            e2e::RunProgram({ZEN_CMAKE_BIN, "-DVERSION=1.1.0", "-DSOURCE_DIR=" + tree,
+                             "-DOUT=" + out, "-P", ZEN_SOURCE_DIR "/cmake/version.cmake"},
+                            tree, {"PATH=" + path});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return e2e::ReadFile(out);
+    };
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    EXPECT_EQ(versionOf(path), "#define ZEN_VERSION \"1.1.0\"\n") << "a tarball";
+    const std::string git = "git -C '" + tree + "' ";
+    ASSERT_EQ(std::system((git + "init -q && " + git +
+                           "-c user.name=t -c user.email=t@t commit -q " + "--allow-empty -m one")
+                              .c_str()),
+              0);
+    const e2e::ProgramResult head =
+        e2e::RunProgram({"/usr/bin/git", "-C", tree, "rev-parse", "--short=7", "HEAD"}, tree);
+    const std::string commit = head.out.substr(0, head.out.find('\n'));
+    EXPECT_EQ(versionOf(path), "#define ZEN_VERSION \"1.1.0+g" + commit + "\"\n");
+    EXPECT_EQ(versionOf("/nowhere"), "#define ZEN_VERSION \"1.1.0\"\n") << "no git";
+    ASSERT_EQ(std::system((git + "tag v1.1.0").c_str()), 0);
+    EXPECT_EQ(versionOf(path), "#define ZEN_VERSION \"1.1.0\"\n") << "the tagged release";
+}
+
 // Every program answers --help (and -h alone) and --version on its standard
 // output with exit code 0, and an unknown option with one line on its error
 // output and exit code 1, whatever else is on the command line.
