@@ -471,6 +471,38 @@ TEST_F(DataOptionTest, TheProgramRunsInTheFolderOfData) {
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
+// The speaker where SDL finds no sound device (as in the test's machine, or
+// a desktop without sound), or a device it cannot open: the error beep is
+// silent and the error output stays empty, with none of ALSA's lines.
+class NoSoundDeviceTest : public WindowTest {
+   protected:
+    int Start() override {
+        err = dir + "/sound.err";
+        return e2e::StartProgram({"/usr/bin/env", "-u", "SDL_AUDIODRIVER", ZEN_ZENTHORA_BIN}, dir,
+                                 {"AUDIODEV=/nonexistent", "ALSA_CARD=none"}, dir + "/sound.out",
+                                 err);
+    }
+    std::string err;
+};
+
+TEST_F(NoSoundDeviceTest, AnErrorBeepIsSilentAndSaysNothing) {
+    const std::string win = " --window " + std::to_string(window);
+    const Shot title = Take();
+    ASSERT_EQ(std::system(("xdotool key" + win + " Escape").c_str()), 0);
+    for (int i = 0; i < 200 && Take().rgb == title.rgb; ++i) {
+        Pause(50);
+    }
+    // An abbreviation that is none: the error beep, twice.
+    ASSERT_EQ(std::system(("xdotool key" + win + " 1").c_str()), 0);
+    Pause(500);
+    ASSERT_EQ(std::system(("xdotool type" + win + " zzz").c_str()), 0);
+    ASSERT_EQ(std::system(("xdotool key" + win + " Return Return").c_str()), 0);
+    Pause(1000);
+    int code = -1;
+    EXPECT_FALSE(e2e::WaitForEnd(pid, 0, &code)) << "the program ended with " << code;
+    EXPECT_EQ(e2e::ReadFile(err), "");
+}
+
 TEST_F(WindowTest, TheCloseButtonEndsTheProgramWithCodeZero) {
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
