@@ -59,6 +59,11 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/install_desktop.cmake.in ${zen_out}/ins
                @ONLY)
 install(SCRIPT ${zen_out}/install_desktop.cmake)
 # AppStream: a home page and screenshots only where there is a real address.
+# The domains kept for examples (RFC 2606), as a build folder configured
+# before the default became empty still holds, are none.
+if(ZEN_HOMEPAGE MATCHES "^[a-z]+://([^/]*\\.)?example\\.(org|com|net)(/|$)")
+    set(ZEN_HOMEPAGE "")
+endif()
 set(ZEN_METAINFO_URL "")
 set(ZEN_METAINFO_SCREENSHOTS "")
 if(ZEN_HOMEPAGE)
