@@ -47,6 +47,8 @@ struct ChartRequest {
 
 // The text of --help, for the program named.
 std::string ChartToolHelp(const std::string& program);
+// The manual page's OPTIONS section, in roff, from the same table.
+std::string ChartOptionsManual();
 // Fills *request from the command line: every option at most once, each value
 // checked. False with *error set to one line (without the program's name).
 bool ParseChartRequest(const std::string& program, int argc, char** argv, ChartRequest* request,

@@ -39,6 +39,7 @@ struct WorksheetRequest {
 };
 
 constexpr int kMostQuestions = 200;
+constexpr int kChoices = 4;  // the answers a question with choices offers
 
 // The words of the command line, in any case; false for any other word.
 bool WorksheetKindNamed(const std::string& word, WorksheetKind* kind);

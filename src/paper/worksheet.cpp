@@ -227,6 +227,23 @@ void AskedOf(const WorksheetRequest& r, SheetLayout* layout) {
     }
 }
 
+// The quiz's catalogue held for as long as the sheet draws from it, and let go
+// on every way out.
+class HeldTargets {
+   public:
+    HeldTargets(const KindRules& rules, double faintest) : rules_(rules) {
+        rules_.hold(faintest);
+    }
+    ~HeldTargets() {
+        rules_.release();
+    }
+    HeldTargets(const HeldTargets&) = delete;
+    HeldTargets& operator=(const HeldTargets&) = delete;
+
+   private:
+    const KindRules& rules_;
+};
+
 // The first `count` different targets of the seeded quiz, fewer only when
 // the quiz has no more.
 std::vector<int> DrawTargets(const quizzes::DrawRule& rule, int eligible, int count) {
@@ -296,11 +313,10 @@ bool MakeWorksheet(const WorksheetRequest& request, std::string* pdf, std::strin
     }
 
     const Names names{ReadNameList("CONSTLST.DAT"), ReadNameList("MTYPELST.DAT")};
-    rules.hold(request.faintest);
+    const HeldTargets held(rules, request.faintest);
     const quizzes::DrawRule rule = rules.rule();
     const int eligible = quizzes::CountEligible(rule);
     if (eligible == 0) {
-        rules.release();
         *error = rules.noTarget;
         return false;
     }
@@ -326,7 +342,6 @@ bool MakeWorksheet(const WorksheetRequest& request, std::string* pdf, std::strin
     if (!OpenDocument(Format::Pdf, layout.size.width, layout.size.height, &sheet) ||
         (!request.keyFile.empty() &&
          !OpenDocument(Format::Pdf, layout.size.width, layout.size.height, &keyDocument))) {
-        rules.release();
         *error = "cannot start a PDF document";
         return false;
     }
@@ -366,7 +381,6 @@ bool MakeWorksheet(const WorksheetRequest& request, std::string* pdf, std::strin
             gfx::SetTextJustify(gfx::kLeftText, gfx::kVCentreText);
         }
     }
-    rules.release();
 
     char about[200];
     std::snprintf(about, sizeof about, "%s, %d question%s, seed %u", rules.title, count,
