@@ -38,6 +38,7 @@ constexpr int kMostPerPage = 2;
 constexpr double kBrightestLimit = 1.0;
 constexpr double kFaintestLimit = 5.0;
 constexpr int kHelpColumn = 22;  // where --help's descriptions start
+constexpr const char* kKeyInside = "inside";
 
 std::string N(int n) {
     return std::to_string(n);
@@ -412,23 +413,79 @@ const std::vector<OptionRow>& Options() {
              r.sheet.wordBank = true;
              return true;
          }},
-        {"--key", "KEY.pdf", "key.pdf", false, Scope::Sheet, "the answer key in a file of its own",
-         "The answer key as a PDF of its own; without it the key follows the\n"
-         "questions, after a blank page when they end on a front side.",
+        {"--key", "KEY.pdf", "key.pdf|inside", false, Scope::Sheet,
+         "the answer key's file (default: NAME-key.pdf beside\n"
+         "--out NAME.pdf), or inside: on pages after the questions",
+         "The answer key's PDF; without it the key is written to\n"
+         ".IB name \\-key.pdf\n"
+         "beside\n"
+         ".BI \\-\\-out \" name.pdf\" ,\n"
+         "so that printing the sheet never prints the answers. With\n"
+         ".B inside\n"
+         "the key follows the questions, after a blank page when they end on a front side.\n"
+         "Naming the same file as\n"
+         ".B \\-\\-out\n"
+         "is refused.",
          [](const Values& v, ChartRequest& r, std::string*) {
-             r.sheet.keyFile = v[0];
+             if (Lower(v[0]) == kKeyInside) {
+                 r.sheet.keyInside = true;
+             } else {
+                 r.sheet.keyFile = v[0];
+             }
              return true;
          }},
-        {"--practice", "RECORD", "record", false, Scope::Sheet,
+        {"--targets", "LIST", "list", false, Scope::Sheet,
+         "only these targets, apart by commas: abbreviations,\n"
+         "star names, Messier numbers, or best-known (the 20\n"
+         "constellations a beginner learns first)",
+         "Ask only these targets: a comma\\-separated list of constellation\n"
+         "abbreviations (Ori), star names (Sirius), Messier numbers (M31 or 31), and\n"
+         ".B best\\-known\n"
+         "for the 20 constellations a beginner learns first (And, Aql, Aur, Boo, CMa,\n"
+         "Cas, Cru, Cyg, Gem, Leo, Lyr, Ori, Peg, Per, Sco, Sgr, Tau, UMa, UMi, Vir).\n"
+         "A constellation stands for itself and, on a star or Messier sheet, for its\n"
+         "stars or objects; a star or object named stands for its constellation on a\n"
+         "constellation sheet when the list names no constellation.",
+         [](const Values& v, ChartRequest& r, std::string* error) {
+             return quizzes::SplitTargetList(v[0], &r.limits.items, error);
+         }},
+        {"--sky", "DATE TIME LAT LON", "date time lat lon", false, Scope::Sheet,
+         "only what is above the horizon then and there: DATE as\n"
+         "2027-01-15, TIME in UTC or with an offset (21:00+01:00),\n"
+         "LAT and LON in degrees, north and east positive",
+         "Ask only what stands more than " + N(static_cast<int>(quizzes::kLowestAltitude)) +
+             "\\(de above the horizon at that time and place (a\n"
+             "constellation's chart centre, a star, an object):\n"
+             ".I date\n"
+             "as 2027\\-01\\-15,\n"
+             ".I time\n"
+             "as 21:00 in UTC or with its offset from UTC (21:00+01:00),\n"
+             ".I lat\n"
+             "and\n"
+             ".I lon\n"
+             "in degrees, north and east positive. The sheet prints the date, time and\n"
+             "place.",
+         [](const Values& v, ChartRequest& r, std::string* error) {
+             r.limits.sky = true;
+             return quizzes::ParseSkyPlace(v[0], v[1], v[2], v[3], &r.limits.place, error);
+         }},
+        {"--practice", "RECORD...", "record", false, Scope::Sheet,
          "the worksheet's targets drawn as the tutor's --practice\n"
-         "draws them from the progress record RECORD",
+         "draws them from the progress record RECORD; from\n"
+         "several, what most of the class has not learned",
          "The worksheet's targets drawn as\n"
          ".B zenthora \\-\\-practice\n"
          "draws them from the progress record\n"
          ".IR record :\n"
-         "the targets missed and never asked come first.",
+         "the targets missed and never asked come first.\n"
+         "Given several records (one a learner), the targets most of the class has\n"
+         "not learned come first; the sheet and its key name the learner, or the\n"
+         "class.\n"
+         "A record named twice counts once, and\n"
+         ".B \\-\\-out\n"
+         "naming a record is refused.",
          [](const Values& v, ChartRequest& r, std::string*) {
-             r.practice = v[0];
+             r.practice = v;
              return true;
          }},
         {"--progress", "RECORD", "record", false, Scope::Report,
@@ -483,19 +540,24 @@ std::string Roff(const std::string& text) {
 
 // What a worksheet's line must hold, given that every option on it is one a
 // worksheet takes.
-bool CheckWorksheet(const ChartRequest& r, const std::set<std::string>& given, std::string* error) {
+bool CheckWorksheet(ChartRequest& r, const std::set<std::string>& given, std::string* error) {
     if (r.sheet.count == 0) {
         *error = "give --count N";
     } else if (r.out.empty() || paper::FormatOf(r.out) != paper::Format::Pdf) {
         *error = "a worksheet is a PDF: give --out FILE.pdf";
     } else if (!r.sheet.keyFile.empty() && paper::FormatOf(r.sheet.keyFile) != paper::Format::Pdf) {
-        *error = "the key is a PDF: give --key FILE.pdf";
+        *error = "the key is a PDF: give --key FILE.pdf, or --key inside";
     } else if (given.count("--faintest") && r.sheet.kind != paper::WorksheetKind::Star) {
         *error = "--faintest belongs to the star worksheet";
     } else if (given.count("--ask") && r.sheet.kind != paper::WorksheetKind::Messier) {
         *error = "--ask belongs to the Messier worksheet";
     } else if (given.count("--choices") && given.count("--word-bank")) {
         *error = "give --choices 4 or --word-bank, not both";
+    }
+    if (error->empty() && r.sheet.keyFile.empty() && !r.sheet.keyInside) {
+        // NAME-key.pdf beside NAME.pdf, the extension as given.
+        r.sheet.keyFile =
+            r.out.substr(0, r.out.size() - 4) + "-key" + r.out.substr(r.out.size() - 4);
     }
     return error->empty();
 }
@@ -561,7 +623,10 @@ std::string ChartToolHelp(const std::string& program) {
                        " [--per-page 1|2] [--choices 4 | --word-bank]\n"
                        "       " +
                        pad +
-                       " [--paper a4|letter] [--key KEY.pdf] [--practice RECORD]\n"
+                       " [--targets LIST] [--sky DATE TIME LAT LON]\n"
+                       "       " +
+                       pad +
+                       " [--paper a4|letter] [--key KEY.pdf|inside] [--practice RECORD...]\n"
                        "       " +
                        pad +
                        " --out FILE.pdf\n"

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "paper/paper_request.h"
+#include "quizzes/targets.h"
 
 namespace app {
 
@@ -34,12 +36,16 @@ struct ChartRequest {
     std::string keyPath;       // the key's, likewise
     std::string progress;      // --progress RECORD: a progress report of it, as given
     std::string progressPath;  // the same from the folder the tool was started in
-    std::string practice;      // --practice RECORD: the worksheet drawn as practice draws
-    std::string practicePath;  // likewise
+    // --practice RECORD...: the worksheet drawn as practice draws for the
+    // learner, or for the class of several records; as given, and from the
+    // folder the tool was started in.
+    std::vector<std::string> practice;
+    std::vector<std::string> practicePaths;
     bool print = false;
     bool paperSize = false;  // --paper given: a single chart on a page of that size
     bool worksheet = false;
     paper::WorksheetRequest sheet;
+    quizzes::TargetLimits limits;  // --targets and --sky
     bool haveSeed = false;
     bool help = false;
     bool version = false;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "chart/catalogue.h"
 #include "config/options.h"
@@ -209,6 +210,32 @@ bool UseDataFolder(const std::string& dataDir, std::string* error) {
     }
     UseInstalledData(installed);
     return true;
+}
+
+std::string DataFileNamed(const std::string& path) {
+    std::error_code ec;
+    const fs::path file = fs::absolute(path, ec).lexically_normal();
+    std::vector<fs::path> places = {fs::current_path(ec)};
+    const std::string installed = InstalledDataFolder();
+    if (!installed.empty()) {
+        places.push_back(installed);
+    }
+    for (const char* name : kDataFiles) {
+        for (const fs::path& place : places) {
+            const fs::path data = (place / name).lexically_normal();
+            if (file == data || fs::equivalent(file, data, ec)) {
+                return name;
+            }
+        }
+    }
+    const std::string config = UserConfigFolder();
+    if (!config.empty()) {
+        const fs::path data = fs::path(config) / config::kConfigFileName;
+        if (file == data.lexically_normal() || fs::equivalent(file, data, ec)) {
+            return config::kConfigFileName;
+        }
+    }
+    return "";
 }
 
 }  // namespace app

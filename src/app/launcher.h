@@ -61,5 +61,8 @@ std::string ProgressFileOf(const TutorCommandLine& line);
 // or, with dataDir "", as described at the top. False with *error set when
 // dataDir cannot be entered. Call after the machine's power-on reset.
 bool UseDataFolder(const std::string& dataDir, std::string* error);
+// The name of the run's data file that path names (in the current folder,
+// the installed data or the user's CONFIG.DAT); "" when it names none.
+std::string DataFileNamed(const std::string& path);
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "config/options.h"
 #include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/targets.h"
 #include "runtime/keys.h"
 
 namespace quizzes {
@@ -45,7 +46,7 @@ bool IsAbbreviation(std::string* answer) {
 
 DrawRule ConstellationTargets() {
     return DrawRule{chart::kConstellationCount, 0, NorthOfSouthLimit,
-                    &RecentPicks().recentConstellations, PracticeWeight};
+                    &RecentPicks().recentConstellations, PracticeWeight, ConstellationChosen};
 }
 
 void ConstellationQuiz() {

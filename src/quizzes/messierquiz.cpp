@@ -7,6 +7,7 @@
 #include "gfx/gfx.h"
 #include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/targets.h"
 #include "runtime/keys.h"
 #include "textkit/prompt.h"
 #include "textkit/screen.h"
@@ -161,7 +162,8 @@ void HoldMessierTargets() {
 }
 
 DrawRule MessierTargets() {
-    return DrawRule{chart::kMessierCount, 1, NotM102, &RecentPicks().recentMessier, PracticeWeight};
+    return DrawRule{chart::kMessierCount, 1, NotM102, &RecentPicks().recentMessier, PracticeWeight,
+                    MessierChosen};
 }
 
 chart::MessierRecord HeldObject(int n) {

@@ -32,7 +32,9 @@ constexpr size_t kTimeLength = 20;  // 2026-01-05T12:00:00Z
 struct State {
     std::string path;
     bool practice = false;
-    std::map<std::string, int> boxes;  // quiz name, tab, target -> box
+    std::map<std::string, int> boxes;    // quiz name, tab, target -> box
+    bool classWeights = false;           // the weights are a class's (SetTargetWeights)
+    std::map<std::string, int> weights;  // quiz name, tab, target -> weight
     std::string failure;
     bool failureShown = false;
 };
@@ -314,7 +316,19 @@ int TargetBox(ProgressQuiz quiz, const std::string& target) {
 }
 
 int TargetWeight(ProgressQuiz quiz, const std::string& target) {
+    if (S().classWeights) {
+        const auto found = S().weights.find(BoxKey(quiz, target));
+        return found == S().weights.end() ? WeightOfBox(kNeverAskedBox) : found->second;
+    }
     return WeightOfBox(TargetBox(quiz, target));
+}
+
+void SetTargetWeights(const std::vector<TargetWeightOf>& weights) {
+    S().classWeights = true;
+    S().weights.clear();
+    for (const TargetWeightOf& w : weights) {
+        S().weights[BoxKey(w.quiz, w.target)] = w.weight;
+    }
 }
 
 void SetPractice(bool on) {

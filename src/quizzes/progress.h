@@ -72,6 +72,14 @@ int WeightOfBox(int box);                // 16, 16, 8, 4, 2, 1
 void LearnFrom(const ProgressLog& log);  // the boxes of the records, added in order
 int TargetBox(ProgressQuiz quiz, const std::string& target);
 int TargetWeight(ProgressQuiz quiz, const std::string& target);
+// Weights set from outside the boxes (a class's, class_practice.h): from now
+// on TargetWeight gives these, and kMostWeight for a target not among them.
+struct TargetWeightOf {
+    ProgressQuiz quiz;
+    std::string target;
+    int weight;
+};
+void SetTargetWeights(const std::vector<TargetWeightOf>& weights);
 void SetPractice(bool on);
 bool PracticeOn();
 // Practice's second test of a pick that passed the quiz's own: true always

@@ -53,6 +53,10 @@ State& S() {
     return state;
 }
 
+bool PassesAll(const DrawRule& rule, int pick) {
+    return rule.passes(pick) && (!rule.chosen || rule.chosen(pick));
+}
+
 void ClearAnswerArea(int barRight) {
     gfx::SetFillStyle(gfx::kSolidFill, 0);
     gfx::Bar(kAreaLeft, kAreaTop, barRight, kAreaBottom);
@@ -91,7 +95,7 @@ void PushRecent(RecentList* list, int pick) {
 int CountEligible(const DrawRule& rule) {
     int count = 0;
     for (int pick = rule.first; pick < rule.first + rule.range; ++pick) {
-        if (rule.passes(pick)) {
+        if (PassesAll(rule, pick)) {
             ++count;
         }
     }
@@ -107,7 +111,7 @@ int DrawEligible(const DrawRule& rule, int eligible) {
     const int lookBack = eligible > kRecentCount ? kRecentCount : eligible - 1;
     for (;;) {
         const int pick = runtime::Random(rule.range) + rule.first;
-        if (!rule.passes(pick)) {
+        if (!PassesAll(rule, pick)) {
             continue;
         }
         bool recent = false;

@@ -8,6 +8,7 @@
 #include "config/options.h"
 #include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/targets.h"
 #include "runtime/keys.h"
 #include "textkit/prompt.h"
 
@@ -100,7 +101,7 @@ void HoldStarTargets(double magnitudeLimit) {
 
 DrawRule StarTargets() {
     return DrawRule{chart::kNamedStarCount, 1, MayBeAsked, &RecentPicks().recentStars,
-                    PracticeWeight};
+                    PracticeWeight, StarChosen};
 }
 
 chart::NamedStarRecord HeldStar(int i) {

@@ -1,0 +1,59 @@
+#include "quizzes/class_practice.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace quizzes {
+
+std::string LearnerNamed(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) {
+        name = name.substr(0, dot);
+    }
+    return name;
+}
+
+std::string LearnersText(std::vector<std::string> names) {
+    if (names.size() == 1) {
+        return names[0];
+    }
+    std::sort(names.begin(), names.end());
+    std::string text = "the class of " + std::to_string(names.size()) + ":";
+    for (size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? " " : ", ") + names[i];
+    }
+    return text;
+}
+
+void LearnFromClass(const std::vector<ProgressLog>& logs) {
+    ResetProgress();
+    if (logs.size() == 1) {
+        LearnFrom(logs[0]);
+        return;
+    }
+    std::map<std::pair<ProgressQuiz, std::string>, int> sums;
+    for (const ProgressLog& log : logs) {
+        for (const ProgressRecord& r : log.records) {
+            sums[{r.quiz, r.target}] = 0;
+        }
+    }
+    for (const ProgressLog& log : logs) {
+        ResetProgress();
+        LearnFrom(log);
+        for (auto& [key, sum] : sums) {
+            sum += TargetWeight(key.first, key.second);
+        }
+    }
+    ResetProgress();
+    std::vector<TargetWeightOf> weights;
+    const int n = static_cast<int>(logs.size());
+    for (const auto& [key, sum] : sums) {
+        weights.push_back({key.first, key.second, (sum + n - 1) / n});
+    }
+    SetTargetWeights(weights);
+}
+
+}  // namespace quizzes

@@ -1,0 +1,22 @@
+// Practice for a class: several learners' records drawn from as one, so that
+// what most of the class has not learned comes first. Each target's weight is
+// the mean of the learners' own practice weights (rounded up), the same
+// whatever the order of the records.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "quizzes/progress.h"
+
+namespace quizzes {
+
+// The name a record's file gives its learner: "anna" for /class/anna.tsv.
+std::string LearnerNamed(const std::string& path);
+// "anna", or "the class of 3: anna, ben, cleo" (the names sorted).
+std::string LearnersText(std::vector<std::string> names);
+// Sets the practice weights from the learners' records (one log each); one
+// record alone gives its own boxes, as LearnFrom does. Clears the boxes.
+void LearnFromClass(const std::vector<ProgressLog>& logs);
+
+}  // namespace quizzes
