@@ -469,7 +469,7 @@ const std::vector<OptionRow>& Options() {
              r.limits.sky = true;
              return quizzes::ParseSkyPlace(v[0], v[1], v[2], v[3], &r.limits.place, error);
          }},
-        {"--practice", "RECORD...", "record", false, Scope::Sheet,
+        {"--practice", "RECORD...", "record ...", false, Scope::Sheet,
          "the worksheet's targets drawn as the tutor's --practice\n"
          "draws them from the progress record RECORD; from\n"
          "several, what most of the class has not learned",
@@ -546,7 +546,7 @@ bool CheckWorksheet(ChartRequest& r, const std::set<std::string>& given, std::st
     } else if (r.out.empty() || paper::FormatOf(r.out) != paper::Format::Pdf) {
         *error = "a worksheet is a PDF: give --out FILE.pdf";
     } else if (!r.sheet.keyFile.empty() && paper::FormatOf(r.sheet.keyFile) != paper::Format::Pdf) {
-        *error = "the key is a PDF: give --key FILE.pdf, or --key inside";
+        *error = "the key is a PDF: give --key FILE.pdf";
     } else if (given.count("--faintest") && r.sheet.kind != paper::WorksheetKind::Star) {
         *error = "--faintest belongs to the star worksheet";
     } else if (given.count("--ask") && r.sheet.kind != paper::WorksheetKind::Messier) {

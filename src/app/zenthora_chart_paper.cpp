@@ -146,8 +146,9 @@ bool Draw(const app::ChartRequest& request, std::string* error) {
         if (!sheet.notice.empty()) {
             std::cerr << kProgram << ": " << sheet.notice << '\n';
         }
-        return (r.sheet.keyInside || WriteFile(r.keyPath, r.sheet.keyFile, sheet.key, error)) &&
-               WriteFile(r.outPath, r.out, sheet.pdf, error);
+        // The sheet first, so that a refusal names the file asked for.
+        return WriteFile(r.outPath, r.out, sheet.pdf, error) &&
+               (r.sheet.keyInside || WriteFile(r.keyPath, r.sheet.keyFile, sheet.key, error));
     }
     bool marked = false;
     double ra = 0;

@@ -22,6 +22,7 @@ constexpr double kFirstBase = 22;   // from the chart's foot to the first answer
 constexpr double kChoiceBox = 9;    // the box to tick, before the choice's letter
 constexpr double kChoiceIndent = 13;
 constexpr double kChoiceSpacing = 16;
+constexpr double kSmallestChoiceSize = 8;
 constexpr double kLegendHeight = 74;
 constexpr double kLine = 0.6;
 constexpr double kKeyTitleSize = 16;
@@ -316,6 +317,12 @@ void DrawAnswerSpace(Document* d, ChartPlace chart, const SheetQuestion& questio
         const double room = width;
         const int columns = kChoiceIndent + widest + kChoiceBox <= room / 4 ? 4 : 2;
         const double column = room / columns;
+        // Two columns too narrow for the longest choice: smaller type, down to
+        // the smallest that prints well.
+        const double fits = kTextSize * (column - kChoiceIndent - kChoiceBox) / widest;
+        if (fits < kTextSize) {
+            SetTextFont(cr, std::max(kSmallestChoiceSize, fits));
+        }
         for (size_t i = 0; i < texts.size(); ++i) {
             const double x = left + (i % columns) * column;
             const double y = base + static_cast<double>(i / columns) * kChoiceSpacing;
@@ -324,6 +331,7 @@ void DrawAnswerSpace(Document* d, ChartPlace chart, const SheetQuestion& questio
             cairo_stroke(cr);
             WriteText(d, x + kChoiceIndent, y, texts[i]);
         }
+        SetTextFont(cr, kTextSize);
         base += kChoicesGap;
     }
 }
