@@ -716,14 +716,21 @@ bool ParseChartRequest(const std::string& program, int argc, char** argv, ChartR
         }
         const int wanted = ValueCount(*row);
         int count = wanted;
-        if (wanted < 0) {
+        if (wanted > 1) {
+            // Several values end at the next option: "--sky DATE TIME LAT --out".
+            count = 0;
+            while (count < wanted && i + count + 1 < argc &&
+                   std::strncmp(argv[i + count + 1], "--", 2) != 0) {
+                ++count;
+            }
+        } else if (wanted < 0) {
             // One or more: every word up to the next option.
             count = 0;
             while (i + count + 1 < argc && std::strncmp(argv[i + count + 1], "--", 2) != 0) {
                 ++count;
             }
         }
-        if (i + count >= argc || (count == 0 && wanted != 0)) {
+        if (i + count >= argc || (count == 0 && wanted != 0) || (wanted > 1 && count < wanted)) {
             *error = wanted == 2  ? a + " needs two values"
                      : wanted > 2 ? a + " needs " + N(wanted) + " values"
                                   : a + " needs a value";
