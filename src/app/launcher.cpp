@@ -133,6 +133,22 @@ bool ParseTutorCommandLine(const std::string& program, int argc, char** argv,
                 return false;
             }
             line->progressFile = a == "--progress" ? argv[++i] : a.substr(11);
+        } else if (a == "--targets") {
+            if (i + 1 >= argc) {
+                *error = program + ": --targets needs a list (see " + program + " --help)";
+                return false;
+            }
+            line->targets = argv[++i];
+        } else if (a == "--sky") {
+            constexpr int kSkyValues = 4;
+            if (i + kSkyValues >= argc) {
+                *error = program +
+                         ": --sky needs a date, a time, a latitude and a longitude (see " +
+                         program + " --help)";
+                return false;
+            }
+            line->sky.assign(argv + i + 1, argv + i + 1 + kSkyValues);
+            i += kSkyValues;
         } else if (a == "--data" || a.rfind("--data=", 0) == 0) {
             if (a == "--data" && i + 1 >= argc) {
                 *error = program + ": --data needs a folder (see " + program + " --help)";
