@@ -10,6 +10,7 @@
 
 #include "app/chart_work.h"
 #include "app/launcher.h"
+#include "chart/frame.h"
 #include "chart/layers.h"
 #include "gfx/gfx.h"
 #include "hosts/headless/filewrite.h"
@@ -69,6 +70,10 @@ bool DrawVectorChart(const app::ChartRequest& r, bool marked, double ra, double 
     {
         paper::VectorChart vector(&document, place,
                                   print ? paper::Palette::Print : paper::Palette::Screen);
+        if (marked) {
+            const chart::ScreenPoint at = chart::ProjectToScreen(ra, dec);
+            vector.AvoidRing(at.x, at.y);
+        }
         gfx::SetDrawingObserver(&vector);
         chart::DrawChart();
         if (marked) {

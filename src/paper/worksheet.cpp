@@ -472,6 +472,10 @@ bool MakeWorksheet(const WorksheetRequest& request, WorksheetResult* result, std
         {
             VectorChart vector(&sheet, place, Palette::Print);
             vector.HideText(questions[k].hidden);
+            if (rules.mark != LegendMark::Constellation) {
+                // The quiz circles its target at the chart's centre.
+                vector.AvoidRing(chart::kCentreX, chart::kCentreY);
+            }
             gfx::SetDrawingObserver(&vector);
             rules.chart(picks[k], request.ask);
             gfx::SetDrawingObserver(nullptr);

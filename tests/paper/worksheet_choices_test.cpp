@@ -245,6 +245,28 @@ TEST_F(SheetChoices, WordBankHasDecoysSortedAsOneLooksThemUp) {
     }
 }
 
+TEST_F(SheetChoices, TheLegendShowsWhatTheSheetMarks) {
+    struct Case {
+        const char* kind;
+        const char* shown;
+        std::vector<const char*> notShown;
+    };
+    const Case cases[] = {
+        {"constellation", "the asked constellation", {"the star asked", "the object asked"}},
+        {"star", "the star asked", {"the asked constellation", "the object asked"}},
+        {"messier", "the object asked", {"the asked constellation", "the star asked"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_EQ(Sheet({"--worksheet", c.kind, "--count", "1"}).exitCode, 0);
+        const std::string first = OneLine(PdfText(Path("sheet.pdf"), 1));
+        EXPECT_TRUE(Holds(first, c.shown)) << first;
+        for (const char* other : c.notShown) {
+            EXPECT_FALSE(Holds(first, other)) << first;
+        }
+    }
+}
+
 TEST_F(SheetChoices, MoreQuestionsThanTargetsSaySoOnStderrAndTheKey) {
     paper_test::SetRecord(data_, 1, -90, nullptr);  // every one of the 20 north of the limit
     const e2e::ProgramResult r =
