@@ -45,8 +45,12 @@ bool IsAbbreviation(std::string* answer) {
 }  // namespace
 
 DrawRule ConstellationTargets() {
-    return DrawRule{chart::kConstellationCount, 0, NorthOfSouthLimit,
-                    &RecentPicks().recentConstellations, PracticeWeight, ConstellationChosen};
+    return DrawRule{chart::kConstellationCount,
+                    0,
+                    NorthOfSouthLimit,
+                    &RecentPicks().recentConstellations,
+                    PracticeWeight,
+                    ConstellationChosen};
 }
 
 void ConstellationQuiz() {

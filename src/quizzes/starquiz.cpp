@@ -100,8 +100,8 @@ void HoldStarTargets(double magnitudeLimit) {
 }
 
 DrawRule StarTargets() {
-    return DrawRule{chart::kNamedStarCount, 1, MayBeAsked, &RecentPicks().recentStars,
-                    PracticeWeight, StarChosen};
+    return DrawRule{chart::kNamedStarCount, 1,         MayBeAsked, &RecentPicks().recentStars,
+                    PracticeWeight,         StarChosen};
 }
 
 chart::NamedStarRecord HeldStar(int i) {
