@@ -4,13 +4,17 @@
 // as zenthora-script's --arg and --seed do; CONFIG.DAT lives on in the
 // browser's storage, and so does the learner's record (progress.tsv), which
 // the page's Progress panel reads; ?practice=1 or the page's Practice switch
-// turns practice on.
+// turns practice on; ?targets=LIST asks only those targets, as zenthora
+// --targets does (a list that names nothing is said in a note, and the
+// quizzes ask every target).
 #include <cstdint>
+#include <string>
 
 #include "config/options.h"
 #include "hosts/web/web_backend.h"
 #include "machine/machine.h"
 #include "quizzes/progress.h"
+#include "quizzes/targets.h"
 #include "shell/startup.h"
 
 namespace {
@@ -33,6 +37,17 @@ int main(int argc, char** argv) {
     const bool haveSeed = hosts::PageSeed(&seed);
     int code = 0;
     try {
+        std::string list;
+        if (hosts::PageTargets(&list)) {
+            quizzes::TargetLimits limits;
+            std::string error;
+            if (!quizzes::SplitTargetList(list, &limits.items, &error) ||
+                !quizzes::LimitTargets(limits, &error)) {
+                hosts::ShowPageNote(
+                    "The targets of the address are not used: " +
+                    (error.rfind("--targets: ", 0) == 0 ? error.substr(11) : error) + ".");
+            }
+        }
         shell::RunTutor(argc > 1 ? argv[1] : "", haveSeed ? &seed : nullptr);
     } catch (const machine::ProgramEnd& end) {
         code = end.code;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "machine/machine.h"
 
@@ -35,6 +36,12 @@ void OnPracticeSwitch(void (*switched)(bool on));
 // The seed the page's address gives (?seed=N, N a whole number
 // 0-4294967295); false when it gives none.
 bool PageSeed(uint32_t* seed);
+
+// The list the page's address gives (?targets=LIST); false when it gives none.
+bool PageTargets(std::string* list);
+
+// A line about the page's address or settings, shown above the tutor.
+void ShowPageNote(const std::string& text);
 
 // The program has ended with that exit code: the page says so.
 void ShowProgramEnd(int code);
