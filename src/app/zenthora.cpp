@@ -8,6 +8,7 @@
 #include "machine/machine.h"
 #include "quizzes/progress.h"
 #include "quizzes/targets.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 
 namespace {
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     const uint32_t* icon = app::WindowIcon(&iconSize);
     hosts::SetWindowIcon(icon, iconSize);
     machine::Install(hosts::SdlBackend());
+    shell::ResetProgramState();
     quizzes::StartProgress(progress, line.practice);
     // The limits are read here and resolved against the catalogues below.
     quizzes::TargetLimits limits;

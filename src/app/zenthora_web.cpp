@@ -15,6 +15,7 @@
 #include "machine/machine.h"
 #include "quizzes/progress.h"
 #include "quizzes/targets.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 
 namespace {
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
     machine::Install(hosts::WebBackend());
     hosts::KeepFileInBrowser(config::kConfigFileName, kConfigFileSize);
     hosts::KeepRecordInBrowser(kRecordFile);
+    // Play again runs main in a fresh instance of the program: it starts from
+    // the same state as every other run.
+    shell::ResetProgramState();
     quizzes::StartProgress(kRecordFile, hosts::PagePractice());
     hosts::OnPracticeSwitch(quizzes::SetPractice);
     uint32_t seed = 0;

@@ -10,6 +10,7 @@
 #include "entry/field.h"
 #include "gfx/gfx.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/quizzes_state.h"
 #include "runtime/graphics.h"
 #include "runtime/keys.h"
 
@@ -32,14 +33,8 @@ constexpr int16_t kFieldLength = 3;
 constexpr const char* kPrompt = "Enter const. (F1=list) or Messier #: ";
 constexpr const char* kPause = "Press any key for another chart or escape to quit.";
 
-struct State {
-    chart::CatalogueBlock objects;  // MESSIER.DAT, held while the browser runs
-    bool firstEntry = true;
-};
-
-State& S() {
-    static State state;
-    return state;
+BrowserState& S() {
+    return FloorState().browser;
 }
 
 void ClearLine(int right) {
@@ -74,7 +69,7 @@ bool ChartEntry(const std::string& entryText) {
 }  // namespace
 
 void ChartBrowser() {
-    State& s = S();
+    BrowserState& s = S();
     entry::SetPickListKind('C');
     config::LoadPlotOptions(config::kChartMode);
     s.firstEntry = true;
@@ -94,25 +89,23 @@ void ChartBrowser() {
         gfx::OutTextXY(kTextX, y, kPrompt);
         std::string& entryText = AnswerText();
         entryText.clear();
-        entry::EditLine(kFieldX, kFieldY, kFieldLength, 1, true, AnswerStyle(), &entryText);
+        entryText =
+            entry::EditLine(kFieldX, kFieldY, kFieldLength, 1, true, AnswerStyle(), entryText)
+                .text;  // Escape in the field submits the entry as typed
         if (!ChartEntry(entryText)) {
             ErrorBeep();  // the chart on the screen stays
         }
         gfx::SetColor(kTextColour);
         ClearLine(kPauseRight);
         gfx::OutTextXY(kTextX, kLineY, kPause);
-        runtime::WaitKey();
+        const bool ends = runtime::IsEscape(runtime::WaitKey());
         ClearLine(kPauseRight);
-        if (runtime::LastKey() == 27) {
+        if (ends) {
             break;
         }
     }
     chart::ReleaseCatalogue(&s.objects);
     runtime::StopGraphics();
-}
-
-void ResetChartBrowser() {
-    S() = State{};
 }
 
 }  // namespace quizzes

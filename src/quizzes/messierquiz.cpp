@@ -7,6 +7,7 @@
 #include "gfx/gfx.h"
 #include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/quizzes_state.h"
 #include "quizzes/targets.h"
 #include "runtime/keys.h"
 #include "textkit/prompt.h"
@@ -26,15 +27,8 @@ constexpr int kLabelGap = 7;
 constexpr const char* kTypeCodes[] = {"PLN", "DFN", "GAL", "OCL", "GCL", "DBL"};
 constexpr size_t kAnswerLength = 3;
 
-struct State {
-    chart::CatalogueBlock objects;  // MESSIER.DAT, held for the run
-    uint8_t quizKind = kBoth;
-    std::string typed;  // the last answer as typed, before its test shortened it
-};
-
-State& S() {
-    static State state;
-    return state;
+MessierQuizState& S() {
+    return FloorState().messierQuiz;
 }
 
 bool NotM102(int n) {
@@ -114,27 +108,27 @@ bool IsValidTypeAnswer(std::string* answer) {
     return false;
 }
 
-void AskMessierNumber(int n) {
+bool AskMessierNumber(int n) {
     std::string answer;
     const int offset = AskQuestion(kNumberQuestion, AcceptNumber, &answer);
     int number = 0;
     IsValidNumberAnswer(&answer, &number);
     RecordAnswer(ProgressQuiz::MessierNumber, TargetName(n), number == n, S().typed);
-    JudgeAnswer(number == n, "Wrong! The correct answer was M" + std::to_string(n) + ".",
-                kNumberContinuation, offset);
+    return JudgeAnswer(number == n, "Wrong! The correct answer was M" + std::to_string(n) + ".",
+                       kNumberContinuation, offset);
 }
 
-void AskObjectType(int n) {
+bool AskObjectType(int n) {
     const std::string type = HeldObject(n).type;
     std::string answer;
     const int offset = AskQuestion(kTypeQuestion, AcceptType, &answer);
     RecordAnswer(ProgressQuiz::MessierType, TargetName(n), answer == type, S().typed);
-    JudgeAnswer(answer == type, "Wrong! The correct answer was " + type + ".", kTypeContinuation,
-                offset);
+    return JudgeAnswer(answer == type, "Wrong! The correct answer was " + type + ".",
+                       kTypeContinuation, offset);
 }
 
 void MessierQuiz() {
-    State& s = S();
+    MessierQuizState& s = S();
     BeginRun(config::kMessierQuizMode, 'M');
     ChooseQuizKind();
     EnterGraphics();
@@ -144,13 +138,14 @@ void MessierQuiz() {
     for (;;) {
         const int n = DrawEligible(rule, eligible);
         ChartMessierObject(n, s.quizKind);
+        bool ends = false;  // Escape at a pause after a result
         if (s.quizKind == kNumbers || s.quizKind == kBoth) {
-            AskMessierNumber(n);
+            ends = AskMessierNumber(n);
         }
-        if (s.quizKind == kTypes || (s.quizKind == kBoth && runtime::LastKey() != 27)) {
-            AskObjectType(n);
+        if (s.quizKind == kTypes || (s.quizKind == kBoth && !ends)) {
+            ends = AskObjectType(n);
         }
-        if (runtime::LastKey() == 27) {
+        if (ends) {
             break;
         }
     }
@@ -189,10 +184,6 @@ void ReleaseMessierTargets() {
 
 uint8_t QuizKind() {
     return S().quizKind;
-}
-
-void ResetMessierQuiz() {
-    S() = State{};
 }
 
 }  // namespace quizzes

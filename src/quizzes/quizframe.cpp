@@ -12,6 +12,7 @@
 #include "entry/editor.h"
 #include "gfx/gfx.h"
 #include "quizzes/progress.h"
+#include "quizzes/quizzes_state.h"
 #include "runtime/graphics.h"
 #include "runtime/keys.h"
 #include "runtime/random.h"
@@ -40,17 +41,8 @@ constexpr int kScoreMinWidth = 27;  // the length of the third line
 constexpr int kScoreMargin = 4;
 constexpr const char* kScoreLastLine = "Press escape to continue...";
 
-struct State {
-    Score score{0, 0};
-    RecentLists recent{};
-    std::string answerText;
-    bool firstQuestion = true;
-    entry::FieldStyle answerStyle{};
-};
-
-State& S() {
-    static State state;
-    return state;
+QuizFrameState& S() {
+    return FloorState().frame;
 }
 
 bool PassesAll(const DrawRule& rule, int pick) {
@@ -172,7 +164,7 @@ bool FirstQuestion() {
 }
 
 int AskQuestion(const QuestionLayout& layout, AnswerTest accept, std::string* answer) {
-    State& s = S();
+    QuizFrameState& s = S();
     ClearAnswerArea(layout.barRight);
     entry::SetCursorType(1);
     entry::SetInsertAtStart(false);
@@ -186,7 +178,10 @@ int AskQuestion(const QuestionLayout& layout, AnswerTest accept, std::string* an
     answer->clear();
     gfx::OutTextXY(kPromptX, kPromptY - offset, layout.prompt);
     for (;;) {
-        entry::EditLine(layout.fieldX, kFieldY, layout.maxLength, 1, true, s.answerStyle, answer);
+        // Escape in the field submits the text as Enter does.
+        *answer = entry::EditLine(layout.fieldX, kFieldY, layout.maxLength, 1, true, s.answerStyle,
+                                  *answer)
+                      .text;
         if (accept(answer)) {
             return offset;
         }
@@ -194,7 +189,7 @@ int AskQuestion(const QuestionLayout& layout, AnswerTest accept, std::string* an
     }
 }
 
-void JudgeAnswer(bool right, const std::string& wrongLine, const char* continuation, int offset) {
+bool JudgeAnswer(bool right, const std::string& wrongLine, const char* continuation, int offset) {
     Score& score = S().score;
     gfx::SetColor(kTextColour);
     if (right) {
@@ -206,7 +201,7 @@ void JudgeAnswer(bool right, const std::string& wrongLine, const char* continuat
         ++score.missed;
     }
     gfx::OutTextXY(kContinuationX, kContinuationY + offset, continuation);
-    runtime::WaitKey();
+    return runtime::IsEscape(runtime::WaitKey());
 }
 
 std::string ScoreLine(int correct, int missed) {
@@ -270,10 +265,6 @@ bool RunTimeInteger(const std::string& text, int* value) {
     }
     *value = static_cast<int>(v);
     return true;
-}
-
-void ResetQuizFrame() {
-    S() = State{};
 }
 
 }  // namespace quizzes

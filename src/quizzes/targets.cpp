@@ -13,6 +13,7 @@
 #include "chart/catalogue.h"
 #include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/quizzes_state.h"
 
 namespace quizzes {
 
@@ -27,16 +28,8 @@ constexpr double kSecondsPerDay = 86400;
 constexpr double kUnixEpochJulianDay = 2440587.5;
 constexpr double kJ2000JulianDay = 2451545.0;
 
-struct State {
-    bool limited = false;
-    std::array<bool, chart::kConstellationCount> constellations{};
-    std::array<bool, chart::kNamedStarCount + 1> stars{};  // record numbers from 1
-    std::array<bool, chart::kMessierCount + 1> messier{};  // numbers from 1
-};
-
-State& S() {
-    static State state;
-    return state;
+TargetsState& S() {
+    return FloorState().targets;
 }
 
 std::string Trimmed(const std::string& text) {
@@ -179,7 +172,7 @@ bool LimitTargets(const TargetLimits& limits, std::string* error) {
     if (limits.items.empty() && !limits.sky) {
         return true;
     }
-    State& s = S();
+    TargetsState& s = S();
     chart::CatalogueBlock names = chart::LoadCatalogue(chart::kStarNameFile, chart::kStarNameBytes);
     chart::CatalogueBlock objects = chart::LoadCatalogue(chart::kMessierFile, chart::kMessierBytes);
     std::array<bool, chart::kConstellationCount> namedConstellation{};
@@ -269,7 +262,7 @@ bool MessierChosen(int n) {
 }
 
 void ResetTargets() {
-    S() = State{};
+    S() = TargetsState{};
 }
 
 }  // namespace quizzes

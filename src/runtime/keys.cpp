@@ -1,20 +1,15 @@
 #include "runtime/keys.h"
 
 #include "machine/machine.h"
+#include "runtime/runtime_state.h"
 #include "textkit/sound.h"
 
 namespace runtime {
 
 namespace {
 
-struct State {
-    bool errorBeepOn = true;
-    uint8_t lastKey = 0;
-};
-
-State& S() {
-    static State state;
-    return state;
+KeysState& S() {
+    return FloorState().keys;
 }
 
 }  // namespace
@@ -35,7 +30,7 @@ void SetLastKey(uint8_t key) {
     S().lastKey = key;
 }
 
-void WaitKey() {
+uint8_t WaitKey() {
     // A click or a tap goes on as Space would, so that a person with only a
     // pointer (a touchscreen) is never stuck; Escape stays a key.
     uint8_t code = machine::ReadKeyOrClick();
@@ -43,6 +38,7 @@ void WaitKey() {
         code = machine::ReadKey();
     }
     S().lastKey = code;
+    return code;
 }
 
 void SoundErrorBeep() {
@@ -58,10 +54,6 @@ bool QuietSwitch(const char* firstParameter) {
         }
     }
     return false;
-}
-
-void ResetKeys() {
-    S() = State{};
 }
 
 }  // namespace runtime

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "machine/textscreen.h"
+#include "textkit/textkit_state.h"
 
 namespace tk {
 
@@ -27,34 +28,12 @@ constexpr BorderChars kBorders[5] = {
 };
 constexpr BorderChars kBlockBorder = {219, 219, 219, 219, 219, 219};
 
-struct SavedCursor {
-    int col = 0;
-    int row = 0;
-    machine::CursorShape shape = machine::CursorShape::Underline;
-};
+using SavedCursor = ScreenState::SavedCursor;
+using SavedWindow = ScreenState::SavedWindow;
+using SavedScreen = ScreenState::SavedScreen;
 
-struct SavedWindow {
-    int col1, row1, col2, row2;  // the saved rectangle, clipped, 1-based
-    std::vector<machine::TextCell> cells;
-    SavedCursor cursor;
-};
-
-struct SavedScreen {
-    bool inUse = false;
-    std::vector<machine::TextCell> cells;
-    SavedCursor cursor;
-};
-
-struct State {
-    int rows = kMaxScreenRows;
-    bool breakCheck = true;
-    std::vector<SavedWindow> windows;
-    SavedScreen slots[kScreenSlots + 1];  // index 0 unused
-};
-
-State& S() {
-    static State state;
-    return state;
+ScreenState& S() {
+    return FloorState().screen;
 }
 
 bool OnScreen(int col, int row) {
@@ -122,15 +101,7 @@ void PutCursor(const SavedCursor& cursor) {
     machine::SetCursorShape(cursor.shape);
 }
 
-// The toolkit code of an extended key's scan code.
-int ExtendedCode(int scan) {
-    if (scan >= 128 && scan <= 140) {
-        return scan + 6;
-    }
-    return 128 + scan;
-}
-
-// One keyboard key as a toolkit code, or -1 for a Ctrl-Break that was dropped.
+// One keyboard key as a toolkit code, or kKeyCtrlBreak for one that was dropped.
 int TakeKey() {
     const uint8_t ch = machine::ReadKey();
     if (ch != 0) {
@@ -141,9 +112,9 @@ int TakeKey() {
         if (S().breakCheck) {
             machine::Exit(kCtrlBreakExitCode);
         }
-        return -1;
+        return kKeyCtrlBreak;
     }
-    return ExtendedCode(scan);
+    return ExtendedKey(scan);
 }
 
 // Waits for the next key as a toolkit code; mouse events become codes too
@@ -329,7 +300,7 @@ void DrawVerticalLine(int col, int row1, int row2, int border, int fg, int bg) {
 // --- windows -------------------------------------------------------------------------
 
 bool OpenWindow(int col1, int row1, int col2, int row2, int border, int fg, int bg) {
-    State& s = S();
+    ScreenState& s = S();
     if (static_cast<int>(s.windows.size()) >= kMaxWindows) {
         return false;
     }
@@ -354,7 +325,7 @@ bool OpenWindow(int col1, int row1, int col2, int row2, int border, int fg, int 
 }
 
 void CloseWindow() {
-    State& s = S();
+    ScreenState& s = S();
     if (s.windows.empty()) {
         return;
     }
@@ -458,7 +429,7 @@ int KeyCodeOf(uint16_t biosKey) {
     if (ch != 0 && ch != 0xE0) {
         return ch;
     }
-    return scan == 0 ? -1 : ExtendedCode(scan);
+    return scan == 0 ? kKeyCtrlBreak : ExtendedKey(scan);
 }
 
 int MouseCodeOf(machine::MouseEvent event) {
@@ -513,16 +484,6 @@ void SetBreakCheck(bool on) {
 
 bool BreakCheck() {
     return S().breakCheck;
-}
-
-void ResetScreen() {
-    State& s = S();
-    s.rows = kMaxScreenRows;
-    s.breakCheck = true;
-    s.windows.clear();
-    for (SavedScreen& slot : s.slots) {
-        slot = SavedScreen{};
-    }
 }
 
 }  // namespace tk

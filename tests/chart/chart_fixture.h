@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "chart/catalogue.h"
+#include "chart/chart_state.h"
 #include "chart/frame.h"
 #include "chart/layers.h"
+#include "common/keys.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
 #include "hosts/headless/headless.h"
@@ -271,10 +273,7 @@ class ChartTest : public ::testing::Test {
         std::filesystem::current_path(folder_);
         machine::ResetMachine();
         machine::Install(&backend);
-        gfx::ResetGfx();
-        config::ResetOptions();
-        runtime::ResetFileError();
-        chart::ResetChart();
+        chart::ResetProgramState();
         ASSERT_EQ(gfx::InitGraph(), gfx::kGrOk);
     }
     void TearDown() override {
@@ -292,7 +291,7 @@ class ChartTest : public ::testing::Test {
     // standard error text. The report waits for a key, so one is queued.
     template <typename F>
     std::string ExpectFileErrorStop(F f) {
-        machine::PushKey(machine::BiosKey(28, machine::kKeyEnter));
+        zentest::PressKey(tk::kKeyEnter);
         testing::internal::CaptureStderr();
         int code = -1;
         bool unplugged = true;

@@ -19,6 +19,7 @@
 #include "chart/frame.h"
 #include "chart/layers.h"
 #include "common/headless.h"
+#include "common/keys.h"
 #include "common/scratch.h"
 #include "config/options.h"
 #include "entry/editor.h"
@@ -29,6 +30,7 @@
 #include "quizzes/browser.h"
 #include "quizzes/messierquiz.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/quizzes_state.h"
 #include "quizzes/starquiz.h"
 #include "runtime/fileerror.h"
 #include "runtime/graphics.h"
@@ -39,14 +41,6 @@
 #include "textkit/screen.h"
 
 namespace quiztest {
-
-inline uint16_t Char(char c) {
-    return machine::BiosKey(machine::LetterScan(c), static_cast<uint8_t>(c));
-}
-inline const uint16_t kEnter = machine::BiosKey(28, 13);
-inline const uint16_t kEscape = machine::BiosKey(1, 27);
-inline const uint16_t kLeft = machine::BiosKey(machine::kScanLeft, 0);
-inline const uint16_t kSpace = machine::BiosKey(57, ' ');
 
 inline const std::string kBeepHigh = "tone 800 150";  // the error beep's two tones
 inline const std::string kBeepLow = "tone 600 100";
@@ -83,18 +77,8 @@ class QuizTest : public ::testing::Test {
    protected:
     void SetUp() override {
         zentest::StartHeadless(backend);
-        zentest::ResetRuntimeModules();
+        quizzes::ResetProgramState();
         runtime::Randomize(12345);
-        tk::ResetScreen();
-        tk::ResetPrompts();
-        entry::ResetCursor();
-        entry::ResetEditor();
-        chart::ResetChart();
-        config::ResetOptions();
-        quizzes::ResetQuizFrame();
-        quizzes::ResetStarQuiz();
-        quizzes::ResetMessierQuiz();
-        quizzes::ResetChartBrowser();
         // The prompt settings start-up fixes.
         tk::Prompts() = runtime::ProgramPromptSettings();
 
@@ -105,6 +89,9 @@ class QuizTest : public ::testing::Test {
 
     void TearDown() override {
         machine::Install(nullptr);
+        // Nothing the test did (practice turned on, a record's path in the
+        // scratch folder) is left for the plain tests after it.
+        quizzes::ResetProgramState();
         scratch_.Leave();
     }
 
@@ -113,22 +100,22 @@ class QuizTest : public ::testing::Test {
         steps_.push_back(std::move(step));
     }
     // A step that only answers.
-    void Answer(const std::string& typed, uint16_t last = 13) {
+    void Answer(const std::string& typed, int last = 13) {
         OnWait([typed, last] { Type(typed, last); });
     }
 
-    static void Type(const std::string& typed, uint16_t last = 13) {
+    static void Type(const std::string& typed, int last = 13) {
         for (char c : typed) {
-            machine::PushKey(Char(c));
+            zentest::PressKey(static_cast<unsigned char>(c));
         }
         if (last == 13) {
-            machine::PushKey(kEnter);
+            zentest::PressKey(tk::kKeyEnter);
         } else if (last != 0) {
-            machine::PushKey(last);
+            zentest::PressKey(last);
         }
     }
-    static void Key(uint16_t key) {
-        machine::PushKey(key);
+    static void Key(int key) {
+        zentest::PressKey(key);
     }
 
     // Runs a mode to its end; false (with a failure) when it waited for more

@@ -8,9 +8,11 @@
 #include <fstream>
 #include <functional>
 
+#include "common/keys.h"
 #include "common/runtime_fixture.h"
 #include "common/scratch.h"
 #include "gfx/screen_compare.h"
+#include "shell/shell_state.h"
 
 namespace {
 
@@ -100,11 +102,11 @@ class TitleTest : public RuntimeTest {
    protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        shell::ResetTitle();
+        shell::ResetProgramState();
         ASSERT_TRUE(scratch_.Enter("zen_title"));
     }
     void TearDown() override {
-        shell::ResetTitle();
+        shell::ResetProgramState();
         scratch_.Leave();
     }
 
@@ -116,7 +118,7 @@ class TitleTest : public RuntimeTest {
 
     // Shows TITLE.DAT, which must end the program; returns how, with stderr.
     static machine::ProgramEnd ShowExpectingEnd(std::string* err) {
-        machine::PushKey(machine::BiosKey(28, 13));  // the key that closes the report
+        zentest::PressKey(tk::kKeyEnter);  // the key that closes the report
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
         const machine::ProgramEnd end = RunToEnd([] { shell::ShowTitlePicture("TITLE.DAT"); });
@@ -131,7 +133,7 @@ class TitleTest : public RuntimeTest {
 TEST_F(TitleTest, WidthsAreCopiedMaskedOrCutAsTheyFit) {
     const int widths[] = {100, 633, 639, 640, 700};
     for (int width : widths) {
-        shell::ResetTitle();
+        shell::ResetProgramState();
         machine::ResetMachine();
         PcxFile pcx;
         pcx.xmin = 3;  // the picture is always placed at the left edge
@@ -191,7 +193,7 @@ TEST_F(TitleTest, RunsCrossScanLinesAndACountOfZeroWritesNothing) {
 
 TEST_F(TitleTest, TheHeaderPaletteIsLoadedOnlyForVersionFive) {
     for (int version : {5, 3}) {
-        shell::ResetTitle();
+        shell::ResetProgramState();
         machine::ResetMachine();
         PcxFile pcx;
         pcx.version = version;
@@ -226,7 +228,7 @@ TEST_F(TitleTest, OnlyScreenRowsAreShown) {
         int ymin, ymax;
     };
     for (const Case c : {Case{0, 599}, Case{470, 520}}) {
-        shell::ResetTitle();
+        shell::ResetProgramState();
         machine::ResetMachine();
         PcxFile pcx;
         pcx.xmax = 639;
@@ -303,8 +305,7 @@ TEST_F(TitleTest, ShortOrOverrunningHeadersAreReadErrors) {
     std::vector<uint8_t> shortHeader = PcxFile{}.Bytes();
     shortHeader.resize(100);
     for (const std::vector<uint8_t>& file : {planes5.Bytes(), tooLong.Bytes(), shortHeader}) {
-        shell::ResetTitle();
-        runtime::ResetFileError();
+        shell::ResetProgramState();
         machine::ResetMachine();
         Write(file);
         const int openBefore = zentest::OpenFiles();

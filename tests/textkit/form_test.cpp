@@ -12,10 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/tk_keys.h"
+#include "common/keys.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
+#include "textkit/textkit_state.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ class FormTest : public ::testing::Test {
     void SetUp() override {
         machine::ResetMachine();
         machine::Install(&backend);
-        tk::ResetScreen();
-        tk::ResetForms();
+        tk::ResetProgramState();
         hookLog = HookLog{};
         backend.ClearEvents();
         field = 60;
@@ -65,15 +65,16 @@ class FormTest : public ::testing::Test {
         Build();
     }
     void TearDown() override {
-        tk::ResetForms();
+        tk::ResetProgramState();
     }
 
     void Build(bool withHook = false) {
         tk::CreateTables(1);
         tk::ActivateTable(1);
         tk::CreateFields(3);
-        tk::SetFormColours(tk::FormColours{14, 4, 0, 7, 14, 4});
-        tk::SetFormBehaviour(tk::FormBehaviour{true, true, false, false, false});
+        tk::SetFormColours(
+            tk::FormColours{.currentFg = 14, .currentBg = 4, .messageFg = 14, .messageBg = 4});
+        tk::SetFormBehaviour(tk::FormBehaviour{.firstKeyReplaces = true, .advanceWhenFull = true});
         tk::SetFinishKey(tk::kKeyEscape);
         tk::SetAbandonOnEscape(false);
         tk::SetFormKeyHook(withHook ? RecordingHook : nullptr);
@@ -447,7 +448,7 @@ TEST_F(FormTest, OverwriteDoesNotMoveOnWhenTheFieldFills) {
 }
 
 TEST_F(FormTest, TheHookSeesEveryKeyAndCanDropOrChangeIt) {
-    tk::ResetForms();
+    tk::DisposeFields();
     Build(true);
     hookLog.dropKey = 'x';
     hookLog.mapFrom = tk::kMouseRightButton;
@@ -462,7 +463,7 @@ TEST_F(FormTest, TheHookSeesEveryKeyAndCanDropOrChangeIt) {
     EXPECT_EQ(letter, "Y");  // the deletion was dropped by the refresh
 
     // A field number changed by the hook moves the form there.
-    tk::ResetForms();
+    tk::DisposeFields();
     Build(true);
     hookLog = HookLog{};
     hookLog.jumpOnKey = tk::kKeyF1;
@@ -474,7 +475,8 @@ TEST_F(FormTest, TheHookSeesEveryKeyAndCanDropOrChangeIt) {
 
 TEST_F(FormTest, ZeroBlankAndRightAlignedDisplay) {
     field = 0;
-    tk::SetFormBehaviour(tk::FormBehaviour{false, false, true, true, true});
+    tk::SetFormBehaviour(tk::FormBehaviour{
+        .emptyAcceptedUnchecked = true, .zeroAsBlank = true, .rightAligned = true});
     tk::DisplayAllFields();
     EXPECT_EQ(Field1(), kDots);
     EXPECT_EQ(Field2(), "-30");
