@@ -332,7 +332,7 @@ const std::vector<OptionRow>& Options() {
         {"--worksheet", "KIND", "kind", false, Scope::Sheet,
          "N questions of the constellation, star or Messier quiz,\n"
          "no target twice, with a header, instructions, a legend,\n"
-         "a score box and the answer key on pages of its own",
+         "a score box, and its answer key in a file of its own",
          "A worksheet of the\n"
          ".BR constellation \", \" star \" or \" messier\n"
          "quiz.",

@@ -4,7 +4,18 @@
 #include <map>
 #include <utility>
 
+#include "quizzes/quizzes_state.h"
+
 namespace quizzes {
+
+namespace {
+
+// The boxes and weights as at program start, for one learner's record next.
+void ClearBoxes() {
+    FloorState().progress = ProgressState{};
+}
+
+}  // namespace
 
 std::string LearnerNamed(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -29,7 +40,7 @@ std::string LearnersText(std::vector<std::string> names) {
 }
 
 void LearnFromClass(const std::vector<ProgressLog>& logs) {
-    ResetProgress();
+    ClearBoxes();
     if (logs.size() == 1) {
         LearnFrom(logs[0]);
         return;
@@ -41,13 +52,13 @@ void LearnFromClass(const std::vector<ProgressLog>& logs) {
         }
     }
     for (const ProgressLog& log : logs) {
-        ResetProgress();
+        ClearBoxes();
         LearnFrom(log);
         for (auto& [key, sum] : sums) {
             sum += TargetWeight(key.first, key.second);
         }
     }
-    ResetProgress();
+    ClearBoxes();
     std::vector<TargetWeightOf> weights;
     const int n = static_cast<int>(logs.size());
     for (const auto& [key, sum] : sums) {
