@@ -626,7 +626,10 @@ std::string ChartToolHelp(const std::string& program) {
                        " [--targets LIST] [--sky DATE TIME LAT LON]\n"
                        "       " +
                        pad +
-                       " [--paper a4|letter] [--key KEY.pdf|inside] [--practice RECORD...]\n"
+                       " [--paper a4|letter] [--key KEY.pdf|inside]\n"
+                       "       " +
+                       pad +
+                       " [--practice RECORD...]\n"
                        "       " +
                        pad +
                        " --out FILE.pdf\n"
@@ -646,7 +649,9 @@ std::string ChartToolHelp(const std::string& program) {
             continue;
         }
         std::string head = "  " + row.name + (row.values.empty() ? "" : " " + row.values);
-        head.resize(std::max<size_t>(head.size() + 1, kHelpColumn), ' ');
+        // A head too long for its column stands on a line of its own.
+        head = head.size() < kHelpColumn ? head + std::string(kHelpColumn - head.size(), ' ')
+                                         : head + "\n" + std::string(kHelpColumn, ' ');
         help += head;
         for (const char c : row.help) {
             help += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
