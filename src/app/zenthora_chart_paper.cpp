@@ -92,7 +92,7 @@ bool DrawVectorChart(const app::ChartRequest& r, bool marked, double ra, double 
     return WriteFile(r.outPath, r.out, bytes, error);
 }
 
-// Practice's weights from the records (one a learner, a record named twice
+// Practice's memories from the records (one a learner, a record named twice
 // counted once), for the worksheet's draw; the sheet names who practises.
 bool PracticeFrom(app::ChartRequest* r, std::string* error) {
     std::vector<quizzes::ProgressLog> logs;
@@ -118,7 +118,7 @@ bool PracticeFrom(app::ChartRequest* r, std::string* error) {
     quizzes::LearnFromClass(logs);
     quizzes::SetPractice(true);
     r->sheet.about.push_back("Practice for " + paper::Utf8Of(quizzes::LearnersText(names)) +
-                             ", what they miss and have not been asked first");
+                             ": what is due first");
     return true;
 }
 

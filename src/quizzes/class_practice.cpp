@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "machine/machine.h"
+#include "quizzes/memory.h"
 #include "quizzes/quizzes_state.h"
 
 namespace quizzes {
@@ -45,26 +47,32 @@ void LearnFromClass(const std::vector<ProgressLog>& logs) {
         LearnFrom(logs[0]);
         return;
     }
-    std::map<std::pair<ProgressQuiz, std::string>, int> sums;
+    struct Sum {
+        bool asked = false;
+        double recall = 0;
+    };
+    std::map<std::pair<ProgressQuiz, std::string>, Sum> sums;
     for (const ProgressLog& log : logs) {
         for (const ProgressRecord& r : log.records) {
-            sums[{r.quiz, r.target}] = 0;
+            sums[{r.quiz, r.target}] = Sum{};
         }
     }
+    const int64_t now = machine::UtcNow();
     for (const ProgressLog& log : logs) {
-        ClearBoxes();
-        LearnFrom(log);
+        MemoryBook book;
+        LearnAll(&book, log);
         for (auto& [key, sum] : sums) {
-            sum += TargetWeight(key.first, key.second);
+            const Memory m = MemoryOf(book, key.first, key.second);
+            sum.asked = sum.asked || m.answers > 0;
+            sum.recall += RecallAt(m, now);
         }
     }
-    ClearBoxes();
-    std::vector<TargetWeightOf> weights;
-    const int n = static_cast<int>(logs.size());
+    std::vector<TargetNeedOf> needs;
     for (const auto& [key, sum] : sums) {
-        weights.push_back({key.first, key.second, (sum + n - 1) / n});
+        needs.push_back({key.first, key.second,
+                         TargetNeed{sum.asked, sum.recall / static_cast<double>(logs.size())}});
     }
-    SetTargetWeights(weights);
+    SetClassNeeds(needs);
 }
 
 }  // namespace quizzes

@@ -33,8 +33,8 @@ bool NorthOfSouthLimit(int k) {
     return centre > limit;
 }
 
-int PracticeWeight(int k) {
-    return TargetWeight(ProgressQuiz::Constellation, chart::AbbrevFor(k));
+TargetNeed PracticeNeed(int k) {
+    return NeedOf(ProgressQuiz::Constellation, chart::AbbrevFor(k));
 }
 
 // Empty, or one of the 88 abbreviations in any case.
@@ -49,7 +49,7 @@ DrawRule ConstellationTargets() {
                     0,
                     NorthOfSouthLimit,
                     &RecentPicks().recentConstellations,
-                    PracticeWeight,
+                    PracticeNeed,
                     ConstellationChosen};
 }
 

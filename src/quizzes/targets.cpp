@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "chart/catalogue.h"
+#include "quizzes/memory.h"
 #include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
 #include "quizzes/quizzes_state.h"
@@ -24,7 +25,6 @@ constexpr const char* kBestKnown[] = {"Ori", "UMa", "UMi", "Cas", "Cyg", "Lyr", 
                                       "Leo", "Sco", "Sgr", "Tau", "Gem", "CMa", "Cru",
                                       "Boo", "Peg", "And", "Per", "Aur", "Vir"};
 constexpr double kDegreesPerHour = 15;
-constexpr double kSecondsPerDay = 86400;
 constexpr double kUnixEpochJulianDay = 2440587.5;
 constexpr double kJ2000JulianDay = 2451545.0;
 
@@ -156,7 +156,8 @@ std::string SkyPlaceText(const SkyPlace& place) {
 
 double AltitudeOf(double raHours, double decDegrees, const SkyPlace& place) {
     constexpr double kRad = std::numbers::pi / 180;
-    const double days = place.time / kSecondsPerDay + kUnixEpochJulianDay - kJ2000JulianDay;
+    const double days = static_cast<double>(place.time) / static_cast<double>(kSecondsPerDay) +
+                        kUnixEpochJulianDay - kJ2000JulianDay;
     // Greenwich mean sidereal time, in degrees.
     const double gmst = 280.46061837 + 360.98564736629 * days;
     const double hourAngle = (gmst + place.longitude - raHours * kDegreesPerHour) * kRad;
