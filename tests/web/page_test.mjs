@@ -259,8 +259,16 @@ async function pagePoint(page, x, y) {
 // The pointer lines of zenthora-script as the browser's mouse and touch
 // screen make them: point moves the mouse there, click and rclick press and
 // release a button there, tap touches there (on a page with touch).
+// A press comes as a person's does, a moment after the screen it is aimed at
+// appeared: the tutor takes no press made within the double-click time
+// (500 ms) of a new screen.
+const kAfterNewScreenMs = 600;
+
 async function pointer(page, command, x, y) {
   const [px, py] = await pagePoint(page, x, y);
+  if (command !== 'point') {
+    await new Promise((resolve) => setTimeout(resolve, kAfterNewScreenMs));
+  }
   if (command === 'point') {
     await page.mouse.move(px, py);
   } else if (command === 'tap') {
