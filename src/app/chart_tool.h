@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "paper/paper_request.h"
+#include "quizzes/targets.h"
 
 namespace app {
 
@@ -30,18 +31,24 @@ struct ChartRequest {
     int messier = 0;
     double ra = 0;
     double dec = 0;
-    std::string out;                         // as given, for messages
-    std::string outPath;                     // the same from the folder the tool was started in
-    std::string keyPath;                     // the key's, likewise
-    std::vector<std::string> progress;       // --progress RECORD...: a report of them, as given
-    std::vector<std::string> progressPaths;  // the same from the folder the tool was started in
-    std::string learner;                     // --name: the learner of a single record
-    std::string practice;      // --practice RECORD: the worksheet drawn as practice draws
-    std::string practicePath;  // likewise
+    std::string out;      // as given, for messages
+    std::string outPath;  // the same from the folder the tool was started in
+    std::string keyPath;  // the key's, likewise
+    // --progress RECORD...: a report of them, a learner a record; as given,
+    // and from the folder the tool was started in.
+    std::vector<std::string> progress;
+    std::vector<std::string> progressPaths;
+    std::string learner;  // --name: the learner of a single record
+    // --practice RECORD...: the worksheet drawn as practice draws for the
+    // learner, or for the class of several records; as given, and from the
+    // folder the tool was started in.
+    std::vector<std::string> practice;
+    std::vector<std::string> practicePaths;
     bool print = false;
     bool paperSize = false;  // --paper given: a single chart on a page of that size
     bool worksheet = false;
     paper::WorksheetRequest sheet;
+    quizzes::TargetLimits limits;  // --targets and --sky
     bool haveSeed = false;
     bool help = false;
     bool version = false;
@@ -49,6 +56,8 @@ struct ChartRequest {
 
 // The text of --help, for the program named.
 std::string ChartToolHelp(const std::string& program);
+// The manual page's OPTIONS section, in roff, from the same table.
+std::string ChartOptionsManual();
 // Fills *request from the command line: every option at most once, each value
 // checked. False with *error set to one line (without the program's name).
 bool ParseChartRequest(const std::string& program, int argc, char** argv, ChartRequest* request,

@@ -492,6 +492,20 @@ test('a seed that is not a whole number is refused on the status line', async ()
   });
 });
 
+test('targets the address gives are read by the tutor, and a list naming nothing is said',
+     async () => {
+       const {snaps} = runNative('targets', 'snap title\n');
+       await onPage('?targets=Ori,UMa', async (page) => {
+         await expectScreen(page, snaps, 'title');
+         assert.equal(await statusText(page), '');
+       });
+       await onPage('?targets=Ori,Pluto', async (page) => {
+         await expectScreen(page, snaps, 'title');
+         await waitForStatus(page, 'Pluto is no constellation abbreviation');
+         assert.match(await statusText(page), /The targets of the address are not used/);
+       });
+     });
+
 test('a missing or damaged data file gives the native file-error report', async () => {
   const script = 'snap error\nkey Enter\nsnap end\n';
   const js = readFileSync(join(options.site, 'zenthora.js'), 'latin1');
@@ -1075,13 +1089,23 @@ test('a new build replaces the old one on the next visit, never mixed with it', 
     assert.equal(seen.colour, 'rgb(1, 2, 3)');
     assert.ok(seen.asked.length >= 3 && seen.asked.every((n) => n.endsWith('?v=' + newBuild)),
               seen.asked.join(' '));
-    // Once the new worker has taken over, offline is the new build too.
-    await page.waitForFunction((b) => caches.has('zenthora-' + b), {timeout: kScreenTimeoutMs},
-                               newBuild);
+    // Once the new worker has taken over, offline is the new build too. Its
+    // cache holds the program only once its install has kept every file (the
+    // cache's addAll keeps all or none), and it controls the page only once
+    // it is the active worker with none installing or waiting behind it.
+    await page.waitForFunction(async (b) => {
+      const name = 'zenthora-' + b;
+      if (!(await caches.has(name))) {
+        return false;
+      }
+      const kept = await (await caches.open(name)).keys();
+      return kept.some((r) => r.url.includes('zenthora.wasm'));
+    }, {timeout: kScreenTimeoutMs}, newBuild);
     await page.waitForFunction(async () => {
-      const r = await navigator.serviceWorker.ready;
-      return r.active && r.active.scriptURL.endsWith('sw.js') &&
-          navigator.serviceWorker.controller !== null;
+      const r = await navigator.serviceWorker.getRegistration();
+      const controller = navigator.serviceWorker.controller;
+      return r && r.active && r.active.state === 'activated' && !r.installing && !r.waiting &&
+          controller !== null && controller === r.active;
     }, {timeout: kScreenTimeoutMs});
     await page.setOfflineMode(true);
     await page.reload();
