@@ -85,14 +85,13 @@ bool DrawVectorChart(const app::ChartRequest& r, bool marked, double ra, double 
 
 // Practice's boxes from the record, for the worksheet's draw.
 bool PracticeFrom(const app::ChartRequest& r, std::string* error) {
-    quizzes::ProgressLog log;
+    quizzes::ProgressSummary summary;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(r.practicePath, ec) ||
-        !quizzes::ReadProgressFile(r.practicePath, &log, error)) {
+        !quizzes::ReadProgressStream(r.practicePath, quizzes::LearnRecord, &summary, error)) {
         *error = "cannot read the progress record " + hosts::PrintableName(r.practice);
         return false;
     }
-    quizzes::LearnFrom(log);
     quizzes::SetPractice(true);
     return true;
 }

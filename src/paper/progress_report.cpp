@@ -18,6 +18,7 @@
 
 #include "chart/catalogue.h"
 #include "paper/vector_chart.h"
+#include "runtime/safetext.h"
 
 namespace paper {
 
@@ -42,6 +43,10 @@ constexpr double kLineGap = 14;
 constexpr int64_t kSecondsPerDay = 86400;
 constexpr int kKnownBox = 4;
 constexpr double kPi = 3.14159265358979323846;
+// A target from the record is cut to this many characters (the tutor's
+// longest are a third of it), a file name to kLongestName.
+constexpr size_t kLongestTarget = 40;
+constexpr size_t kLongestName = 100;
 
 const Rgb kQuizColours[quizzes::kProgressQuizCount] = {
     {0.15, 0.35, 0.75}, {0.90, 0.50, 0.10}, {0.20, 0.60, 0.30}, {0.55, 0.25, 0.65}};
@@ -78,7 +83,7 @@ std::string DayText(int64_t day) {
 }
 
 // The missed targets of tallies, most missed first (then by name), as lines.
-std::vector<std::string> MissedLines(const std::map<std::string, Tally>& tallies) {
+std::vector<std::string> MissedLines(const std::map<std::string, Tally, std::less<>>& tallies) {
     std::vector<std::pair<std::string, Tally>> missed;
     for (const auto& [target, tally] : tallies) {
         if (tally.missed > 0) {
@@ -90,8 +95,8 @@ std::vector<std::string> MissedLines(const std::map<std::string, Tally>& tallies
     });
     std::vector<std::string> lines;
     for (const auto& [target, tally] : missed) {
-        lines.push_back(target + ": missed " + std::to_string(tally.missed) + " of " +
-                        std::to_string(tally.asked));
+        lines.push_back(runtime::SafeText(target, kLongestTarget) + ": missed " +
+                        std::to_string(tally.missed) + " of " + std::to_string(tally.asked));
     }
     return lines;
 }
@@ -105,27 +110,74 @@ std::string ShareText(const Tally& t) {
            " of " + std::to_string(t.asked) + ")";
 }
 
-Figures FiguresOf(const ProgressLog& log) {
-    std::map<std::string, Tally> constellations, stars, messier;
+// A constellation's answers in its quiz, as they decide its class.
+struct KnowledgeTally {
+    int asked = 0;
+    int right = 0;
+    int box = quizzes::kNeverAskedBox;
+};
+
+// What the page shows, counted record by record as the record is read, so
+// that its memory follows the targets and weeks, not the number of records.
+struct ReportCount {
+    std::map<std::string, Tally, std::less<>> constellations, stars, messier;
+    std::map<std::string, KnowledgeTally, std::less<>> known;  // constellation quiz only
     std::map<int64_t, Week> weeks;
-    for (const ProgressRecord& r : log.records) {
-        std::map<std::string, Tally>& list = r.quiz == ProgressQuiz::Constellation ? constellations
-                                             : r.quiz == ProgressQuiz::Star        ? stars
-                                                                                   : messier;
-        Tally& t = list[r.target];
+
+    void Add(const ProgressRecord& r) {
+        std::map<std::string, Tally, std::less<>>& list = r.quiz == ProgressQuiz::Constellation
+                                                              ? constellations
+                                                          : r.quiz == ProgressQuiz::Star ? stars
+                                                                                         : messier;
+        Tally& t = Find(&list, r.target);
         ++t.asked;
         t.missed += r.right ? 0 : 1;
+        if (r.quiz == ProgressQuiz::Constellation) {
+            KnowledgeTally& k = Find(&known, r.target);
+            ++k.asked;
+            k.right += r.right ? 1 : 0;
+            k.box = quizzes::BoxAfter(k.box, r.right);
+        }
         const int64_t monday = MondayOf(r.time);
         Week& w = weeks.try_emplace(monday, Week{monday, {}}).first->second;
         Tally& q = w.byQuiz[static_cast<int>(r.quiz)];
         ++q.asked;
         q.missed += r.right ? 0 : 1;
     }
+
+    template <typename T>
+    static T& Find(std::map<std::string, T, std::less<>>* map, const std::string& key) {
+        auto found = map->find(key);
+        return found != map->end() ? found->second : map->emplace(key, T{}).first->second;
+    }
+
+    Knowledge KnowledgeOf(int index) const {
+        const auto found = known.find(chart::AbbrevFor(index));
+        if (found == known.end() || found->second.asked == 0) {
+            return Knowledge::NeverAsked;
+        }
+        const KnowledgeTally& k = found->second;
+        if (k.box >= kKnownBox) {
+            return Knowledge::Known;
+        }
+        return 2 * k.right < k.asked ? Knowledge::MostlyMissed : Knowledge::Learning;
+    }
+};
+
+ReportCount CountOf(const ProgressLog& log) {
+    ReportCount count;
+    for (const ProgressRecord& r : log.records) {
+        count.Add(r);
+    }
+    return count;
+}
+
+Figures FiguresOf(const ReportCount& count) {
     Figures f;
-    f.constellations = MissedLines(constellations);
-    f.stars = MissedLines(stars);
-    f.messier = MissedLines(messier);
-    for (const auto& [monday, week] : weeks) {
+    f.constellations = MissedLines(count.constellations);
+    f.stars = MissedLines(count.stars);
+    f.messier = MissedLines(count.messier);
+    for (const auto& [monday, week] : count.weeks) {
         f.weeks.push_back(week);
         std::string line = "Week of " + DayText(monday) + ":";
         for (int q = 0; q < quizzes::kProgressQuizCount; ++q) {
@@ -404,24 +456,7 @@ const char* KnowledgeName(Knowledge k) {
 }
 
 Knowledge ConstellationKnowledge(const ProgressLog& log, int index) {
-    const std::string target = chart::AbbrevFor(index);
-    int asked = 0;
-    int right = 0;
-    int box = quizzes::kNeverAskedBox;
-    for (const ProgressRecord& r : log.records) {
-        if (r.quiz == ProgressQuiz::Constellation && r.target == target) {
-            ++asked;
-            right += r.right ? 1 : 0;
-            box = quizzes::BoxAfter(box, r.right);
-        }
-    }
-    if (asked == 0) {
-        return Knowledge::NeverAsked;
-    }
-    if (box >= kKnownBox) {
-        return Knowledge::Known;
-    }
-    return 2 * right < asked ? Knowledge::MostlyMissed : Knowledge::Learning;
+    return CountOf(log).KnowledgeOf(index);
 }
 
 PagePoint MapPointOf(double raHours, double decDegrees) {
@@ -429,7 +464,7 @@ PagePoint MapPointOf(double raHours, double decDegrees) {
 }
 
 std::string ReportText(const ProgressLog& log) {
-    const Figures f = FiguresOf(log);
+    const Figures f = FiguresOf(CountOf(log));
     std::string text;
     auto add = [&](const std::string& heading, const std::vector<std::string>& lines) {
         text += heading + "\n";
@@ -451,15 +486,17 @@ bool MakeProgressReport(const std::string& path, const std::string& name, const 
         *error = "cannot read the progress record " + name;
         return false;
     }
-    ProgressLog log;
-    if (!quizzes::ReadProgressFile(path, &log, error)) {
+    ReportCount count;
+    quizzes::ProgressSummary summary;
+    if (!quizzes::ReadProgressStream(
+            path, [&count](const ProgressRecord& r) { count.Add(r); }, &summary, error)) {
         *error = "cannot read the progress record " + name + ": " + *error;
         return false;
     }
-    const Figures f = FiguresOf(log);
+    const Figures f = FiguresOf(count);
     Knowledge known[chart::kConstellationCount];
     for (int k = 0; k < chart::kConstellationCount; ++k) {
-        known[k] = ConstellationKnowledge(log, k);
+        known[k] = count.KnowledgeOf(k);
     }
     const double weekTop = kChartBottom + 50;
     const double listTop = weekTop + kLineGap * static_cast<double>(f.weekLines.size()) + 30;
@@ -479,11 +516,16 @@ bool MakeProgressReport(const std::string& path, const std::string& name, const 
     WriteText(&d, 40, 40, "Progress report");
     SetTextFont(d.cr, 10);
     const std::string made = quizzes::UtcTimeText(static_cast<int64_t>(std::time(nullptr)));
-    WriteText(&d, 40, 60, "Record: " + name);
-    WriteText(&d, 40, 74,
-              "Made on " + made.substr(0, 10) + " at " + made.substr(11, 5) + " UTC; " +
-                  std::to_string(log.records.size()) + " records read, " +
-                  std::to_string(log.skipped) + " lines skipped");
+    WriteText(&d, 40, 60, "Record: " + runtime::SafeText(name, kLongestName));
+    std::string counts = "Made on " + made.substr(0, 10) + " at " + made.substr(11, 5) + " UTC; " +
+                         std::to_string(summary.records) + " records read, " +
+                         std::to_string(summary.skipped) + " lines skipped";
+    if (summary.unreadBytes > 0) {
+        // A record beyond what a start reads is summarised by its latest records.
+        counts += "; the record is " + std::to_string(summary.fileBytes >> 20) + " MB: its last " +
+                  std::to_string(quizzes::kLargestRead >> 20) + " MB were read";
+    }
+    WriteText(&d, 40, 74, counts);
     const std::vector<Polygon> polygons = ReadBoundaries();
     DrawMap(&d, true, polygons, known);
     DrawMap(&d, false, polygons, known);

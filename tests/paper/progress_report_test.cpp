@@ -89,6 +89,36 @@ TEST_F(ProgressReport, ThePdfNamesEveryMissedTargetTheWeeksAndTheCounts) {
     EXPECT_EQ(text.find("Sirius"), std::string::npos);
 }
 
+// Bytes that are no UTF-8 in the targets and in the record's own name, a
+// right-to-left override and a target of 5,000 characters: the report is
+// made, U+FFFD where the bytes were, the override shown as U+FFFD, the long
+// target cut with "…".
+TEST_F(ProgressReport, AnyBytesInTargetsOrTheNameAreDrawnSafely) {
+    const std::string name = "rec\xFF\xC3.tsv";
+    {
+        std::ofstream out(fs::path(dir) / name, std::ios::binary);
+        out << "# zenthora progress 1\n";
+        out << Line("2026-01-05", "star", "Ve\xFEga", false);
+        out << Line("2026-01-05", "star",
+                    "\xE2\x80\xAE"
+                    "flipped",
+                    false);
+        out << Line("2026-01-05", "star", std::string(5000, 'x'), false);
+    }
+    const e2e::ProgramResult run =
+        paper_test::RunChart({"--progress", name, "--out", "report.pdf"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = paper_test::PdfText(Path("report.pdf"), 1);
+    for (const std::string& words :
+         {std::string("Record: rec\uFFFD\uFFFD.tsv"), std::string("Ve\uFFFDga: missed 1 of 1"),
+          std::string("\uFFFDflipped: missed 1 of 1"),
+          std::string(39, 'x') + "\u2026: missed 1 of 1", std::string("3 records read")}) {
+        EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+    }
+    EXPECT_EQ(text.find("\u202E"), std::string::npos);
+    EXPECT_EQ(text.find(std::string(41, 'x')), std::string::npos);
+}
+
 // The fills of the map at each constellation's centre, in the PNG: the
 // colour of its class covers most of the little square about the centre
 // (the figure and boundary lines cross some of it).
