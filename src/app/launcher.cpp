@@ -132,6 +132,11 @@ bool ParseTutorCommandLine(const std::string& program, int argc, char** argv,
                 return false;
             }
             line->progressFile = a == "--progress" ? argv[++i] : a.substr(11);
+            if (line->progressFile.empty()) {
+                // An empty name would record into the default file unasked.
+                *error = program + ": --progress needs a file (see " + program + " --help)";
+                return false;
+            }
         } else if (a == "--data" || a.rfind("--data=", 0) == 0) {
             if (a == "--data" && i + 1 >= argc) {
                 *error = program + ": --data needs a folder (see " + program + " --help)";

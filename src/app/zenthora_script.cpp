@@ -127,8 +127,12 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
         } else if (a == "--arg") {
             options->arg = argv[++i];
         } else if (a == "--progress") {
+            if (argv[++i][0] == '\0') {
+                *error = "--progress needs a file";
+                return false;
+            }
             std::error_code ec;
-            options->progress = std::filesystem::absolute(argv[++i], ec).string();
+            options->progress = std::filesystem::absolute(argv[i], ec).string();
         } else if (a == "--practice") {
             options->practice = true;
         } else if (a.rfind("--", 0) == 0) {

@@ -157,4 +157,43 @@ TEST_F(ProgressScript, PracticeAsksTheMissedFarMoreOften) {
     }
 }
 
+// A record of any size never stops a run: a sparse file of 100 GB (read from
+// its last part), and a record of 1 GB under a memory limit of 1 GB. Each run
+// asks its questions and adds its answers at the end.
+TEST_F(ProgressScript, ARecordOfAnySizeNeverStopsARun) {
+    const fs::path sparse = root / "sparse.tsv";
+    {
+        std::ofstream out(sparse, std::ios::binary);
+        out << "# zenthora progress 1\n";
+    }
+    fs::resize_file(sparse, 100ULL << 30);
+    EXPECT_EQ(Run("quiz_constellation.txt", sparse), "");
+    EXPECT_GT(fs::file_size(sparse), 100ULL << 30);
+
+    const fs::path big = root / "big.tsv";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << "# zenthora progress 1\n";
+        std::string block;
+        while (block.size() < (1 << 20)) {
+            block += "2026-01-05T12:00:00Z\tconstellation\tUMa\twrong\tleo\n";
+        }
+        for (long written = 0; written < (1L << 30); written += static_cast<long>(block.size())) {
+            out << block;
+        }
+    }
+    const uintmax_t before = fs::file_size(big);
+    const std::string line = std::string("ulimit -v 1048576 && exec \"$0\" \"$@\"");
+    const zentest::ProgramResult run = zentest::RunProgram(
+        {"/bin/sh", "-c", line, zentest::kScriptDriver, "--seed", "7", "--data",
+         (root / "data").string(), "--progress", big.string(),
+         ZEN_SOURCE_DIR "/tests/e2e/scripts/quiz_constellation.txt", (root / "out").string()},
+        "");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_GT(fs::file_size(big), before);
+    fs::remove(big);
+    fs::remove(sparse);
+}
+
 }  // namespace
