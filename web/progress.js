@@ -34,8 +34,11 @@
       return NaN;
     }
     const [y, mo, d, h, mi, s] = m.slice(1).map(Number);
-    const t = Date.UTC(y, mo - 1, d, h, mi, s);
-    const back = new Date(t);
+    // Date.UTC takes the years 0-99 for 1900-1999: the year is set on its own.
+    const back = new Date(0);
+    back.setUTCFullYear(y, mo - 1, d);
+    back.setUTCHours(h, mi, s, 0);
+    const t = back.getTime();
     if (back.getUTCFullYear() !== y || back.getUTCMonth() !== mo - 1 || back.getUTCDate() !== d ||
         h > 23 || mi > 59 || s > 59) {
       return NaN;

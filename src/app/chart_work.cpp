@@ -22,9 +22,9 @@
 #include "chart/layers.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
+#include "hosts/headless/filewrite.h"
 #include "hosts/headless/headless.h"
 #include "hosts/headless/png.h"
-#include "hosts/headless/filewrite.h"
 #include "machine/machine.h"
 #include "runtime/random.h"
 
@@ -202,7 +202,8 @@ void StartPaperProgram(const std::string& paperProgram, char** argv, std::string
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n > 0 && self[0] == '/') {
-        const std::filesystem::path folder = std::filesystem::path(std::string(self, n)).parent_path();
+        const std::filesystem::path folder =
+            std::filesystem::path(std::string(self, n)).parent_path();
         // The installed place first, then beside the program (the build tree).
         places.push_back(folder / ".." / "libexec" / "zenthora" / paperProgram);
         places.push_back(folder / paperProgram);

@@ -286,12 +286,13 @@ TEST_F(ProgressReport, WithoutProcAPaperProgramInTheCurrentFolderIsNeverRun) {
     // Started as a user starts it, by a name looked up on PATH.
     const std::string hide =
         "mount -t tmpfs none /proc && cd \"$1\" && PATH=\"$2:$PATH\" && shift 2 && exec \"$@\"";
-    const e2e::ProgramResult run = e2e::RunProgram(
-        {"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", hide, "sh", dir,
-         fs::path(ZEN_CHART_BIN).parent_path().string(), "zenthora-chart", "--progress",
-         "record.tsv", "--out", "report.pdf"},
-        dir);
-    if (run.err.find("mount") != std::string::npos || run.err.find("unshare") != std::string::npos) {
+    const e2e::ProgramResult run =
+        e2e::RunProgram({"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c",
+                         hide, "sh", dir, fs::path(ZEN_CHART_BIN).parent_path().string(),
+                         "zenthora-chart", "--progress", "record.tsv", "--out", "report.pdf"},
+                        dir);
+    if (run.err.find("mount") != std::string::npos ||
+        run.err.find("unshare") != std::string::npos) {
         GTEST_SKIP() << "no mount namespace here: " << run.err;
     }
     EXPECT_EQ(run.exitCode, 1) << run.err;

@@ -54,6 +54,13 @@ TEST(ProgressFormat, TimesAreUtcOfRealDays) {
         EXPECT_TRUE(quizzes::ParseUtcTime(c.text, &back)) << c.text;
         EXPECT_EQ(back, c.seconds) << c.text;
     }
+    // Every year of four digits, 0000 to 9999, written padded and read back.
+    for (const char* text : {"0000-01-01T00:00:00Z", "0050-02-28T12:00:00Z", "0999-12-31T23:59:59Z",
+                             "1000-01-01T00:00:00Z", "9999-12-31T23:59:59Z"}) {
+        int64_t seconds = 0;
+        ASSERT_TRUE(quizzes::ParseUtcTime(text, &seconds)) << text;
+        EXPECT_EQ(quizzes::UtcTimeText(seconds), text);
+    }
     for (const char* bad : {"2026-02-30T00:00:00Z", "2025-02-29T00:00:00Z", "2026-01-05T24:00:00Z",
                             "2026-01-05 12:00:00Z", "2026-01-05T12:00:00", "2026-1-05T12:00:00Z"}) {
         int64_t t = 0;
