@@ -259,7 +259,6 @@ bool ParseUtcTime(const std::string& text, int64_t* seconds) {
 std::string EscapeAnswer(const std::string& answer) {
     std::string out;
     for (char c : answer) {
-        const auto byte = static_cast<uint8_t>(c);
         if (c == '\t') {
             out += "\\t";
         } else if (c == '\n') {
@@ -268,8 +267,6 @@ std::string EscapeAnswer(const std::string& answer) {
             out += "\\r";
         } else if (c == '\\') {
             out += "\\\\";
-        } else if (byte >= 0x80) {
-            machine::AppendUtf8(&out, byte);  // the answer line types code page 437
         } else {
             out += c;
         }
@@ -554,7 +551,17 @@ void RecordAnswer(ProgressQuiz quiz, const std::string& target, bool right,
     if (s.path.empty()) {
         return;
     }
-    const ProgressRecord record{machine::UtcNow(), quiz, target, right, answer};
+    // The answer line types code page 437; the record holds UTF-8.
+    std::string typed;
+    for (const char c : answer) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte >= 0x80) {
+            machine::AppendUtf8(&typed, byte);
+        } else {
+            typed += c;
+        }
+    }
+    const ProgressRecord record{machine::UtcNow(), quiz, target, right, typed};
     std::string error;
     if (AppendRecord(s.path, record, &error)) {
         return;

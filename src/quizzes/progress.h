@@ -130,7 +130,8 @@ bool KeepWeightedPick(int weight);
 // it is first written. The file's records fill the boxes.
 void StartProgress(const std::string& path, bool practice);
 const std::string& ProgressPath();
-// Puts the answer in its box and appends its line to the file, flushed
+// Puts the answer in its box and appends its line to the file (the answer as
+// the answer line typed it, in code page 437, written in UTF-8), flushed
 // before the question goes on. The first failure shows "Progress is not
 // being recorded: " and the reason, once a run, and the quiz goes on.
 void RecordAnswer(ProgressQuiz quiz, const std::string& target, bool right,

@@ -78,7 +78,7 @@ TEST(ProgressFormat, AnswersAreEscapedAndComeBackAsTyped) {
         {"line\nend\r", "line\\nend\\r"},
         {"back\\slash", "back\\\\slash"},
         {"\\t", "\\\\t"},      // a typed backslash and t stay two characters
-        {"\x82", "\xC3\xA9"},  // code page 437's e acute, written in UTF-8
+        {"\xC3\xA9", "\xC3\xA9"},  // UTF-8 as it is (RecordAnswer turns the typed code page 437 into it)
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -87,8 +87,7 @@ TEST(ProgressFormat, AnswersAreEscapedAndComeBackAsTyped) {
         EXPECT_EQ(line, "2026-01-05T00:00:00Z\tstar\tVega\twrong\t" + c.field);
         ProgressRecord back;
         ASSERT_TRUE(quizzes::ParseRecordLine(line, &back)) << line;
-        const std::string expected = c.typed == "\x82" ? "\xC3\xA9" : c.typed;
-        EXPECT_EQ(back.answer, expected);
+        EXPECT_EQ(back.answer, c.typed);
         EXPECT_EQ(back.target, "Vega");
         EXPECT_FALSE(back.right);
         EXPECT_EQ(back.quiz, ProgressQuiz::Star);
@@ -176,6 +175,20 @@ TEST_F(ProgressFileTest, MissingFoldersAreMadeAndEachRecordIsOneAppendedLine) {
     ASSERT_TRUE(quizzes::ReadProgressFile(file.string(), &log, &error));
     EXPECT_EQ(log.records.size(), 2u);
     EXPECT_EQ(log.skipped, 0);
+}
+
+// The answer line types code page 437; the record holds UTF-8, so that a
+// record read and written again is the same.
+TEST_F(ProgressFileTest, ATypedAnswerIsRecordedInUtf8) {
+    const fs::path file = folder / "progress.tsv";
+    quizzes::StartProgress(file.string(), false);
+    quizzes::RecordAnswer(ProgressQuiz::Star, "Vega", false, "\x82t\x82");
+    const std::vector<std::string> lines = zentest::Lines(Slurp(file));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(20), "\tstar\tVega\twrong\t\xC3\xA9t\xC3\xA9");
+    ProgressRecord back;
+    ASSERT_TRUE(quizzes::ParseRecordLine(lines[1], &back));
+    EXPECT_EQ(quizzes::RecordLine(back), lines[1]);
 }
 
 TEST_F(ProgressFileTest, ARecordAfterATornLineStartsItsOwnLineAndKeepsTheTornOne) {
