@@ -70,6 +70,17 @@
     return {records, skipped};
   }
 
+  // A target as the panel shows it, as the report draws it: controls and the
+  // characters that steer the direction of text as U+FFFD, and cut to 40
+  // characters with "…".
+  const kLongestTarget = 40;
+  function safeName(name) {
+    const chars = [...name.replace(/[\u0000-\u001f\u007f-\u009f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/g,
+                                   '\ufffd')];
+    return chars.length <= kLongestTarget ? chars.join('') :
+        chars.slice(0, kLongestTarget - 1).join('') + '\u2026';
+  }
+
   // Missed targets of the records of quizzes, most missed first, as lines.
   function missedLines(records, quizzes) {
     const tally = new Map();
@@ -84,7 +95,7 @@
     const names = [...tally.keys()].filter((n) => tally.get(n).missed > 0)
         .sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
     names.sort((a, b) => tally.get(b).missed - tally.get(a).missed);
-    return names.map((n) => `${n}: missed ${tally.get(n).missed} of ${tally.get(n).asked}`);
+    return names.map((n) => `${safeName(n)}: missed ${tally.get(n).missed} of ${tally.get(n).asked}`);
   }
 
   function dayText(seconds) {
@@ -117,14 +128,23 @@
         kQuizzes.map((q, i) => `${q} ${shareText(w.byQuiz[i])}`).join(', '));
   }
 
-  // A record of both texts: every record line of either, once, in the order
-  // of their times (the lines of one time in the order met), under the header.
+  // A record of both texts: every record of a, and each record of b that a
+  // does not hold (as many times as b holds it more often), in the order of
+  // their times (the lines of one time in the order met), under the header.
+  // So a record merged with itself, or imported twice, holds nothing twice,
+  // and two answers alike in one second (two tabs) are both kept.
   function merge(a, b) {
-    const seen = new Set();
+    const held = new Map();
     const records = [];
-    for (const r of [...parse(a).records, ...parse(b).records]) {
-      if (!seen.has(r.line)) {
-        seen.add(r.line);
+    for (const r of parse(a).records) {
+      held.set(r.line, (held.get(r.line) || 0) + 1);
+      records.push(r);
+    }
+    for (const r of parse(b).records) {
+      const n = held.get(r.line) || 0;
+      if (n > 0) {
+        held.set(r.line, n - 1);
+      } else {
         records.push(r);
       }
     }
@@ -211,8 +231,13 @@
     drawChart(document.getElementById('progress-chart'), weeks);
   }
 
+  // The tutor's own copy with what storage holds (other tabs' answers): an
+  // answer storage could not keep is still exported.
   function exportRecord() {
-    const text = storedText() || kHeader + '\n';
+    const stored = storedText();
+    const own = running && running['recordText'] ? running['recordText']() : '';
+    const text = own === '' ? stored || kHeader + '\n' : stored === '' || stored === own ?
+        own : merge(stored, own);
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([text], {type: 'text/tab-separated-values'}));
     link.download = 'progress.tsv';
@@ -225,13 +250,21 @@
     file.text().then((text) => {
       const {records, skipped} = parse(text);
       const merged = merge(storedText(), text);
+      let kept = true;
       if (module && module['replaceRecord']) {
-        module['replaceRecord'](merged);
+        kept = module['replaceRecord'](merged);
       } else {
-        localStorage.setItem(kKey, merged);
+        try {
+          localStorage.setItem(kKey, merged);
+        } catch (e) {
+          kept = false;
+        }
       }
-      note(`Imported ${records.length} records (${skipped} lines skipped); ` +
-           'practice counts them from the next visit.');
+      note(kept ? `Imported ${records.length} records (${skipped} lines skipped); ` +
+                      'practice counts them from the next visit.' :
+                  `The browser could not keep the ${records.length} imported records (its ` +
+                      'storage is full or off): they are in this visit\'s record only, which ' +
+                      'Export progress saves.');
       refresh();
     });
   }
@@ -257,8 +290,14 @@
     module['onRecordStored'] = refresh;
   }
 
-  // Wires the panel's controls, once.
+  // Wires the panel's controls, once. Another tab's answers and imports
+  // show here as they are stored.
   function start(note) {
+    window.addEventListener('storage', (e) => {
+      if (e.key === kKey || e.key === null) {
+        refresh();
+      }
+    });
     const button = document.getElementById('progress');
     const panel = document.getElementById('progress-panel');
     const practice = document.getElementById('practice');

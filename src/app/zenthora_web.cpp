@@ -25,7 +25,8 @@ constexpr long kConfigFileSize = static_cast<long>(config::kRecordSize) * config
 int main(int argc, char** argv) {
     machine::ResetMachine();
     machine::Install(hosts::WebBackend());
-    hosts::KeepFileInBrowser(config::kConfigFileName, kConfigFileSize);
+    hosts::KeepFileInBrowser(config::kConfigFileName, kConfigFileSize,
+                             static_cast<long>(config::kRecordSize));
     hosts::KeepRecordInBrowser(kRecordFile);
     quizzes::StartProgress(kRecordFile, hosts::PagePractice());
     hosts::OnPracticeSwitch(quizzes::SetPractice);

@@ -664,6 +664,98 @@ test('export, then import into a fresh profile, gives the same Progress panel', 
   });
 });
 
+// Two tabs of one browser share its storage: each answer is added to the
+// stored record, never replaced by one tab's copy, and an import in a third
+// tab merges in what the record does not hold yet.
+test('two tabs answering in turn and an import in a third keep every answer once', async () => {
+  const script = 'snap title\nkey Enter\nkey 1\ntype del\nkey Enter\nsnap right\n' +
+      'key Space\nkey Enter\nsnap wrong\nkey Esc\nsnap score\n';
+  const {snaps} = runNative('tabs', script, ['--seed', '7']);
+  const cut = script.indexOf('key Space');
+  const parts = [script.slice(0, cut), script.slice(cut)];
+  const context = await browser.createBrowserContext();
+  const errors = [];
+  try {
+    const tabs = [];
+    for (let i = 0; i < 3; ++i) {
+      const tab = await context.newPage();
+      tab.on('pageerror', (e) => errors.push(e.message));
+      tabs.push(tab);
+    }
+    const [a, b, c] = tabs;
+    await a.goto(site.url + '?seed=7');
+    await b.goto(site.url + '?seed=7');
+    for (const part of parts) {
+      for (const tab of [a, b]) {
+        await tab.bringToFront();
+        await replay(tab, part, snaps);
+      }
+    }
+    const answered = await storedRecord(a);
+    assert.deepEqual(untimed(answered), ['# zenthora progress 1', 'constellation\tDel\tright\tdel',
+                                         'constellation\tDel\tright\tdel',
+                                         'constellation\tCep\twrong\t',
+                                         'constellation\tCep\twrong\t']);
+    // The import holds one answer the record has and one it has not.
+    const file = join(options.out, 'tabs-import.tsv');
+    writeFileSync(file, '# zenthora progress 1\n' + answered.split('\n')[1] + '\n' +
+                  '2026-01-05T10:00:00Z\tmessier-type\tM42\tright\tdfn\n');
+    await c.bringToFront();
+    await c.goto(site.url);
+    await openProgressPanel(c);
+    await (await c.$('#progress-import')).uploadFile(file);
+    await waitForStatus(c, 'Imported 2 records (0 lines skipped)');
+    const stored = await storedRecord(c);
+    assert.deepEqual(untimed(stored).sort(), ['# zenthora progress 1',
+                                              'constellation\tCep\twrong\t',
+                                              'constellation\tCep\twrong\t',
+                                              'constellation\tDel\tright\tdel',
+                                              'constellation\tDel\tright\tdel',
+                                              'messier-type\tM42\tright\tdfn']);
+    // The first tab's panel shows the import made in the third.
+    await a.bringToFront();
+    await openProgressPanel(a);
+    await a.waitForFunction(() =>
+      document.getElementById('progress-counts').textContent.startsWith('5 records read'));
+    assert.deepEqual(errors, [], 'errors of the pages');
+  } finally {
+    await context.close();
+  }
+});
+
+// Storage that refuses the import (full, say): the page says so, and Export
+// still gives the tutor's own copy with the imported records.
+test('an import storage cannot keep is said so and stays exportable', async () => {
+  const file = join(options.out, 'full-import.tsv');
+  writeFileSync(file, '# zenthora progress 1\n2026-01-05T10:00:00Z\tstar\tVega\twrong\tDeneb\n');
+  await onPage('', async (page) => {
+    // The tutor runs: the title waits for a key.
+    await page.waitForFunction(() => !document.getElementById('hint').hidden,
+                               {timeout: kScreenTimeoutMs});
+    await page.evaluate(() => {
+      const set = Storage.prototype.setItem;
+      Storage.prototype.setItem = function(key, value) {
+        if (key === 'zenthora/progress.tsv') {
+          throw new DOMException('full', 'QuotaExceededError');
+        }
+        return set.call(this, key, value);
+      };
+    });
+    await openProgressPanel(page);
+    await (await page.$('#progress-import')).uploadFile(file);
+    await waitForStatus(page, 'could not keep the 1 imported records');
+    await page.click('#progress-export');
+    const exported = await page.evaluate(() => window.zenDownload.text());
+    assert.match(exported, /\tstar\tVega\twrong\tDeneb\n/);
+  }, () => {
+    const create = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      window.zenDownload = blob;
+      return create(blob);
+    };
+  });
+});
+
 test('?practice=1 draws as zenthora-script --practice from the same record', async () => {
   const missed = ['UMa', 'Cas', 'Cyg', 'Leo', 'Ori'];
   const abbrevs = readFileSync(join(options.data, 'CONSTLST.DAT'), 'latin1').split('\n')
@@ -780,6 +872,19 @@ for (const name of ['quiz_constellation', 'quiz_star', 'quiz_messier']) {
     });
   }
 }
+
+test('a 10 MB paste into the text input is cut as a paste on the canvas is', async () => {
+  await onPage('', async (page) => {
+    await page.waitForFunction(() => !document.getElementById('hint').hidden,
+                               {timeout: kScreenTimeoutMs});
+    const kept = await page.$eval('#typing', (input) => {
+      input.value = 'x'.repeat(10 << 20);
+      input.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste', bubbles: true}));
+      return input.value.length;
+    });
+    assert.equal(kept, 1024);
+  }, () => {}, kPhone);
+});
 
 test('an autocorrected word and a composed letter reach the answer as typed', async () => {
   const {snaps} = runNative('autocorrect', 'snap title\nkey Enter\nkey 2\ntype 2\nkey Enter\n' +
@@ -1034,6 +1139,55 @@ test('a new build replaces the old one on the next visit, never mixed with it', 
     await expectScreen(page, snaps, 'title');
     assert.equal(await page.$eval('meta[name="zenthora-build"]', (e) => e.content), newBuild);
     assert.equal(await page.$eval('#bar', (e) => getComputedStyle(e).color), 'rgb(1, 2, 3)');
+  } finally {
+    await context.close();
+    await copy.close();
+  }
+});
+
+// A new build whose files cannot all be fetched (one is missing on the
+// server) is not installed, and leaves no cache: the last complete build's
+// stays, and the page still runs offline from it.
+test('a build that fails to install leaves the last complete build in place', async () => {
+  const {snaps} = runNative('failed-build', 'snap title\n');
+  const copy = await siteCopy('failed-build-site');
+  const context = await browser.createBrowserContext();
+  const oldBuild = readFileSync(join(copy.root, 'build.txt'), 'utf8').trim();
+  const newBuild = 'e'.repeat(oldBuild.length);
+  try {
+    const page = await context.newPage();
+    await page.goto(copy.url);
+    await expectScreen(page, snaps, 'title');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null,
+                               {timeout: kScreenTimeoutMs});
+    // The new worker, and a file of its list that the server no longer has.
+    const worker = join(copy.root, 'sw.js');
+    writeFileSync(worker, readFileSync(worker, 'utf8').replaceAll(oldBuild, newBuild));
+    for (const suffix of ['.gz', '.br']) {
+      rmSync(worker + suffix, {force: true});
+    }
+    for (const suffix of ['', '.gz', '.br']) {
+      rmSync(join(copy.root, 'page.css' + suffix), {force: true});
+    }
+    const state = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update().catch(() => {});
+      const worker = registration.installing;
+      if (worker) {
+        await new Promise((done) => {
+          const look = () => {
+            if (worker.state !== 'installing') {
+              done();
+            }
+          };
+          worker.addEventListener('statechange', look);
+          look();
+        });
+      }
+      return {state: worker ? worker.state : 'none', caches: await caches.keys()};
+    });
+    assert.equal(state.state, 'redundant');
+    assert.deepEqual(state.caches, ['zenthora-' + oldBuild]);
   } finally {
     await context.close();
     await copy.close();
