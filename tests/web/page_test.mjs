@@ -416,6 +416,32 @@ test('a Configuration change survives a reload', async () => {
   });
 });
 
+// Two tabs change the options of two modes, one after the other: the
+// stored CONFIG.DAT keeps both, as one data folder changed twice does.
+test('a Configuration change in one tab never undoes another tab\'s', async () => {
+  const kEditOne = kEdit.replace('key 3', 'key 1');
+  const first = runNative('edit-tab-a', 'snap title\n' + kEdit);
+  const secondSnaps = join(first.dir, 'tab-b');
+  mkdirSync(secondSnaps);
+  writeFileSync(join(first.dir, 'tab-b.zs'), 'snap title\n' + kEditOne);
+  zenthoraScript(['--data', first.data, join(first.dir, 'tab-b.zs'), secondSnaps]);
+  const both = readFileSync(join(first.data, 'CONFIG.DAT')).toString('hex');
+  const context = await browser.createBrowserContext();
+  try {
+    const a = await context.newPage();
+    const b = await context.newPage();
+    await a.goto(site.url);
+    await b.goto(site.url);
+    await a.bringToFront();
+    await replay(a, 'snap title\n' + kEdit, first.snaps);
+    await b.bringToFront();
+    await replay(b, 'snap title\n' + kEditOne, secondSnaps);
+    assert.equal(await storedConfig(b), both);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a damaged stored CONFIG.DAT is ignored and the packed one used', async () => {
   const {snaps} = runNative('damaged', kShowForm);
   const packed = readFileSync(join(options.data, 'CONFIG.DAT')).toString('hex');
