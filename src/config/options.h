@@ -28,6 +28,8 @@ struct PlotOptions {
     int16_t southLimit;           // whole degrees of declination, -90-45
     uint8_t layers[kLayerCount];  // one letter a layer, by Layer
 
+    // A table, one layer a line.
+    // clang-format off
     uint8_t& coordinateGrid() { return layers[kCoordinateGrid]; }
     uint8_t coordinateGrid() const { return layers[kCoordinateGrid]; }
     uint8_t& constBounds() { return layers[kConstBounds]; }
@@ -42,6 +44,7 @@ struct PlotOptions {
     uint8_t messierObjects() const { return layers[kMessierObjects]; }
     uint8_t& messierLabels() { return layers[kMessierLabels]; }
     uint8_t messierLabels() const { return layers[kMessierLabels]; }
+    // clang-format on
 };
 #pragma pack(pop)
 static_assert(sizeof(PlotOptions) == 11, "CONFIG.DAT records are 11 bytes");
@@ -71,13 +74,14 @@ inline constexpr PlotOptions kDefaultRecords[4] = {
 
 // The letters each of the seven layer fields takes, in record order: the
 // form's key filter and zenthora-chart's --layers read the same table.
-inline constexpr const char* kLayerLetters[kLayerCount] = {"YN", "A1N", "A1N", "YN", "YN", "YN", "YN"};
+inline constexpr const char* kLayerLetters[kLayerCount] = {"YN", "A1N", "A1N", "YN",
+                                                           "YN", "YN",  "YN"};
 
 struct OptionsFormData {
     int16_t fieldOfView;
     int16_t southLimit;
     std::string letters[kLayerCount];  // each at most one character, by Layer
-    std::string title;       // at most 20 characters
+    std::string title;                 // at most 20 characters
 };
 
 PlotOptions& OptionsInForce();                // the one record in force

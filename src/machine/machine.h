@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "machine/fileplaces.h"
-
 #include "machine/input.h"  // the keyboard and the mouse belong to the machine
 
 namespace machine {
