@@ -3,13 +3,14 @@
 // same records and skipped lines either way: a line cut between two reads is
 // read as one), never keeps a line longer than it reads, and a record read
 // and written again reads the same, line for line (the write-back check).
+#include "quizzes/progress.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fuzz/harness.h"
-#include "quizzes/progress.h"
 
 namespace {
 

@@ -75,8 +75,9 @@
   // characters with "…".
   const kLongestTarget = 40;
   function safeName(name) {
-    const chars = [...name.replace(/[\u0000-\u001f\u007f-\u009f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/g,
-                                   '\ufffd')];
+    const unsafe = (c) => c < 0x20 || (c >= 0x7f && c <= 0x9f) || c === 0x061c || c === 0x200e ||
+        c === 0x200f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+    const chars = [...name].map((ch) => unsafe(ch.codePointAt(0)) ? '\ufffd' : ch);
     return chars.length <= kLongestTarget ? chars.join('') :
         chars.slice(0, kLongestTarget - 1).join('') + '\u2026';
   }

@@ -77,8 +77,8 @@ TEST(ProgressFormat, AnswersAreEscapedAndComeBackAsTyped) {
         {"a\tb", "a\\tb"},
         {"line\nend\r", "line\\nend\\r"},
         {"back\\slash", "back\\\\slash"},
-        {"\\t", "\\\\t"},      // a typed backslash and t stay two characters
-        {"\xC3\xA9", "\xC3\xA9"},  // UTF-8 as it is (RecordAnswer turns the typed code page 437 into it)
+        {"\\t", "\\\\t"},          // a typed backslash and t stay two characters
+        {"\xC3\xA9", "\xC3\xA9"},  // UTF-8 as it is (RecordAnswer makes the typed text UTF-8)
         {"", ""},
     };
     for (const auto& c : cases) {
