@@ -192,6 +192,23 @@ TEST_F(ProgressScript, ARecordOfAnySizeNeverStopsARun) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_GT(fs::file_size(big), before);
+
+    // The tutor reads the record before it opens its window: with no video
+    // driver it then ends as ever, with its graphics error, not on the record.
+    for (const char* tutor : {"zenthora", "zenthora87"}) {
+        const std::string program = std::string(ZEN_BINARY_DIR) + "/" + tutor;
+        if (!fs::exists(program)) {
+            continue;  // the sanitizer build has no zenthora87
+        }
+        for (const fs::path& record : {sparse, big}) {
+            const zentest::ProgramResult started =
+                zentest::RunProgram({"/bin/sh", "-c", line, program, "--data",
+                                     (root / "data").string(), "--progress", record.string()},
+                                    "", {"SDL_VIDEODRIVER=nonexistent"});
+            EXPECT_EQ(started.exitCode, 2) << tutor << " " << record << ": " << started.err;
+            EXPECT_EQ(started.out.rfind("Graphics error:", 0), 0u) << tutor << ": " << started.out;
+        }
+    }
     fs::remove(big);
     fs::remove(sparse);
 }
