@@ -157,6 +157,18 @@ TEST_F(ProgressScript, PracticeAsksTheMissedFarMoreOften) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // A record of any size never stops a run: a sparse file of 100 GB (read from
 // its last part), and a record of 1 GB under a memory limit of 1 GB. Each run
 // asks its questions and adds its answers at the end.
@@ -183,7 +195,10 @@ TEST_F(ProgressScript, ARecordOfAnySizeNeverStopsARun) {
         }
     }
     const uintmax_t before = fs::file_size(big);
-    const std::string line = std::string("ulimit -v 1048576 && exec \"$0\" \"$@\"");
+    // AddressSanitizer reserves terabytes of address space at start, which
+    // no memory limit holds: its build runs the 1 GB record without the limit.
+    const std::string line =
+        std::string(kSanitized ? "" : "ulimit -v 1048576 && ") + "exec \"$0\" \"$@\"";
     const zentest::ProgramResult run = zentest::RunProgram(
         {"/bin/sh", "-c", line, zentest::kScriptDriver, "--seed", "7", "--data",
          (root / "data").string(), "--progress", big.string(),
