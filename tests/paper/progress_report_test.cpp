@@ -302,4 +302,19 @@ TEST_F(ProgressReport, WithoutProcAPaperProgramInTheCurrentFolderIsNeverRun) {
     EXPECT_FALSE(fs::exists(Path("report.pdf")));
 }
 
+// Years of four digits before 1000 and up to 9999 are read as written, and
+// their weeks are named as the page names them.
+TEST(ProgressReportText, YearsOfFourDigitsAreReadAsWritten) {
+    const quizzes::ProgressLog log = quizzes::ReadProgressText(
+        "# zenthora progress 1\n"
+        "0050-02-28T12:00:00Z\tstar\tVega\twrong\tDeneb\n"
+        "9999-12-31T23:59:59Z\tstar\tVega\tright\tvega\n");
+    ASSERT_EQ(log.records.size(), 2u);
+    const std::string text = paper::ReportText(log);
+    for (const char* words : {"Week of 0050-02-28: constellation -, star 0% (0 of 1)",
+                              "Week of 9999-12-27: constellation -, star 100% (1 of 1)"}) {
+        EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+    }
+}
+
 }  // namespace

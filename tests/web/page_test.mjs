@@ -690,6 +690,23 @@ test('export, then import into a fresh profile, gives the same Progress panel', 
   });
 });
 
+// The years 0000-0999 are years of their own (not 1900-1999), as the
+// tutor's report reads them.
+test('the panel reads years of four digits as written', async () => {
+  const record = '# zenthora progress 1\n' +
+      '0050-02-28T12:00:00Z\tstar\tVega\twrong\tDeneb\n' +
+      '9999-12-31T23:59:59Z\tstar\tVega\tright\tvega\n';
+  await onPage('', async (page) => {
+    await page.evaluate((r) => localStorage.setItem('zenthora/progress.tsv', r), record);
+    await page.reload();
+    await openProgressPanel(page);
+    const text = await panelText(page);
+    assert.match(text, /2 records read, 0 lines skipped/);
+    assert.match(text, /Week of 0050-02-28: constellation -, star 0% \(0 of 1\)/);
+    assert.match(text, /Week of 9999-12-27: constellation -, star 100% \(1 of 1\)/);
+  });
+});
+
 // Two tabs of one browser share its storage: each answer is added to the
 // stored record, never replaced by one tab's copy, and an import in a third
 // tab merges in what the record does not hold yet.
