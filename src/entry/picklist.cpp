@@ -22,6 +22,7 @@
 #include "gfx/gfx.h"
 #include "machine/machine.h"
 #include "runtime/keys.h"
+#include "textkit/keys.h"
 
 namespace entry {
 
@@ -245,7 +246,7 @@ void ShowPagedList(const char* fileName, int right, bool newPageEachPass) {
                 row = 99;
             }
         }
-    } while (runtime::LastKey() != machine::kKeyEscape);
+    } while (runtime::LastKey() != tk::kKeyEscape);
     CloseWindow(&w);
 }
 

@@ -182,7 +182,10 @@ int AskQuestion(const QuestionLayout& layout, AnswerTest accept, std::string* an
     answer->clear();
     gfx::OutTextXY(kPromptX, kPromptY - offset, layout.prompt);
     for (;;) {
-        entry::EditLine(layout.fieldX, kFieldY, layout.maxLength, 1, true, s.answerStyle, answer);
+        // Escape in the field submits the text as Enter does.
+        *answer = entry::EditLine(layout.fieldX, kFieldY, layout.maxLength, 1, true, s.answerStyle,
+                                  *answer)
+                      .text;
         if (accept(answer)) {
             return offset;
         }
@@ -190,7 +193,7 @@ int AskQuestion(const QuestionLayout& layout, AnswerTest accept, std::string* an
     }
 }
 
-void JudgeAnswer(bool right, const std::string& wrongLine, const char* continuation, int offset) {
+bool JudgeAnswer(bool right, const std::string& wrongLine, const char* continuation, int offset) {
     Score& score = S().score;
     gfx::SetColor(kTextColour);
     if (right) {
@@ -202,7 +205,7 @@ void JudgeAnswer(bool right, const std::string& wrongLine, const char* continuat
         ++score.missed;
     }
     gfx::OutTextXY(kContinuationX, kContinuationY + offset, continuation);
-    runtime::WaitKey();
+    return runtime::IsEscape(runtime::WaitKey());
 }
 
 std::string ScoreLine(int correct, int missed) {
