@@ -145,6 +145,10 @@ bool QuizNamed(std::string_view name, ProgressQuiz* quiz) {
 }
 
 bool Unescape(std::string_view field, std::string* answer) {
+    if (field.find('\\') == std::string_view::npos) {
+        answer->assign(field);  // most answers: nothing escaped
+        return true;
+    }
     answer->clear();
     for (size_t i = 0; i < field.size(); ++i) {
         if (field[i] != '\\') {
