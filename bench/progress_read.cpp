@@ -1,5 +1,5 @@
 // The learner's record at 100 MB: the time a program takes to read it at
-// start (the file read and practice's boxes filled, as the tutor does before
+// start (the file read and practice's memories filled, as the tutor does before
 // its first question) and the memory that costs on top of what the program
 // held before, and the time to append one more record (what each judged
 // answer costs). Each read runs in a process of its own, so that its peak
@@ -15,6 +15,7 @@
 
 #include "machine/machine.h"
 #include "quizzes/progress.h"
+#include "quizzes/quizzes_state.h"
 #include "timing.h"
 
 namespace {
@@ -56,7 +57,7 @@ Reading ReadOnce(const std::string& file) {
         std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts from here
         const long before = StatusKb("VmRSS");
         machine::ResetMachine();
-        quizzes::ResetProgress();
+        quizzes::ResetProgramState();
         const double t0 = bench::Now();
         quizzes::StartProgress(file, true);
         const double t1 = bench::Now();

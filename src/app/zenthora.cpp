@@ -7,6 +7,7 @@
 #include "hosts/sdl/sdl_backend.h"
 #include "machine/machine.h"
 #include "quizzes/progress.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 
 namespace {
@@ -29,8 +30,8 @@ void PrintHelp() {
                  "               $XDG_DATA_HOME/zenthora/progress.tsv (~/.local/share/zenthora/)\n"
                  "  --no-progress\n"
                  "               record nothing\n"
-                 "  --practice   ask more often what the record says was missed or never\n"
-                 "               asked, and rarely what was answered right several times\n"
+                 "  --practice   ask what the record says is due: the lowest predicted\n"
+                 "               recall first, new targets at a steady pace\n"
                  "  -h, --help   show this help and exit\n"
                  "  --version    show the version and the licence and exit\n"
                  "\n"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     const uint32_t* icon = app::WindowIcon(&iconSize);
     hosts::SetWindowIcon(icon, iconSize);
     machine::Install(hosts::SdlBackend());
+    shell::ResetProgramState();
     quizzes::StartProgress(progress, line.practice);
     try {
         shell::RunTutor(line.parameter, nullptr);

@@ -18,6 +18,8 @@
 
 #include "chart/catalogue.h"
 #include "paper/vector_chart.h"
+#include "quizzes/memory.h"
+#include "quizzes/record_summary.h"
 #include "runtime/safetext.h"
 
 namespace paper {
@@ -40,155 +42,18 @@ constexpr double kChartRight = 760;
 constexpr double kChartTop = 590;
 constexpr double kChartBottom = 710;
 constexpr double kLineGap = 14;
-constexpr int64_t kSecondsPerDay = 86400;
-constexpr int kKnownBox = 4;
 constexpr double kPi = 3.14159265358979323846;
-// A target from the record is cut to this many characters (the tutor's
-// longest are a third of it), a file name to kLongestName.
-constexpr size_t kLongestTarget = 40;
+// A file name is cut to this many characters (a target from the record is
+// cut by the summary, record_summary.h).
 constexpr size_t kLongestName = 100;
 
 const Rgb kQuizColours[quizzes::kProgressQuizCount] = {
     {0.15, 0.35, 0.75}, {0.90, 0.50, 0.10}, {0.20, 0.60, 0.30}, {0.55, 0.25, 0.65}};
 
-struct Tally {
-    int asked = 0;
-    int missed = 0;
-};
-
-struct Week {
-    int64_t firstDay;  // days since 1970-01-01 of its Monday
-    Tally byQuiz[quizzes::kProgressQuizCount];
-};
-
-// What the page shows in words, worked out once.
-struct Figures {
-    std::vector<std::string> constellations, stars, messier;
-    std::vector<Week> weeks;
-    std::vector<std::string> weekLines;
-};
-
-int64_t MondayOf(int64_t seconds) {
-    int64_t day = seconds / kSecondsPerDay - (seconds % kSecondsPerDay < 0 ? 1 : 0);
-    // 1970-01-01 was a Thursday: three days after a Monday.
-    int64_t sinceMonday = (day + 3) % 7;
-    if (sinceMonday < 0) {
-        sinceMonday += 7;
-    }
-    return day - sinceMonday;
-}
-
-std::string DayText(int64_t day) {
-    return quizzes::UtcTimeText(day * kSecondsPerDay).substr(0, 10);
-}
-
-// The missed targets of tallies, most missed first (then by name), as lines.
-std::vector<std::string> MissedLines(const std::map<std::string, Tally, std::less<>>& tallies) {
-    std::vector<std::pair<std::string, Tally>> missed;
-    for (const auto& [target, tally] : tallies) {
-        if (tally.missed > 0) {
-            missed.emplace_back(target, tally);
-        }
-    }
-    std::stable_sort(missed.begin(), missed.end(), [](const auto& a, const auto& b) {
-        return a.second.missed > b.second.missed;
-    });
-    std::vector<std::string> lines;
-    for (const auto& [target, tally] : missed) {
-        lines.push_back(runtime::SafeText(target, kLongestTarget) + ": missed " +
-                        std::to_string(tally.missed) + " of " + std::to_string(tally.asked));
-    }
-    return lines;
-}
-
-std::string ShareText(const Tally& t) {
-    if (t.asked == 0) {
-        return "-";
-    }
-    const int right = t.asked - t.missed;
-    return std::to_string((200 * right + t.asked) / (2 * t.asked)) + "% (" + std::to_string(right) +
-           " of " + std::to_string(t.asked) + ")";
-}
-
-// A constellation's answers in its quiz, as they decide its class.
-struct KnowledgeTally {
-    int asked = 0;
-    int right = 0;
-    int box = quizzes::kNeverAskedBox;
-};
-
-// What the page shows, counted record by record as the record is read, so
-// that its memory follows the targets and weeks, not the number of records.
-struct ReportCount {
-    std::map<std::string, Tally, std::less<>> constellations, stars, messier;
-    std::map<std::string, KnowledgeTally, std::less<>> known;  // constellation quiz only
-    std::map<int64_t, Week> weeks;
-
-    void Add(const ProgressRecord& r) {
-        std::map<std::string, Tally, std::less<>>& list = r.quiz == ProgressQuiz::Constellation
-                                                              ? constellations
-                                                          : r.quiz == ProgressQuiz::Star ? stars
-                                                                                         : messier;
-        Tally& t = Find(&list, r.target);
-        ++t.asked;
-        t.missed += r.right ? 0 : 1;
-        if (r.quiz == ProgressQuiz::Constellation) {
-            KnowledgeTally& k = Find(&known, r.target);
-            ++k.asked;
-            k.right += r.right ? 1 : 0;
-            k.box = quizzes::BoxAfter(k.box, r.right);
-        }
-        const int64_t monday = MondayOf(r.time);
-        Week& w = weeks.try_emplace(monday, Week{monday, {}}).first->second;
-        Tally& q = w.byQuiz[static_cast<int>(r.quiz)];
-        ++q.asked;
-        q.missed += r.right ? 0 : 1;
-    }
-
-    template <typename T>
-    static T& Find(std::map<std::string, T, std::less<>>* map, const std::string& key) {
-        auto found = map->find(key);
-        return found != map->end() ? found->second : map->emplace(key, T{}).first->second;
-    }
-
-    Knowledge KnowledgeOf(int index) const {
-        const auto found = known.find(chart::AbbrevFor(index));
-        if (found == known.end() || found->second.asked == 0) {
-            return Knowledge::NeverAsked;
-        }
-        const KnowledgeTally& k = found->second;
-        if (k.box >= kKnownBox) {
-            return Knowledge::Known;
-        }
-        return 2 * k.right < k.asked ? Knowledge::MostlyMissed : Knowledge::Learning;
-    }
-};
-
-ReportCount CountOf(const ProgressLog& log) {
-    ReportCount count;
-    for (const ProgressRecord& r : log.records) {
-        count.Add(r);
-    }
-    return count;
-}
-
-Figures FiguresOf(const ReportCount& count) {
-    Figures f;
-    f.constellations = MissedLines(count.constellations);
-    f.stars = MissedLines(count.stars);
-    f.messier = MissedLines(count.messier);
-    for (const auto& [monday, week] : count.weeks) {
-        f.weeks.push_back(week);
-        std::string line = "Week of " + DayText(monday) + ":";
-        for (int q = 0; q < quizzes::kProgressQuizCount; ++q) {
-            line += std::string(q == 0 ? " " : ", ") +
-                    quizzes::ProgressQuizName(static_cast<ProgressQuiz>(q)) + " " +
-                    ShareText(week.byQuiz[q]);
-        }
-        f.weekLines.push_back(line);
-    }
-    return f;
-}
+using quizzes::DayText;
+using quizzes::Tally;
+using Week = quizzes::WeekTally;
+using Figures = quizzes::RecordSummary;
 
 void SetColour(cairo_t* cr, const Rgb& c) {
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
@@ -425,6 +290,51 @@ double WriteColumn(Document* d, double x, double y, const std::string& heading,
     return y;
 }
 
+// What is due, quiz by quiz: the counts and the targets most likely
+// forgotten by next week, each quiz in a column of its own.
+constexpr double kMemoryColumn = 195;
+constexpr double kMemoryLeft = 40;
+constexpr const char* kMemoryHeadings[quizzes::kProgressQuizCount] = {
+    "Constellations", "Stars", "Messier numbers", "Messier types"};
+constexpr size_t kForgottenHeadingLine = 5;
+
+double MemorySectionHeight() {
+    return kLineGap * (3 + kForgottenHeadingLine + quizzes::kForgottenListed);
+}
+
+std::vector<std::string> MemoryColumnLines(int quiz, const quizzes::QuizMemorySummary& m) {
+    std::vector<std::string> lines = {
+        kMemoryHeadings[quiz],
+        "Due now: " + std::to_string(m.dueNow),
+        "Due this week: " + std::to_string(m.dueThisWeek),
+        "New: " + std::to_string(m.fresh) + " of " + std::to_string(m.targets),
+        "Known: " + std::to_string(m.known),
+        "Likely forgotten by next week:"};
+    for (const quizzes::TargetRecall& t : m.forgottenByNextWeek) {
+        lines.push_back(quizzes::RecallLine(t));
+    }
+    if (m.forgottenByNextWeek.empty()) {
+        lines.push_back("none");
+    }
+    return lines;
+}
+
+void DrawMemorySection(Document* d, double y, const std::vector<quizzes::QuizMemorySummary>& m) {
+    SetTextFont(d->cr, 12, true);
+    cairo_set_source_rgb(d->cr, 0, 0, 0);
+    WriteText(d, kMemoryLeft, y, "What is due: recall now and in a week");
+    for (size_t q = 0; q < m.size(); ++q) {
+        const double x = kMemoryLeft + static_cast<double>(q) * kMemoryColumn;
+        const std::vector<std::string> lines = MemoryColumnLines(static_cast<int>(q), m[q]);
+        double ly = y + kLineGap + 6;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            SetTextFont(d->cr, i == 0 ? 11 : 9, i == 0 || i == kForgottenHeadingLine);
+            WriteText(d, x, ly, lines[i]);
+            ly += i == 0 ? kLineGap + 2 : kLineGap - 2;
+        }
+    }
+}
+
 }  // namespace
 
 Rgb KnowledgeColour(Knowledge k) {
@@ -455,8 +365,16 @@ const char* KnowledgeName(Knowledge k) {
     return "";
 }
 
-Knowledge ConstellationKnowledge(const ProgressLog& log, int index) {
-    return CountOf(log).KnowledgeOf(index);
+Knowledge ConstellationKnowledge(const quizzes::MemoryBook& memories, int index, int64_t now) {
+    const quizzes::Memory m =
+        quizzes::MemoryOf(memories, ProgressQuiz::Constellation, chart::AbbrevFor(index));
+    if (m.answers == 0) {
+        return Knowledge::NeverAsked;
+    }
+    if (quizzes::RecallAt(m, now) >= quizzes::kAimedRecall) {
+        return Knowledge::Known;
+    }
+    return 2 * m.right < m.answers ? Knowledge::MostlyMissed : Knowledge::Learning;
 }
 
 PagePoint MapPointOf(double raHours, double decDegrees) {
@@ -464,7 +382,7 @@ PagePoint MapPointOf(double raHours, double decDegrees) {
 }
 
 std::string ReportText(const ProgressLog& log) {
-    const Figures f = FiguresOf(CountOf(log));
+    const Figures f = quizzes::SummariseTally(quizzes::TallyLog(log));
     std::string text;
     auto add = [&](const std::string& heading, const std::vector<std::string>& lines) {
         text += heading + "\n";
@@ -486,23 +404,29 @@ bool MakeProgressReport(const std::string& path, const std::string& name, const 
         *error = "cannot read the progress record " + name;
         return false;
     }
-    ReportCount count;
+    // Counted record by record as the record is read, so that the report's
+    // memory follows the targets and weeks, not the number of records.
+    quizzes::RecordTally tally;
     quizzes::ProgressSummary summary;
     if (!quizzes::ReadProgressStream(
-            path, [&count](const ProgressRecord& r) { count.Add(r); }, &summary, error)) {
+            path, [&tally](const ProgressRecord& r) { quizzes::TallyRecord(&tally, r); }, &summary,
+            error)) {
         *error = "cannot read the progress record " + name + ": " + *error;
         return false;
     }
-    const Figures f = FiguresOf(count);
+    tally.skipped = summary.skipped;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    const Figures f = quizzes::SummariseWithMemory(tally, now);
     Knowledge known[chart::kConstellationCount];
     for (int k = 0; k < chart::kConstellationCount; ++k) {
-        known[k] = count.KnowledgeOf(k);
+        known[k] = ConstellationKnowledge(tally.memories, k, now);
     }
     const double weekTop = kChartBottom + 50;
     const double listTop = weekTop + kLineGap * static_cast<double>(f.weekLines.size()) + 30;
     const size_t longest = std::max(
         {f.constellations.size(), f.stars.size(), f.messier.size(), static_cast<size_t>(1)});
-    const double height = listTop + (kLineGap - 2) * static_cast<double>(longest) + 60;
+    const double memoryTop = listTop + (kLineGap - 2) * static_cast<double>(longest) + 50;
+    const double height = memoryTop + MemorySectionHeight() + 30;
 
     Document d;
     if (!OpenDocument(FormatOf(out), kPageWidth, height, &d)) {
@@ -515,7 +439,7 @@ bool MakeProgressReport(const std::string& path, const std::string& name, const 
     SetTextFont(d.cr, 20, true);
     WriteText(&d, 40, 40, "Progress report");
     SetTextFont(d.cr, 10);
-    const std::string made = quizzes::UtcTimeText(static_cast<int64_t>(std::time(nullptr)));
+    const std::string made = quizzes::UtcTimeText(now);
     WriteText(&d, 40, 60, "Record: " + runtime::SafeText(name, kLongestName));
     std::string counts = "Made on " + made.substr(0, 10) + " at " + made.substr(11, 5) + " UTC; " +
                          std::to_string(summary.records) + " records read, " +
@@ -540,6 +464,7 @@ bool MakeProgressReport(const std::string& path, const std::string& name, const 
     WriteColumn(&d, 40, listTop, "Constellations missed most", f.constellations);
     WriteColumn(&d, 300, listTop, "Stars missed most", f.stars);
     WriteColumn(&d, 560, listTop, "Messier objects missed most", f.messier);
+    DrawMemorySection(&d, memoryTop, f.memory);
     if (!CloseDocument(&d, bytes)) {
         *error = "cairo could not finish the drawing";
         return false;

@@ -1,5 +1,7 @@
 #include "quizzes/messierquiz.h"
 
+#include <algorithm>
+
 #include "chart/catalogue.h"
 #include "chart/frame.h"
 #include "chart/layers.h"
@@ -7,6 +9,7 @@
 #include "gfx/gfx.h"
 #include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/quizzes_state.h"
 #include "runtime/keys.h"
 #include "textkit/prompt.h"
 #include "textkit/screen.h"
@@ -25,15 +28,8 @@ constexpr int kLabelGap = 7;
 constexpr const char* kTypeCodes[] = {"PLN", "DFN", "GAL", "OCL", "GCL", "DBL"};
 constexpr size_t kAnswerLength = 3;
 
-struct State {
-    chart::CatalogueBlock objects;  // MESSIER.DAT, held for the run
-    uint8_t quizKind = kBoth;
-    std::string typed;  // the last answer as typed, before its test shortened it
-};
-
-State& S() {
-    static State state;
-    return state;
+MessierQuizState& S() {
+    return FloorState().messierQuiz;
 }
 
 bool NotM102(int n) {
@@ -44,17 +40,18 @@ std::string TargetName(int n) {
     return "M" + std::to_string(n);
 }
 
-// The weaker of the two questions decides in Both.
-int PracticeWeight(int n) {
-    const int number = TargetWeight(ProgressQuiz::MessierNumber, TargetName(n));
-    const int type = TargetWeight(ProgressQuiz::MessierType, TargetName(n));
+// In Both the weaker of the two questions decides: an object is new when
+// neither was asked, and a question never asked counts as recalled not at all.
+TargetNeed PracticeNeed(int n) {
+    const TargetNeed number = NeedOf(ProgressQuiz::MessierNumber, TargetName(n));
+    const TargetNeed type = NeedOf(ProgressQuiz::MessierType, TargetName(n));
     switch (S().quizKind) {
         case kNumbers:
             return number;
         case kTypes:
             return type;
         default:
-            return number > type ? number : type;
+            return TargetNeed{number.asked || type.asked, std::min(number.recall, type.recall)};
     }
 }
 
@@ -133,7 +130,7 @@ bool AskObjectType(int n) {
 }
 
 void MessierQuiz() {
-    State& s = S();
+    MessierQuizState& s = S();
     BeginRun(config::kMessierQuizMode, 'M');
     ChooseQuizKind();
     EnterGraphics();
@@ -162,7 +159,7 @@ void HoldMessierTargets() {
 }
 
 DrawRule MessierTargets() {
-    return DrawRule{chart::kMessierCount, 1, NotM102, &RecentPicks().recentMessier, PracticeWeight};
+    return DrawRule{chart::kMessierCount, 1, NotM102, &RecentPicks().recentMessier, PracticeNeed};
 }
 
 chart::MessierRecord HeldObject(int n) {
@@ -188,10 +185,6 @@ void ReleaseMessierTargets() {
 
 uint8_t QuizKind() {
     return S().quizKind;
-}
-
-void ResetMessierQuiz() {
-    S() = State{};
 }
 
 }  // namespace quizzes

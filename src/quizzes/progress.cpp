@@ -15,7 +15,8 @@
 #include "machine/codepage.h"
 #include "machine/fileplaces.h"
 #include "machine/machine.h"
-#include "runtime/random.h"
+#include "quizzes/memory.h"
+#include "quizzes/quizzes_state.h"
 
 namespace quizzes {
 
@@ -28,25 +29,11 @@ constexpr int kFailureColour = 12;
 constexpr int kFailureX = 5;
 constexpr int kFailureY = 4;
 constexpr int kFailureBarBottom = 12;
-constexpr int kFontWidth = 8;  // the default 8 x 8 font
-constexpr int64_t kSecondsPerDay = 86400;
+constexpr int kFontWidth = 8;       // the default 8 x 8 font
 constexpr size_t kTimeLength = 20;  // 2026-01-05T12:00:00Z
 
-struct State {
-    std::string path;
-    bool practice = false;
-    std::map<std::string, int, std::less<>> boxes;  // quiz name, tab, target -> box
-    std::string failure;
-    bool failureShown = false;
-};
-
-State& S() {
-    static State state;
-    return state;
-}
-
-std::string BoxKey(ProgressQuiz quiz, const std::string& target) {
-    return std::string(ProgressQuizName(quiz)) + '\t' + target;
+ProgressState& S() {
+    return FloorState().progress;
 }
 
 // Days since 1970-01-01 of a day of the proleptic Gregorian calendar, and
@@ -342,7 +329,7 @@ void ProgressReader::Feed(const char* bytes, size_t count) {
             // The tail of a line cut at the start of a summarised read.
         } else if (overlong_) {
             // Still inside a line too long to keep: skipped whole at its end.
-        } else if (carry_.empty() && nl) {
+        } else if (carry_.empty() && nl && stop - bytes <= kLongestLine) {
             Line(bytes, stop - bytes);
         } else if (carry_.size() + (stop - bytes) > static_cast<size_t>(kLongestLine)) {
             carry_.clear();
@@ -444,46 +431,16 @@ bool ReadProgressFile(const std::string& path, ProgressLog* log, std::string* er
     return true;
 }
 
-int BoxAfter(int box, bool right) {
-    if (!right) {
-        return 1;
-    }
-    const int from = box < 1 ? 1 : box;
-    return from < kTopBox ? from + 1 : kTopBox;
-}
-
-int WeightOfBox(int box) {
-    return box <= 1 ? kMostWeight : kMostWeight >> (box - 1);
-}
-
 void LearnFrom(const ProgressLog& log) {
-    for (const ProgressRecord& r : log.records) {
-        LearnRecord(r);
-    }
+    LearnAll(&S().memories, log);
 }
 
 void LearnRecord(const ProgressRecord& record) {
-    // One key buffer for every record: a record read costs no allocation
-    // unless its target is new.
-    static thread_local std::string key;
-    key.assign(ProgressQuizName(record.quiz));
-    key += '\t';
-    key += record.target;
-    std::map<std::string, int, std::less<>>& boxes = S().boxes;
-    auto found = boxes.find(key);
-    if (found == boxes.end()) {
-        found = boxes.emplace(key, kNeverAskedBox).first;
-    }
-    found->second = BoxAfter(found->second, record.right);
+    Learn(&S().memories, record.quiz, record.target, record.right, record.time);
 }
 
-int TargetBox(ProgressQuiz quiz, const std::string& target) {
-    const auto found = S().boxes.find(BoxKey(quiz, target));
-    return found == S().boxes.end() ? kNeverAskedBox : found->second;
-}
-
-int TargetWeight(ProgressQuiz quiz, const std::string& target) {
-    return WeightOfBox(TargetBox(quiz, target));
+const MemoryBook& Memories() {
+    return S().memories;
 }
 
 void SetPractice(bool on) {
@@ -494,20 +451,13 @@ bool PracticeOn() {
     return S().practice;
 }
 
-bool KeepWeightedPick(int weight) {
-    if (weight >= kMostWeight) {
-        return true;
-    }
-    return runtime::Random(kMostWeight) < weight;
-}
-
 void StartProgress(const std::string& path, bool practice) {
-    State& s = S();
+    ProgressState& s = S();
     s.path = path;
     s.practice = practice;
-    // The boxes are filled whether practice is on or not, so that a switch
-    // turned during the run (the page's) finds them; without practice they
-    // are never asked.
+    // The memories are filled whether practice is on or not, so that a
+    // switch turned during the run (the page's) finds them; without practice
+    // they are never asked.
     if (!path.empty()) {
         ProgressSummary summary;
         std::string error;
@@ -549,9 +499,9 @@ bool AppendRecord(const std::string& path, const ProgressRecord& record, std::st
 
 void RecordAnswer(ProgressQuiz quiz, const std::string& target, bool right,
                   const std::string& answer) {
-    State& s = S();
-    int& box = s.boxes[BoxKey(quiz, target)];
-    box = BoxAfter(box, right);
+    ProgressState& s = S();
+    const int64_t now = machine::UtcNow();
+    Learn(&s.memories, quiz, target, right, now);
     if (s.path.empty()) {
         return;
     }
@@ -565,7 +515,7 @@ void RecordAnswer(ProgressQuiz quiz, const std::string& target, bool right,
             typed += c;
         }
     }
-    const ProgressRecord record{machine::UtcNow(), quiz, target, right, typed};
+    const ProgressRecord record{now, quiz, target, right, typed};
     std::string error;
     if (AppendRecord(s.path, record, &error)) {
         return;
@@ -579,10 +529,6 @@ void RecordAnswer(ProgressQuiz quiz, const std::string& target, bool right,
 
 const std::string& ProgressFailure() {
     return S().failure;
-}
-
-void ResetProgress() {
-    S() = State{};
 }
 
 }  // namespace quizzes

@@ -8,6 +8,7 @@
 #include "config/options.h"
 #include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/quizzes_state.h"
 #include "runtime/keys.h"
 #include "textkit/prompt.h"
 
@@ -17,17 +18,10 @@ namespace {
 
 constexpr QuestionLayout kQuestion{420, "Enter star name (F1=list): ", 220, 15};
 constexpr const char* kContinuation = "Press any key for another star or escape to quit.";
-constexpr double kFaintestLimit = 5.0;
 constexpr double kBrightestLimit = 1.0;
 
-struct State {
-    chart::CatalogueBlock stars;  // STARNAME.DAT, held for the run
-    double magnitudeLimit = kFaintestLimit;
-};
-
-State& S() {
-    static State state;
-    return state;
+StarQuizState& S() {
+    return FloorState().starQuiz;
 }
 
 // North of the south limit and no fainter than the magnitude limit.
@@ -39,8 +33,8 @@ bool MayBeAsked(int i) {
     return !(star.magnitude > S().magnitudeLimit);
 }
 
-int PracticeWeight(int i) {
-    return TargetWeight(ProgressQuiz::Star, chart::NamedStarRecordAt(S().stars, i).name);
+TargetNeed PracticeNeed(int i) {
+    return NeedOf(ProgressQuiz::Star, chart::NamedStarRecordAt(S().stars, i).name);
 }
 
 // Empty, or the name of one of the stars, letter for letter in any case.
@@ -60,7 +54,7 @@ bool IsStarName(std::string* answer) {
 }  // namespace
 
 void StarQuiz() {
-    State& s = S();
+    StarQuizState& s = S();
     s.magnitudeLimit = kFaintestLimit;
     tk::NumberPrompt(30, 10, 3, 2, "Magnitude limit: ", kBrightestLimit, kFaintestLimit,
                      s.magnitudeLimit);
@@ -100,7 +94,7 @@ void HoldStarTargets(double magnitudeLimit) {
 
 DrawRule StarTargets() {
     return DrawRule{chart::kNamedStarCount, 1, MayBeAsked, &RecentPicks().recentStars,
-                    PracticeWeight};
+                    PracticeNeed};
 }
 
 chart::NamedStarRecord HeldStar(int i) {
@@ -117,10 +111,6 @@ void ChartStar(int i) {
 
 void ReleaseStarTargets() {
     chart::ReleaseCatalogue(&S().stars);
-}
-
-void ResetStarQuiz() {
-    S() = State{};
 }
 
 }  // namespace quizzes

@@ -117,7 +117,4 @@ bool PointerCell(int* col, int* row);
 void SetBreakCheck(bool on);
 bool BreakCheck();
 
-// Tests: no windows, no slots, break checking on, 25 rows.
-void ResetScreen();
-
 }  // namespace tk

@@ -36,12 +36,7 @@ class ProgressWritersTest : public quiztest::QuizTest {
    protected:
     void SetUp() override {
         QuizTest::SetUp();
-        quizzes::ResetProgress();
         folder = fs::current_path();
-    }
-    void TearDown() override {
-        quizzes::ResetProgress();
-        QuizTest::TearDown();
     }
     fs::path folder;
 };
