@@ -259,8 +259,16 @@ async function pagePoint(page, x, y) {
 // The pointer lines of zenthora-script as the browser's mouse and touch
 // screen make them: point moves the mouse there, click and rclick press and
 // release a button there, tap touches there (on a page with touch).
+// A press comes as a person's does, a moment after the screen it is aimed at
+// appeared: the tutor takes no press made within the double-click time
+// (500 ms) of a new screen.
+const kAfterNewScreenMs = 600;
+
 async function pointer(page, command, x, y) {
   const [px, py] = await pagePoint(page, x, y);
+  if (command !== 'point') {
+    await new Promise((resolve) => setTimeout(resolve, kAfterNewScreenMs));
+  }
   if (command === 'point') {
     await page.mouse.move(px, py);
   } else if (command === 'tap') {
@@ -1215,13 +1223,23 @@ test('a new build replaces the old one on the next visit, never mixed with it', 
     assert.equal(seen.colour, 'rgb(1, 2, 3)');
     assert.ok(seen.asked.length >= 3 && seen.asked.every((n) => n.endsWith('?v=' + newBuild)),
               seen.asked.join(' '));
-    // Once the new worker has taken over, offline is the new build too.
-    await page.waitForFunction((b) => caches.has('zenthora-' + b), {timeout: kScreenTimeoutMs},
-                               newBuild);
+    // Once the new worker has taken over, offline is the new build too. Its
+    // cache holds the program only once its install has kept every file (the
+    // cache's addAll keeps all or none), and it controls the page only once
+    // it is the active worker with none installing or waiting behind it.
+    await page.waitForFunction(async (b) => {
+      const name = 'zenthora-' + b;
+      if (!(await caches.has(name))) {
+        return false;
+      }
+      const kept = await (await caches.open(name)).keys();
+      return kept.some((r) => r.url.includes('zenthora.wasm'));
+    }, {timeout: kScreenTimeoutMs}, newBuild);
     await page.waitForFunction(async () => {
-      const r = await navigator.serviceWorker.ready;
-      return r.active && r.active.scriptURL.endsWith('sw.js') &&
-          navigator.serviceWorker.controller !== null;
+      const r = await navigator.serviceWorker.getRegistration();
+      const controller = navigator.serviceWorker.controller;
+      return r && r.active && r.active.state === 'activated' && !r.installing && !r.waiting &&
+          controller !== null && controller === r.active;
     }, {timeout: kScreenTimeoutMs});
     await page.setOfflineMode(true);
     await page.reload();

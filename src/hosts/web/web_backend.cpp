@@ -60,6 +60,10 @@ class Web : public Backend {
     void RecordEvent(const std::string&) override {}
     void FileWritten(const std::string& name) override;
     void Shutdown() override;
+    int64_t InputClockMs() override {
+        // The clock of the DOM events' timeStamp (the page's time origin).
+        return static_cast<int64_t>(emscripten_get_now());
+    }
 
     void Keep(const char* name) {
         keptFile_ = name;
@@ -73,7 +77,7 @@ class Web : public Backend {
     std::string answer;  // the text last handed to the page, kept until the next
     void Key(const BrowserKeyPress& press, BrowserKeyUse* use);
     void Paste(const std::string& text);
-    bool Pointer(int kind, int x, int y, int width, int height);
+    bool Pointer(int kind, int x, int y, int width, int height, int clicks, double ms);
     void Typed(const std::string& before, const std::string& after);
     bool InputAction(const std::string& inputType);
 
@@ -210,13 +214,16 @@ void Web::Paste(const std::string& text) {
     }
 }
 
-bool Web::Pointer(int kind, int x, int y, int width, int height) {
+bool Web::Pointer(int kind, int x, int y, int width, int height, int clicks, double ms) {
     static constexpr MouseEvent kKinds[] = {MouseEvent::PointerMoved, MouseEvent::LeftPress,
-                                            MouseEvent::RightPress};
-    if (kind < 0 || kind > 2) {
+                                            MouseEvent::RightPress, MouseEvent::LeftRelease};
+    if (kind < 0 || kind > 3) {
         return false;
     }
-    PushPointer(kKinds[kind], x, y, width, height);
+    // A press comes with the browser's count (a mouse's detail; 0 for a tap,
+    // which the machine counts itself) and the time it was made.
+    PushPointer(kKinds[kind], x, y, width, height,
+                PressFacts{clicks, ms >= 0 ? static_cast<int64_t>(ms) : -1});
     Queued();
     return kind == 1 && machine::InTypingArea(x, y, width, height);
 }
@@ -308,8 +315,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_paste(const char* text) {
 // the canvas shows (-1, -1 outside it): kind 0 moved, 1 left press or tap, 2
 // right press. 1 when it is a left press where the program reads typed text
 // (the page then brings up the device's keyboard).
-extern "C" EMSCRIPTEN_KEEPALIVE int zen_web_pointer(int kind, int x, int y, int width, int height) {
-    return hosts::TheBackend().Pointer(kind, x, y, width, height) ? 1 : 0;
+extern "C" EMSCRIPTEN_KEEPALIVE int zen_web_pointer(int kind, int x, int y, int width, int height,
+                                                    int clicks, double ms) {
+    return hosts::TheBackend().Pointer(kind, x, y, width, height, clicks, ms) ? 1 : 0;
 }
 
 // An edit of the page's text input: the text it held before and holds now.

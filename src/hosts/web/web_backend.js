@@ -179,7 +179,10 @@ mergeInto(LibraryManager.library, {
 
     // The pixel of the picture under a point of the page: the canvas's
     // backing store is the picture, stretched over its box on the page.
-    pointer: function(kind, clientX, clientY) {
+    // kind: 0 moved, 1 left press, 2 right press, 3 left release; a press
+    // comes with the browser's count of clicks (0: the program counts) and
+    // the event's time.
+    pointer: function(kind, clientX, clientY, clicks, timeStamp) {
       var canvas = ZenWeb.canvas;
       var box = canvas.getBoundingClientRect();
       var x = -1, y = -1;
@@ -191,7 +194,9 @@ mergeInto(LibraryManager.library, {
           y = Math.floor(fy * canvas.height);
         }
       }
-      var typed = _zen_web_pointer(kind, x, y, canvas.width, canvas.height);
+      var typed = _zen_web_pointer(kind, x, y, canvas.width, canvas.height,
+                                   clicks === undefined ? 1 : clicks,
+                                   timeStamp === undefined ? -1 : timeStamp);
       ZenWeb.wakeProgram();
       return typed;
     },
@@ -213,10 +218,16 @@ mergeInto(LibraryManager.library, {
       // The DOM's buttons: 0 the main (left) one, 2 the secondary (right) one.
       if (e.button === 0 || e.button === 2) {
         ZenWeb.pointer(0, e.clientX, e.clientY);
-        var typed = ZenWeb.pointer(e.button === 0 ? 1 : 2, e.clientX, e.clientY);
+        var typed = ZenWeb.pointer(e.button === 0 ? 1 : 2, e.clientX, e.clientY,
+                                   Math.max(1, e.detail || 0), e.timeStamp);
         // A pen has no keyboard of its own; a mouse comes with one.
         if (ZenWeb.pointerType === 'pen') ZenWeb.typeAfter(typed);
       }
+    },
+
+    // A menu item is chosen where the left button comes up on it.
+    onMouseUp: function(e) {
+      if (e.button === 0) ZenWeb.pointer(3, e.clientX, e.clientY);
     },
 
     pointerType: '',
@@ -232,7 +243,8 @@ mergeInto(LibraryManager.library, {
       e.preventDefault();
       ZenWeb.startAudio();
       ZenWeb.pointer(0, touch.clientX, touch.clientY);
-      ZenWeb.typeAfter(ZenWeb.pointer(1, touch.clientX, touch.clientY));
+      ZenWeb.typeAfter(ZenWeb.pointer(1, touch.clientX, touch.clientY, 0, e.timeStamp));
+      ZenWeb.pointer(3, touch.clientX, touch.clientY);
     },
   },
 
@@ -259,6 +271,7 @@ mergeInto(LibraryManager.library, {
     });
     ZenWeb.listen(canvas, 'mousemove', ZenWeb.onMouseMove, false);
     ZenWeb.listen(canvas, 'mousedown', ZenWeb.onMouseDown, false);
+    ZenWeb.listen(window, 'mouseup', ZenWeb.onMouseUp, false);
     ZenWeb.listen(canvas, 'touchend', ZenWeb.onTouchEnd, false);
     ZenWeb.listen(canvas, 'pointerdown', ZenWeb.onPointerDown, false);
     ZenWeb.listen(canvas, 'contextmenu', function(e) {
