@@ -154,6 +154,53 @@ bool WriteScreenChart(const ChartRequest& r, bool marked, double ra, double dec,
     return true;
 }
 
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal() ||
+           fs::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+bool CheckOutputsApart(const ChartRequest& r, std::string* error) {
+    struct Output {
+        const char* option;
+        const std::string& name;
+        const std::string& path;
+    };
+    std::vector<Output> outputs = {{"--out", r.out, r.outPath}};
+    if (r.worksheet && !r.sheet.keyInside) {
+        outputs.push_back({"--key", r.sheet.keyFile, r.keyPath});
+    }
+    if (outputs.size() == 2 && SameFile(r.outPath, r.keyPath)) {
+        *error = "--key and --out name the same file, " + hosts::PrintableName(r.out);
+        return false;
+    }
+    std::vector<std::string> records = r.practicePaths;
+    if (!r.progressPath.empty()) {
+        records.push_back(r.progressPath);
+    }
+    for (const Output& o : outputs) {
+        for (const std::string& record : records) {
+            if (SameFile(o.path, record)) {
+                *error = std::string(o.option) + " names the progress record " +
+                         hosts::PrintableName(o.name) + ", which it would overwrite";
+                return false;
+            }
+        }
+        const std::string data = DataFileNamed(o.path);
+        if (!data.empty()) {
+            *error = std::string(o.option) + " names the data file " + data +
+                     ", which it would overwrite";
+            return false;
+        }
+    }
+    return true;
+}
+
 int RunChartWork(const std::string& program, const ChartRequest& request, ChartWork work) {
     ChartRequest r = request;
     // The output's name holds from where the tool was started.
@@ -167,8 +214,8 @@ int RunChartWork(const std::string& program, const ChartRequest& request, ChartW
     if (!r.progress.empty()) {
         r.progressPath = std::filesystem::absolute(r.progress, ec).string();
     }
-    if (!r.practice.empty()) {
-        r.practicePath = std::filesystem::absolute(r.practice, ec).string();
+    for (const std::string& record : r.practice) {
+        r.practicePaths.push_back(std::filesystem::absolute(record, ec).string());
     }
     hosts::HeadlessBackend backend;
     hosts::StartUnattended(&backend);
@@ -179,7 +226,7 @@ int RunChartWork(const std::string& program, const ChartRequest& request, ChartW
     std::string error;
     bool ok = false;
     try {
-        ok = UseDataFolder(r.dataDir, &error) && work(r, &error);
+        ok = UseDataFolder(r.dataDir, &error) && CheckOutputsApart(r, &error) && work(r, &error);
     } catch (const machine::ProgramEnd&) {
         // A missing or damaged catalogue file: the tutor's report, as one line.
         error = report.empty() ? "the chart could not be drawn" : report.back();

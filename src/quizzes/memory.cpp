@@ -8,6 +8,7 @@
 
 #include "chart/catalogue.h"
 #include "machine/machine.h"
+#include "quizzes/quizzes_state.h"
 #include "runtime/random.h"
 
 namespace quizzes {
@@ -167,8 +168,22 @@ std::vector<std::string> CatalogueTargets(ProgressQuiz quiz) {
 }
 
 TargetNeed NeedOf(ProgressQuiz quiz, const std::string& target) {
+    const ProgressState& progress = FloorState().progress;
+    if (progress.classNeeds) {
+        const auto found = progress.needs.find(std::string(ProgressQuizName(quiz)) + '\t' + target);
+        return found == progress.needs.end() ? TargetNeed{} : found->second;
+    }
     const Memory m = MemoryOf(Memories(), quiz, target);
     return TargetNeed{m.answers > 0, RecallAt(m, machine::UtcNow())};
+}
+
+void SetClassNeeds(const std::vector<TargetNeedOf>& needs) {
+    ProgressState& progress = FloorState().progress;
+    progress.classNeeds = true;
+    progress.needs.clear();
+    for (const TargetNeedOf& n : needs) {
+        progress.needs[std::string(ProgressQuizName(n.quiz)) + '\t' + n.target] = n.need;
+    }
 }
 
 int ChoosePracticePick(const std::vector<PracticeCandidate>& candidates, const PracticePace& pace) {

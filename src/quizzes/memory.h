@@ -94,6 +94,14 @@ struct TargetNeed {
 // Of the record and the run's answers (progress.h's Memories()), at the
 // machine's clock now.
 TargetNeed NeedOf(ProgressQuiz quiz, const std::string& target);
+// A class's needs, set from outside the record (class_practice.h): from now
+// on NeedOf gives these, and never asked for a target not among them.
+struct TargetNeedOf {
+    ProgressQuiz quiz;
+    std::string target;
+    TargetNeed need;
+};
+void SetClassNeeds(const std::vector<TargetNeedOf>& needs);
 
 // A target that passed every test of its quiz's draw, as practice sees it.
 struct PracticeCandidate {

@@ -246,9 +246,9 @@ TEST_F(ProgressReport, APracticeWorksheetAsksTheWeakestTargets) {
         args.insert(args.end(), extra.begin(), extra.end());
         const e2e::ProgramResult run = paper_test::RunChart(args, dir);
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        const int pages = paper_test::ReadPdfInfo(Path("ws.pdf")).pages;
+        // The key is written beside the sheet, on one page for 20 questions.
         int hits = 0;
-        for (const std::string& line : e2e::Lines(paper_test::PdfText(Path("ws.pdf"), pages))) {
+        for (const std::string& line : e2e::Lines(paper_test::PdfText(Path("ws-key.pdf"), 1))) {
             for (const std::string& a : missed) {
                 hits += line.find(". " + a + " ") != std::string::npos ? 1 : 0;
             }

@@ -518,6 +518,20 @@ test('a seed that is not a whole number is refused on the status line', async ()
   });
 });
 
+test('targets the address gives are read by the tutor, and a list naming nothing is said',
+     async () => {
+       const {snaps} = runNative('targets', 'snap title\n');
+       await onPage('?targets=Ori,UMa', async (page) => {
+         await expectScreen(page, snaps, 'title');
+         assert.equal(await statusText(page), '');
+       });
+       await onPage('?targets=Ori,Pluto', async (page) => {
+         await expectScreen(page, snaps, 'title');
+         await waitForStatus(page, 'Pluto is no constellation abbreviation');
+         assert.match(await statusText(page), /The targets of the address are not used/);
+       });
+     });
+
 test('a missing or damaged data file gives the native file-error report', async () => {
   const script = 'snap error\nkey Enter\nsnap end\n';
   const js = readFileSync(join(options.site, 'zenthora.js'), 'latin1');

@@ -32,6 +32,8 @@ void zen_web_tone(int hz);
 int zen_web_restore(const char* name, int size, int recordSize);
 void zen_web_store(const char* name);
 int zen_web_seed(uint32_t* seed);
+int zen_web_targets(char* buffer, int size);
+void zen_web_note(const char* text);
 void zen_web_restore_record(const char* name);
 void zen_web_store_record(const char* name);
 int zen_web_practice();
@@ -270,6 +272,24 @@ bool PagePractice() {
 
 void OnPracticeSwitch(void (*switched)(bool on)) {
     TheBackend().practiceSwitched = switched;
+}
+
+bool PageTargets(std::string* list) {
+    std::string buffer(256, '\0');
+    int length = zen_web_targets(buffer.data(), static_cast<int>(buffer.size()));
+    if (length >= static_cast<int>(buffer.size())) {
+        buffer.resize(static_cast<size_t>(length));
+        length = zen_web_targets(buffer.data(), static_cast<int>(buffer.size()));
+    }
+    if (length < 0) {
+        return false;
+    }
+    *list = buffer.substr(0, static_cast<size_t>(length));
+    return true;
+}
+
+void ShowPageNote(const std::string& text) {
+    zen_web_note(text.c_str());
 }
 
 void OnRecordAsked(RecordSummariser summarise, RecordMerger merge) {

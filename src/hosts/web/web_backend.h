@@ -48,6 +48,12 @@ void OnRecordAsked(RecordSummariser summarise, RecordMerger merge);
 // 0-4294967295); false when it gives none.
 bool PageSeed(uint32_t* seed);
 
+// The list the page's address gives (?targets=LIST); false when it gives none.
+bool PageTargets(std::string* list);
+
+// A line about the page's address or settings, shown above the tutor.
+void ShowPageNote(const std::string& text);
+
 // The program has ended with that exit code: the page says so.
 void ShowProgramEnd(int code);
 

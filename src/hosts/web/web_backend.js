@@ -9,7 +9,7 @@
 // (which returns the keys {key, code, mods} pressed while the tutor loaded),
 // onFirstWait() when the tutor first waits for a key, onRecordStored() after
 // each answer is kept, and onProgramEnd(code); and practice (true to start
-// with practice on).
+// with practice on), targets (the ?targets= list, as text).
 mergeInto(LibraryManager.library, {
   $ZenWeb: {
     canvas: null,
@@ -507,6 +507,22 @@ mergeInto(LibraryManager.library, {
 
   zen_web_practice: function() {
     return Module['practice'] ? 1 : 0;
+  },
+
+  // The page's ?targets= list into the buffer, as UTF-8; its length in bytes,
+  // -1 when the page gives none, or the size needed when the buffer is short.
+  zen_web_targets: function(buffer, size) {
+    var list = Module['targets'];
+    if (typeof list !== 'string') return -1;
+    var needed = lengthBytesUTF8(list);
+    if (needed + 1 > size) return needed + 1;
+    stringToUTF8(list, buffer, size);
+    return needed;
+  },
+
+  zen_web_note__deps: ['$ZenWeb'],
+  zen_web_note: function(textPtr) {
+    ZenWeb.note(UTF8ToString(textPtr));
   },
 
   zen_web_seed: function(seedPtr) {
