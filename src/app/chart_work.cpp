@@ -30,6 +30,15 @@
 
 namespace app {
 
+namespace {
+
+#ifndef ZEN_INSTALLED_PAPER_FOLDER
+#define ZEN_INSTALLED_PAPER_FOLDER "/usr/libexec/zenthora"
+#endif
+constexpr const char* kInstalledPaperFolder = ZEN_INSTALLED_PAPER_FOLDER;
+
+}  // namespace
+
 uint32_t SeedNow() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -229,13 +238,22 @@ int RunChartWork(const std::string& program, const ChartRequest& request, ChartW
 }
 
 void StartPaperProgram(const std::string& paperProgram, char** argv, std::string* error) {
+    // Only the program's own folder, found through /proc; without /proc, the
+    // folder it was installed in. Never argv[0] (a name looked up on PATH
+    // would make "zenthora-chart-paper" a file of the current folder), nor
+    // PATH itself.
+    std::vector<std::filesystem::path> places;
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::filesystem::path folder =
-        std::filesystem::path(n > 0 ? std::string(self, n) : argv[0]).parent_path();
-    // The installed place first, then beside the program (the build tree).
-    const std::filesystem::path places[2] = {folder / ".." / "libexec" / "zenthora" / paperProgram,
-                                             folder / paperProgram};
+    if (n > 0 && self[0] == '/') {
+        const std::filesystem::path folder =
+            std::filesystem::path(std::string(self, n)).parent_path();
+        // The installed place first, then beside the program (the build tree).
+        places.push_back(folder / ".." / "libexec" / "zenthora" / paperProgram);
+        places.push_back(folder / paperProgram);
+    } else {
+        places.push_back(std::filesystem::path(kInstalledPaperFolder) / paperProgram);
+    }
     int why = ENOENT;
     for (const std::filesystem::path& place : places) {
         const std::string path = place.lexically_normal().string();
@@ -244,8 +262,12 @@ void StartPaperProgram(const std::string& paperProgram, char** argv, std::string
             why = errno;
         }
     }
-    *error = "cannot start " + paperProgram +
-             ", which draws SVG, PDF and print charts: " + std::strerror(why);
+    std::string where;
+    for (const std::filesystem::path& place : places) {
+        where += (where.empty() ? "" : " or ") + place.lexically_normal().string();
+    }
+    *error = "cannot start " + paperProgram + ", which draws SVG, PDF and print charts, from " +
+             where + ": " + std::strerror(why);
 }
 
 bool StartHeadlessScreen(std::string* error) {

@@ -136,6 +136,11 @@ bool ParseTutorCommandLine(const std::string& program, int argc, char** argv,
                 return false;
             }
             line->progressFile = a == "--progress" ? argv[++i] : a.substr(11);
+            if (line->progressFile.empty()) {
+                // An empty name would record into the default file unasked.
+                *error = program + ": --progress needs a file (see " + program + " --help)";
+                return false;
+            }
         } else if (a == "--targets") {
             if (i + 1 >= argc) {
                 *error = program + ": --targets needs a list (see " + program + " --help)";

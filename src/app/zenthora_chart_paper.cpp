@@ -94,8 +94,9 @@ bool DrawVectorChart(const app::ChartRequest& r, bool marked, double ra, double 
 
 // Practice's memories from the records (one a learner, a record named twice
 // counted once), for the worksheet's draw; the sheet names who practises.
+// Each record is read as a stream into its learner's memories alone.
 bool PracticeFrom(app::ChartRequest* r, std::string* error) {
-    std::vector<quizzes::ProgressLog> logs;
+    std::vector<quizzes::MemoryBook> books;
     std::vector<std::string> names;
     std::vector<std::filesystem::path> seen;
     for (size_t i = 0; i < r->practicePaths.size(); ++i) {
@@ -106,16 +107,20 @@ bool PracticeFrom(app::ChartRequest* r, std::string* error) {
             continue;
         }
         seen.push_back(same);
-        quizzes::ProgressLog log;
+        quizzes::MemoryBook book;
+        quizzes::ProgressSummary summary;
+        const auto learn = [&book](const quizzes::ProgressRecord& record) {
+            quizzes::Learn(&book, record.quiz, record.target, record.right, record.time);
+        };
         if (!std::filesystem::is_regular_file(path, ec) ||
-            !quizzes::ReadProgressFile(path, &log, error)) {
+            !quizzes::ReadProgressStream(path, learn, &summary, error)) {
             *error = "cannot read the progress record " + hosts::PrintableName(r->practice[i]);
             return false;
         }
-        logs.push_back(log);
+        books.push_back(std::move(book));
         names.push_back(quizzes::LearnerNamed(r->practice[i]));
     }
-    quizzes::LearnFromClass(logs);
+    quizzes::LearnFromClass(std::move(books));
     quizzes::SetPractice(true);
     r->sheet.about.push_back("Practice for " + paper::Utf8Of(quizzes::LearnersText(names)) +
                              ": what is due first");

@@ -29,7 +29,7 @@ constexpr long kConfigFileSize = static_cast<long>(config::kRecordSize) * config
 // The Progress panel's figures: the report's, with what is due at the
 // browser's clock now.
 std::string RecordSummaryJson(const std::string& text) {
-    const quizzes::RecordTally tally = quizzes::TallyLog(quizzes::ReadProgressText(text));
+    const quizzes::RecordTally tally = quizzes::TallyText(text);
     return quizzes::SummaryJson(quizzes::SummariseWithMemory(tally, machine::UtcNow()));
 }
 
@@ -38,7 +38,8 @@ std::string RecordSummaryJson(const std::string& text) {
 int main(int argc, char** argv) {
     machine::ResetMachine();
     machine::Install(hosts::WebBackend());
-    hosts::KeepFileInBrowser(config::kConfigFileName, kConfigFileSize);
+    hosts::KeepFileInBrowser(config::kConfigFileName, kConfigFileSize,
+                             static_cast<long>(config::kRecordSize));
     hosts::KeepRecordInBrowser(kRecordFile);
     // Play again runs main in a fresh instance of the program: it starts from
     // the same state as every other run.

@@ -15,6 +15,7 @@
 #include "paper/vector_chart.h"
 #include "quizzes/memory.h"
 #include "quizzes/record_summary.h"
+#include "runtime/safetext.h"
 
 namespace paper {
 
@@ -31,6 +32,9 @@ constexpr double kChartHeight = 110;
 constexpr double kDirectLabelRoom = 95;
 constexpr size_t kReviseMost = 6;
 constexpr double kPi = 3.14159265358979323846;
+// A file name is cut to this many characters (a target from the record is
+// cut by the summary, record_summary.h).
+constexpr size_t kLongestName = 100;
 
 // Blue, orange, bluish green and reddish purple, apart to most eyes, each
 // line also dashed and marked in its own way.
@@ -60,7 +64,7 @@ struct Figures {
 // The missed targets, the largest share missed first, then the most missed,
 // then by name, as lines.
 std::vector<std::string> MissedLines(ProgressQuiz quiz,
-                                     const std::map<std::string, Tally>& tallies) {
+                                     const std::map<std::string, Tally, std::less<>>& tallies) {
     std::vector<std::pair<std::string, Tally>> missed;
     for (const auto& [target, tally] : tallies) {
         if (tally.missed > 0) {
@@ -249,14 +253,16 @@ void DrawLearner(ReportPages* p, const Learner& learner, const std::string& reco
                  int64_t now) {
     const ProgressLog& log = learner.log;
     const Figures f = FiguresOf(log, true, now);
-    p->running = learner.name;
+    const std::string name = runtime::SafeText(learner.name, kLongestName);
+    p->running = name;
     p->Begin(false);
     SetTextFont(p->d->cr, 16, true);
-    WriteText(p->d, kReportMargin, p->y + 14, "Progress report: " + learner.name);
+    WriteText(p->d, kReportMargin, p->y + 14, "Progress report: " + name);
     SetTextFont(p->d->cr, kReportTextSize);
     WriteText(p->d, kReportMargin, p->y + 30,
-              "Record: " + record + "; " + MadeText() + "; " + std::to_string(log.records.size()) +
-                  " records read, " + std::to_string(log.skipped) + " lines skipped");
+              "Record: " + runtime::SafeText(record, kLongestName) + "; " + MadeText() + "; " +
+                  std::to_string(log.records.size()) + " records read, " +
+                  std::to_string(log.skipped) + " lines skipped");
     WriteText(p->d, kReportMargin, p->y + 43,
               "The maps: each constellation filled by how well its constellation-quiz answers say "
               "it is known.");
@@ -279,6 +285,14 @@ void DrawLearner(ReportPages* p, const Learner& learner, const std::string& reco
     }
     DrawStepLegend(p->d, kReportMargin, MapBottom(maps) + 18, p->width - 2 * kReportMargin, words);
     p->y = MapBottom(maps) + 30;
+    if (log.summary.unreadBytes > 0) {
+        // A record beyond what a start reads is summarised by its latest records.
+        ReportLine(p,
+                   "Read in part: the record is " + std::to_string(log.summary.fileBytes >> 20) +
+                       " MB: its last " + std::to_string(quizzes::kLargestRead >> 20) +
+                       " MB were read.",
+                   8.5);
+    }
     DrawWeeklyChart(p, f.weeks);
     for (const std::string& line : f.weekLines) {
         ReportLine(p, line, 8.5);
@@ -359,7 +373,7 @@ void DrawClass(ReportPages* p, const ClassProgress& c, bool letter) {
     };
     std::vector<Row> rows;
     for (const Learner& l : c.learners) {
-        Row row{l.name};
+        Row row{runtime::SafeText(l.name, kLongestName)};
         std::map<std::pair<ProgressQuiz, std::string>, bool> seen;
         for (const ProgressRecord& r : l.log.records) {
             ++row.answers;

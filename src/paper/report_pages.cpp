@@ -8,6 +8,8 @@
 
 #include "machine/machine.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/record_summary.h"
+#include "runtime/safetext.h"
 
 namespace paper {
 
@@ -50,7 +52,9 @@ std::map<std::string, std::string> ConstellationNames() {
 
 }  // namespace
 
-std::string TargetTitle(ProgressQuiz quiz, const std::string& target) {
+std::string TargetTitle(ProgressQuiz quiz, const std::string& recorded) {
+    // A target comes from the record, which may hold any bytes.
+    const std::string target = runtime::SafeText(recorded, quizzes::kLongestTarget);
     if (quiz != ProgressQuiz::Constellation) {
         return target;
     }

@@ -41,10 +41,10 @@ std::string LearnersText(std::vector<std::string> names) {
     return text;
 }
 
-void LearnFromClass(const std::vector<ProgressLog>& logs) {
+void LearnFromClass(std::vector<MemoryBook> books) {
     ClearBoxes();
-    if (logs.size() == 1) {
-        LearnFrom(logs[0]);
+    if (books.size() == 1) {
+        FloorState().progress.memories = std::move(books[0]);
         return;
     }
     struct Sum {
@@ -52,15 +52,15 @@ void LearnFromClass(const std::vector<ProgressLog>& logs) {
         double recall = 0;
     };
     std::map<std::pair<ProgressQuiz, std::string>, Sum> sums;
-    for (const ProgressLog& log : logs) {
-        for (const ProgressRecord& r : log.records) {
-            sums[{r.quiz, r.target}] = Sum{};
+    for (const MemoryBook& book : books) {
+        for (int q = 0; q < kProgressQuizCount; ++q) {
+            for (const auto& entry : book.byTarget[q]) {
+                sums[{static_cast<ProgressQuiz>(q), entry.first}] = Sum{};
+            }
         }
     }
     const int64_t now = machine::UtcNow();
-    for (const ProgressLog& log : logs) {
-        MemoryBook book;
-        LearnAll(&book, log);
+    for (const MemoryBook& book : books) {
         for (auto& [key, sum] : sums) {
             const Memory m = MemoryOf(book, key.first, key.second);
             sum.asked = sum.asked || m.answers > 0;
@@ -70,7 +70,7 @@ void LearnFromClass(const std::vector<ProgressLog>& logs) {
     std::vector<TargetNeedOf> needs;
     for (const auto& [key, sum] : sums) {
         needs.push_back({key.first, key.second,
-                         TargetNeed{sum.asked, sum.recall / static_cast<double>(logs.size())}});
+                         TargetNeed{sum.asked, sum.recall / static_cast<double>(books.size())}});
     }
     SetClassNeeds(needs);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "quizzes/memory.h"
 #include "quizzes/progress.h"
 
 namespace quizzes {
@@ -16,8 +17,9 @@ namespace quizzes {
 std::string LearnerNamed(const std::string& path);
 // "anna", or "the class of 3: anna, ben, cleo" (the names sorted).
 std::string LearnersText(std::vector<std::string> names);
-// Sets practice's needs from the learners' records (one log each); one record
-// alone is learnt as LearnFrom learns it. Clears what practice knew before.
-void LearnFromClass(const std::vector<ProgressLog>& logs);
+// Sets practice's needs from the learners' memories (one book each, filled
+// from the learner's record as it is read: memory.h's Learn); one learner
+// alone is practised as that record's own. Clears what practice knew before.
+void LearnFromClass(std::vector<MemoryBook> books);
 
 }  // namespace quizzes

@@ -72,6 +72,9 @@ ProgressLog MergedLogs(const std::vector<ProgressLog>& logs) {
     ProgressLog merged;
     for (const ProgressLog& log : logs) {
         merged.skipped = std::max(merged.skipped, log.skipped);
+        // A record read in part says so, whichever copy it came from.
+        merged.summary.fileBytes = std::max(merged.summary.fileBytes, log.summary.fileBytes);
+        merged.summary.unreadBytes = std::max(merged.summary.unreadBytes, log.summary.unreadBytes);
         std::map<std::tuple<int64_t, ProgressQuiz, std::string, bool, std::string>, size_t> count;
         for (const ProgressRecord& r : log.records) {
             const auto key = std::make_tuple(r.time, r.quiz, r.target, r.right, r.answer);

@@ -33,10 +33,6 @@ double FirstDifficulty(int grade) {
     return ClampDifficulty(W(4) - (grade - kGoodGrade) * W(5));
 }
 
-std::string Key(ProgressQuiz quiz, const std::string& target) {
-    return std::string(ProgressQuizName(quiz)) + '\t' + target;
-}
-
 // One of the candidates of the indices given whose recall lies within
 // kNearTie of the lowest, drawn at random among them.
 int LowestRecall(const std::vector<PracticeCandidate>& candidates, const std::vector<int>& among) {
@@ -97,8 +93,12 @@ Memory MemoryAfter(const Memory& memory, bool right, int64_t time) {
 
 void Learn(MemoryBook* book, ProgressQuiz quiz, const std::string& target, bool right,
            int64_t time) {
-    Memory& m = book->byTarget[Key(quiz, target)];
-    m = MemoryAfter(m, right, time);
+    std::map<std::string, Memory, std::less<>>& memories = book->byTarget[static_cast<int>(quiz)];
+    auto found = memories.find(target);
+    if (found == memories.end()) {
+        found = memories.emplace(target, Memory{}).first;
+    }
+    found->second = MemoryAfter(found->second, right, time);
 }
 
 void LearnAll(MemoryBook* book, const ProgressLog& log) {
@@ -108,8 +108,10 @@ void LearnAll(MemoryBook* book, const ProgressLog& log) {
 }
 
 Memory MemoryOf(const MemoryBook& book, ProgressQuiz quiz, const std::string& target) {
-    const auto found = book.byTarget.find(Key(quiz, target));
-    return found == book.byTarget.end() ? Memory{} : found->second;
+    const std::map<std::string, Memory, std::less<>>& memories =
+        book.byTarget[static_cast<int>(quiz)];
+    const auto found = memories.find(target);
+    return found == memories.end() ? Memory{} : found->second;
 }
 
 QuizMemorySummary SummariseQuiz(const MemoryBook& book, ProgressQuiz quiz,

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,7 +49,10 @@ Memory MemoryAfter(const Memory& memory, bool right, int64_t time);
 
 // The memories of every target of every quiz that a record names.
 struct MemoryBook {
-    std::map<std::string, Memory> byTarget;  // quiz name, tab, target
+    // Each quiz's by target (ProgressQuiz order); a target is looked up as
+    // the record names it, so that a record streamed costs no allocation
+    // unless its target is new.
+    std::map<std::string, Memory, std::less<>> byTarget[kProgressQuizCount];
 };
 void Learn(MemoryBook* book, ProgressQuiz quiz, const std::string& target, bool right,
            int64_t time);

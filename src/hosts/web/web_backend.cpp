@@ -29,7 +29,7 @@ void zen_web_present(const uint32_t* rgba, int width, int height, int x, int y, 
 double zen_web_seconds_since_midnight();
 void zen_web_sleep(int ms);
 void zen_web_tone(int hz);
-int zen_web_restore(const char* name, int size);
+int zen_web_restore(const char* name, int size, int recordSize);
 void zen_web_store(const char* name);
 int zen_web_seed(uint32_t* seed);
 int zen_web_targets(char* buffer, int size);
@@ -231,8 +231,11 @@ bool Web::Pointer(int kind, int x, int y, int width, int height, int clicks, dou
 }
 
 void Web::Typed(const std::string& before, const std::string& after) {
-    for (uint16_t key : EditedTextKeys(before, after)) {
-        PushKey(key);
+    // A paste into the text input types no more than a paste on the canvas.
+    const std::vector<uint16_t> keys = EditedTextKeys(before, after);
+    const size_t room = std::max<size_t>(1, static_cast<size_t>(machine::PasteRoom()));
+    for (size_t i = 0; i < keys.size() && i < room; ++i) {
+        PushKey(keys[i]);
         Queued();
     }
 }
@@ -253,8 +256,8 @@ Backend* WebBackend() {
     return &TheBackend();
 }
 
-void KeepFileInBrowser(const char* name, long size) {
-    zen_web_restore(name, static_cast<int>(size));
+void KeepFileInBrowser(const char* name, long size, long recordSize) {
+    zen_web_restore(name, static_cast<int>(size), static_cast<int>(recordSize));
     TheBackend().Keep(name);
 }
 
