@@ -12,6 +12,7 @@
 #include "entry/picklist.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
+#include "machine/screen_text.h"
 #include "runtime/graphics.h"
 #include "runtime/keys.h"
 
@@ -314,6 +315,27 @@ bool HandleKey(Edit* e, EditKey key) {
     return false;
 }
 
+// The field a host may show another way (screen_text.h), while it is edited.
+void ShowEdited(const Edit& e) {
+    const machine::EditedText field{{e.rect.x1, e.rect.y1, e.rect.x2 + 1, e.rect.y2 + 1},
+                                    WorkText(e),
+                                    e.position - 1,
+                                    e.insert,
+                                    e.style.textColour,
+                                    e.style.fillColour};
+    machine::SetEditedText(&field);
+}
+
+class EditedWhile {
+   public:
+    EditedWhile() = default;
+    ~EditedWhile() {
+        machine::SetEditedText(nullptr);
+    }
+    EditedWhile(const EditedWhile&) = delete;
+    EditedWhile& operator=(const EditedWhile&) = delete;
+};
+
 }  // namespace
 
 char PickListKind() {
@@ -379,6 +401,7 @@ EditKey EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, boo
         UsableCells(LocateCursor(e.rect, static_cast<uint16_t>(maxLength), 1, style), maxLength);
     RestoreStep(&e);
     EditKey result = 0;
+    const EditedWhile edited;
     e.firstKey = true;
     e.insert = !S().insertAtStart;
     ModeStep(&e);
@@ -393,6 +416,7 @@ EditKey EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, boo
         e.cells = UsableCells(LocateCursor(e.rect, static_cast<uint16_t>(maxLength),
                                            static_cast<uint16_t>(e.position), style),
                               maxLength);
+        ShowEdited(e);
         EditKey key = 0;
         ReadEditKey(&key);
         result = key;

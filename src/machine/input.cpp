@@ -17,6 +17,7 @@ struct Input {
     MouseEvent mouse;
     int x, y;                         // pointer events only
     int pictureWidth, pictureHeight;  // the picture x, y lie in
+    PointerReach reach;
 };
 
 struct State {
@@ -24,6 +25,7 @@ struct State {
     int keysQueued = 0;
     int pointerX = -1;  // at the last pointer event read
     int pointerY = -1;
+    PointerReach reach{0, 0};
     int pendingSecondCode = -1;  // ReadKey's second half of an extended key
     bool ticksMatter = true;     // false during a wait that counts no ticks
 };
@@ -57,10 +59,14 @@ void TakePointerPlace(const Input& e) {
     if (e.x < 0 || e.y < 0 || e.pictureWidth <= 0 || e.pictureHeight <= 0) {
         s.pointerX = -1;
         s.pointerY = -1;
+        s.reach = {0, 0};
         return;
     }
     s.pointerX = static_cast<int>(static_cast<long long>(e.x) * PictureWidth() / e.pictureWidth);
     s.pointerY = static_cast<int>(static_cast<long long>(e.y) * PictureHeight() / e.pictureHeight);
+    s.reach = {
+        static_cast<int>(static_cast<long long>(e.reach.x) * PictureWidth() / e.pictureWidth),
+        static_cast<int>(static_cast<long long>(e.reach.y) * PictureHeight() / e.pictureHeight)};
 }
 
 // The mouse events queued before the first key: a reader of the keyboard
@@ -124,20 +130,27 @@ uint8_t FirstCode(uint16_t key) {
 
 void PushKey(uint16_t biosKey) {
     State& s = S();
-    s.input.push_back(Input{true, biosKey, MouseEvent::Up, 0, 0, 0, 0});
+    s.input.push_back(Input{true, biosKey, MouseEvent::Up, 0, 0, 0, 0, {0, 0}});
     ++s.keysQueued;
 }
 
 void PushMouse(MouseEvent event) {
-    S().input.push_back(Input{false, 0, event, -1, -1, 0, 0});
+    S().input.push_back(Input{false, 0, event, -1, -1, 0, 0, {0, 0}});
 }
 
 void PushPointer(MouseEvent event, int x, int y, int pictureWidth, int pictureHeight) {
+    PushPointer(event, x, y, pictureWidth, pictureHeight, PointerReach{0, 0});
+}
+
+void PushPointer(MouseEvent event, int x, int y, int pictureWidth, int pictureHeight,
+                 PointerReach reach) {
     if (pictureWidth <= 0 || pictureHeight <= 0) {
         pictureWidth = PictureWidth();
         pictureHeight = PictureHeight();
     }
-    S().input.push_back(Input{false, 0, event, x, y, pictureWidth, pictureHeight});
+    reach.x = reach.x < 0 ? 0 : reach.x;
+    reach.y = reach.y < 0 ? 0 : reach.y;
+    S().input.push_back(Input{false, 0, event, x, y, pictureWidth, pictureHeight, reach});
 }
 
 bool KeyPressed() {
@@ -235,6 +248,10 @@ int PointerX() {
 
 int PointerY() {
     return S().pointerY;
+}
+
+PointerReach PointerReachNow() {
+    return S().reach;
 }
 
 void DropMouseEvents() {

@@ -36,6 +36,13 @@ void PushMouse(MouseEvent event);
 // -1, -1 when the pointer is outside the picture (on a black bar). An event
 // read after the mode has changed names the same place of the new picture.
 void PushPointer(MouseEvent event, int x, int y, int pictureWidth = 0, int pictureHeight = 0);
+// The same event of a pointer that covers more than a pixel (a finger): it
+// may mean what lies within reachX, reachY pixels of that picture about x, y.
+struct PointerReach {
+    int x, y;
+};
+void PushPointer(MouseEvent event, int x, int y, int pictureWidth, int pictureHeight,
+                 PointerReach reach);
 bool KeyPressed();  // a key is queued (polls, never blocks)
 // Waits for and takes a whole key word, dropping the mouse events before it.
 uint16_t ReadBiosKey();
@@ -52,6 +59,8 @@ MouseEvent ReadMouseEvent();  // the first mouse event; only when MouseEventPend
 // the mode in force when it was read (x -1 when outside).
 int PointerX();
 int PointerY();
+// How far about it the pointer reached (0, 0 for a mouse), in the same picture.
+PointerReach PointerReachNow();
 void DropMouseEvents();  // the mouse events queued before the first key (all, with none)
 // Blocks until input is waiting or the next tick is due (one step of a wait loop).
 void WaitForInputOrTick();

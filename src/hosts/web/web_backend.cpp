@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hosts/web/web_keys.h"
+#include "hosts/web/web_reading.h"
 #include "machine/keyboard.h"
 #include "machine/shown_screen.h"
 
@@ -37,6 +38,7 @@ void zen_web_store_record(const char* name);
 int zen_web_practice();
 void zen_web_ended(int code);
 void zen_web_first_wait();
+void zen_web_reading(const char* description);
 }
 
 namespace hosts {
@@ -70,12 +72,13 @@ class Web : public Backend {
     void (*practiceSwitched)(bool on) = nullptr;
     void Key(const BrowserKeyPress& press, BrowserKeyUse* use);
     void Paste(const std::string& text);
-    bool Pointer(int kind, int x, int y, int width, int height);
+    int Pointer(int kind, int x, int y, int width, int height, PointerReach reach, int taps);
     void Typed(const std::string& before, const std::string& after);
     bool InputAction(const std::string& inputType);
 
    private:
     void Present();
+    void DescribeToPage();
     void Queued() {
         inputQueued_ = true;
     }
@@ -91,6 +94,8 @@ class Web : public Backend {
     bool waited_ = false;  // the program has waited for input once
     std::string keptFile_;
     std::string recordFile_;  // the learner's record, kept as text
+    std::string described_;   // what the page was last told it shows
+    bool drawnSincePress_ = false;
 
     // What the canvas shows, and its pixels as the canvas takes them.
     ShownScreen shown_;
@@ -166,12 +171,27 @@ void Web::Shutdown() {
     Present();  // the screen the program ended with
 }
 
+// The page's reading view follows what the program shows; told only when
+// that changes.
+void Web::DescribeToPage() {
+    std::string described = DescribeReading();
+    if (described != described_) {
+        described_ = std::move(described);
+        zen_web_reading(described_.c_str());
+    }
+}
+
 void Web::Present() {
     PictureRect rect{};
     bool whole = false;
-    if (!open_ || !shown_.Update(CursorPhase(), false, &rect, &whole)) {
+    if (!open_) {
         return;
     }
+    DescribeToPage();
+    if (!shown_.Update(CursorPhase(), false, &rect, &whole)) {
+        return;
+    }
+    drawnSincePress_ = true;
     // Canvas pixels are bytes R, G, B, A in memory order.
     uint32_t rgba[16];
     for (int i = 0; i < 16; ++i) {
@@ -207,15 +227,27 @@ void Web::Paste(const std::string& text) {
     }
 }
 
-bool Web::Pointer(int kind, int x, int y, int width, int height) {
+int Web::Pointer(int kind, int x, int y, int width, int height, PointerReach reach, int taps) {
     static constexpr MouseEvent kKinds[] = {MouseEvent::PointerMoved, MouseEvent::LeftPress,
                                             MouseEvent::RightPress};
     if (kind < 0 || kind > 2) {
-        return false;
+        return 0;
     }
-    PushPointer(kKinds[kind], x, y, width, height);
+    if (kind == 1 && taps >= 2 && drawnSincePress_) {
+        // The second tap of a double tap: the screen the first one opened
+        // is not what it was aimed at.
+        return 0;
+    }
+    if (kind != 0) {
+        drawnSincePress_ = false;
+    }
+    PushPointer(kKinds[kind], x, y, width, height, reach);
     Queued();
-    return kind == 1 && machine::InTypingArea(x, y, width, height);
+    if (kind != 1) {
+        return 0;
+    }
+    const Typing typing = machine::TypingAt(x, y, width, height);
+    return typing == Typing::None ? 0 : typing == Typing::Text ? 1 : 2;
 }
 
 void Web::Typed(const std::string& before, const std::string& after) {
@@ -295,10 +327,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_paste(const char* text) {
 
 // The pointer (mouse or touch) at pixel x, y of the width x height picture
 // the canvas shows (-1, -1 outside it): kind 0 moved, 1 left press or tap, 2
-// right press. 1 when it is a left press where the program reads typed text
-// (the page then brings up the device's keyboard).
-extern "C" EMSCRIPTEN_KEEPALIVE int zen_web_pointer(int kind, int x, int y, int width, int height) {
-    return hosts::TheBackend().Pointer(kind, x, y, width, height) ? 1 : 0;
+// right press; a finger reaches reachX, reachY pixels about it (0 for a
+// mouse); taps counts the taps of a double tap (1 for the first). 1 when it
+// is a left press where the program reads typed text, 2 where it reads a
+// number (the page then brings up the device's keyboard), else 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int zen_web_pointer(int kind, int x, int y, int width, int height,
+                                                    int reachX, int reachY, int taps) {
+    return hosts::TheBackend().Pointer(kind, x, y, width, height,
+                                       machine::PointerReach{reachX, reachY}, taps);
 }
 
 // An edit of the page's text input: the text it held before and holds now.

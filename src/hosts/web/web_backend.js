@@ -8,8 +8,9 @@
 // about the settings or the address, toggleFullScreen(), onDisplayOpen()
 // (which returns the keys {key, code, mods} pressed while the tutor loaded),
 // onFirstWait() when the tutor first waits for a key, onRecordStored() after
-// each answer is kept, and onProgramEnd(code); and practice (true to start
-// with practice on).
+// each answer is kept, onReading(description) when what the program shows
+// changes (web_reading.h), and onProgramEnd(code); and practice (true to
+// start with practice on).
 mergeInto(LibraryManager.library, {
   $ZenWeb: {
     canvas: null,
@@ -171,11 +172,14 @@ mergeInto(LibraryManager.library, {
     },
 
     // The pixel of the picture under a point of the page: the canvas's
-    // backing store is the picture, stretched over its box on the page.
-    pointer: function(kind, clientX, clientY) {
+    // backing store is the picture, stretched over its box on the page (of
+    // which the reading view may show a part). A finger reaches a finger's
+    // margin about it; taps counts the taps of a double tap.
+    fingerMargin: 10,  // CSS pixels
+    pointer: function(kind, clientX, clientY, finger, taps) {
       var canvas = ZenWeb.canvas;
       var box = canvas.getBoundingClientRect();
-      var x = -1, y = -1;
+      var x = -1, y = -1, reachX = 0, reachY = 0;
       if (box.width > 0 && box.height > 0) {
         var fx = (clientX - box.left) / box.width;
         var fy = (clientY - box.top) / box.height;
@@ -183,30 +187,50 @@ mergeInto(LibraryManager.library, {
           x = Math.floor(fx * canvas.width);
           y = Math.floor(fy * canvas.height);
         }
+        if (finger) {
+          reachX = Math.round(ZenWeb.fingerMargin * canvas.width / box.width);
+          reachY = Math.round(ZenWeb.fingerMargin * canvas.height / box.height);
+        }
       }
-      var typed = _zen_web_pointer(kind, x, y, canvas.width, canvas.height);
+      var typed = _zen_web_pointer(kind, x, y, canvas.width, canvas.height, reachX, reachY,
+                                   taps || 1);
       ZenWeb.wakeProgram();
       return typed;
     },
 
     // A tap (or a pen's press) where the program reads typed text brings up
-    // the device's keyboard: the text input takes the focus. Elsewhere (the
-    // title, a menu) the tap is the program's alone.
+    // the device's keyboard: the text input takes the focus, with the digits'
+    // layout where a number is read. Elsewhere (the title, a menu) the tap is
+    // the program's alone.
     typeAfter: function(typed) {
-      if (typed && ZenWeb.typing) ZenWeb.typing.focus();
+      if (typed && ZenWeb.typing) {
+        ZenWeb.typing.inputMode = typed === 2 ? 'decimal' : 'text';
+        ZenWeb.typing.focus();
+      }
+    },
+
+    // The browser's mouse events made from a touch are not the mouse's.
+    fromTouch: function(e) {
+      return (e.sourceCapabilities && e.sourceCapabilities.firesTouchEvents) ||
+          ZenWeb.pointerType === 'touch';
     },
 
     onMouseMove: function(e) {
-      ZenWeb.pointer(0, e.clientX, e.clientY);
+      if (ZenWeb.fromTouch(e)) return;
+      ZenWeb.pointer(0, e.clientX, e.clientY, false);
     },
 
     onMouseDown: function(e) {
+      if (ZenWeb.fromTouch(e)) {
+        e.preventDefault();
+        return;
+      }
       ZenWeb.startAudio();
       e.preventDefault();
       // The DOM's buttons: 0 the main (left) one, 2 the secondary (right) one.
       if (e.button === 0 || e.button === 2) {
-        ZenWeb.pointer(0, e.clientX, e.clientY);
-        var typed = ZenWeb.pointer(e.button === 0 ? 1 : 2, e.clientX, e.clientY);
+        ZenWeb.pointer(0, e.clientX, e.clientY, false);
+        var typed = ZenWeb.pointer(e.button === 0 ? 1 : 2, e.clientX, e.clientY, false);
         // A pen has no keyboard of its own; a mouse comes with one.
         if (ZenWeb.pointerType === 'pen') ZenWeb.typeAfter(typed);
       }
@@ -217,15 +241,59 @@ mergeInto(LibraryManager.library, {
       ZenWeb.pointerType = e.pointerType || '';
     },
 
-    // A tap is the pointer moved there, then a left press (and release). The
-    // browser's mouse events made from the same touch are not wanted twice.
+    // A touch is a tap only when one finger goes down and comes up within a
+    // finger's slop of where it went down, in a short time. A drag (which
+    // pans), a second finger (a pinch, which zooms) or a long press is no
+    // tap and presses nothing; the browser does with it what it does.
+    tapSlop: 10,       // CSS pixels
+    tapMs: 500,        // longer is a long press
+    doubleTapMs: 400,  // a tap this soon after one, near it, is its second
+    touch: null,       // the one finger that may make a tap
+    lastTap: null,
+
+    onTouchStart: function(e) {
+      var t = e.changedTouches && e.changedTouches[0];
+      ZenWeb.touch = e.touches.length === 1 && t ?
+          {id: t.identifier, x: t.clientX, y: t.clientY, time: performance.now()} : null;
+    },
+
+    onTouchMove: function(e) {
+      var start = ZenWeb.touch;
+      if (!start) return;
+      if (e.touches.length !== 1) {
+        ZenWeb.touch = null;
+        return;
+      }
+      var t = e.touches[0];
+      if (t.identifier !== start.id ||
+          Math.hypot(t.clientX - start.x, t.clientY - start.y) > ZenWeb.tapSlop) {
+        ZenWeb.touch = null;
+      }
+    },
+
     onTouchEnd: function(e) {
-      var touch = e.changedTouches && e.changedTouches[0];
-      if (!touch) return;
-      e.preventDefault();
+      var start = ZenWeb.touch;
+      ZenWeb.touch = null;
+      var t = e.changedTouches && e.changedTouches[0];
+      var now = performance.now();
+      if (!start || !t || t.identifier !== start.id || e.touches.length !== 0 ||
+          now - start.time > ZenWeb.tapMs ||
+          Math.hypot(t.clientX - start.x, t.clientY - start.y) > ZenWeb.tapSlop) {
+        return;
+      }
+      e.preventDefault();  // nor the mouse events the browser would make of it
       ZenWeb.startAudio();
-      ZenWeb.pointer(0, touch.clientX, touch.clientY);
-      ZenWeb.typeAfter(ZenWeb.pointer(1, touch.clientX, touch.clientY));
+      var last = ZenWeb.lastTap;
+      var taps = last && now - last.time < ZenWeb.doubleTapMs &&
+          Math.hypot(t.clientX - last.x, t.clientY - last.y) < 4 * ZenWeb.tapSlop ?
+          last.taps + 1 : 1;
+      ZenWeb.lastTap = {x: t.clientX, y: t.clientY, time: now, taps: taps};
+      ZenWeb.pointer(0, t.clientX, t.clientY, true, taps);
+      ZenWeb.typeAfter(ZenWeb.pointer(1, t.clientX, t.clientY, true, taps));
+    },
+
+    onTouchCancel: function() {
+      ZenWeb.touch = null;
     },
   },
 
@@ -252,7 +320,10 @@ mergeInto(LibraryManager.library, {
     });
     ZenWeb.listen(canvas, 'mousemove', ZenWeb.onMouseMove, false);
     ZenWeb.listen(canvas, 'mousedown', ZenWeb.onMouseDown, false);
+    ZenWeb.listen(canvas, 'touchstart', ZenWeb.onTouchStart, {passive: true});
+    ZenWeb.listen(canvas, 'touchmove', ZenWeb.onTouchMove, {passive: true});
     ZenWeb.listen(canvas, 'touchend', ZenWeb.onTouchEnd, false);
+    ZenWeb.listen(canvas, 'touchcancel', ZenWeb.onTouchCancel, {passive: true});
     ZenWeb.listen(canvas, 'pointerdown', ZenWeb.onPointerDown, false);
     ZenWeb.listen(canvas, 'contextmenu', function(e) {
       e.preventDefault();
@@ -263,6 +334,10 @@ mergeInto(LibraryManager.library, {
       ZenWeb.press(k.key, k.code, k.mods);
     });
     return 1;
+  },
+
+  zen_web_reading: function(description) {
+    if (Module['onReading']) Module['onReading'](JSON.parse(UTF8ToString(description)));
   },
 
   zen_web_first_wait: function() {
