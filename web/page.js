@@ -41,10 +41,38 @@
   }
 
   // A failure ends the loading: its words stay, the progress and hint go.
-  function showFailure(text) {
+  // They show whole in the picture's place, at reading size, with Try again
+  // where loading again may help.
+  function showFailure(text, retry = false) {
     loadingBar.hidden = true;
     hint.hidden = true;
+    stopStallWatch();
     showNote(text);
+    const failure = $('failure');
+    if (!failure.hidden && $('failure-text').textContent.includes(text)) {
+      return;
+    }
+    $('failure-text').textContent = failure.hidden ? text :
+        `${$('failure-text').textContent} ${text}`;
+    $('failure-retry').hidden = !retry;
+    failure.hidden = false;
+  }
+  $('failure-retry').addEventListener('click', () => location.reload());
+
+  // A download that makes no progress for a while says so, and offers to try
+  // again (window.zenStallMs shortens the wait for the page's tests).
+  const kStallMs = window.zenStallMs || 20000;
+  let stallTimer = 0;
+  function stopStallWatch() {
+    clearTimeout(stallTimer);
+    stallTimer = 0;
+  }
+  function watchForStall() {
+    stopStallWatch();
+    stallTimer = setTimeout(() => {
+      showFailure(`The tutor's files have not come for ${Math.round(kStallMs / 1000)} seconds: ` +
+                  'the network may be slow or gone. Check the connection, then try again.', true);
+    }, kStallMs);
   }
 
   const siteFileFailure = (name) =>
@@ -360,6 +388,9 @@
   // The emscripten loader reports the data file's progress as text.
   function loading(text) {
     const part = /\((\d+)\/(\d+)\)/.exec(text || '');
+    if (stallTimer) {
+      watchForStall();  // it moves
+    }
     if (part && Number(part[2]) > 0) {
       loadingBar.value = Number(part[1]) / Number(part[2]);
       // The words stay as they are; the bar and its reading move.
@@ -373,12 +404,12 @@
   function stopped(what) {
     const text = String(what || '');
     if (/wasm|WebAssembly/i.test(text)) {
-      showFailure(siteFileFailure('zenthora.wasm'));
+      showFailure(siteFileFailure('zenthora.wasm'), true);
     } else if (/zenthora\.data/.test(text)) {
-      showFailure(siteFileFailure('zenthora.data'));
+      showFailure(siteFileFailure('zenthora.data'), true);
     } else {
       showFailure('The tutor stopped because of a fault in the program. ' +
-                  'Reload the page to start it again.');
+                  'Reload the page to start it again.', true);
     }
     console.error('The tutor stopped:', text);
   }
@@ -400,6 +431,7 @@
       onReading: onReading,
       onDisplayOpen: () => {
         running = true;
+        stopStallWatch();
         loadingBar.hidden = true;
         return earlyKeys.splice(0);
       },
@@ -409,6 +441,7 @@
         }
       },
       onRuntimeInitialized: () => {
+        stopStallWatch();
         loadingBar.hidden = true;
         showStatus(notes.join(' '));
         keepOffline();
@@ -425,6 +458,7 @@
     if (window.ZenProgress) {
       window.ZenProgress.attach(module);
     }
+    watchForStall();
     window.createZenthora(module).catch(stopped);
   }
 
@@ -477,7 +511,7 @@
     if (window.createZenthora && !window.zenMissing) {
       start();
     } else {
-      showFailure(siteFileFailure('zenthora.js'));
+      showFailure(siteFileFailure('zenthora.js'), true);
     }
   });
 })();

@@ -233,9 +233,9 @@ int Web::Pointer(int kind, int x, int y, int width, int height, PointerReach rea
     if (kind < 0 || kind > 2) {
         return 0;
     }
-    if (kind == 1 && taps >= 2 && drawnSincePress_) {
-        // The second tap of a double tap: the screen the first one opened
-        // is not what it was aimed at.
+    if (kind != 2 && taps >= 2 && drawnSincePress_) {
+        // The second tap of a double tap, and its move there: the screen the
+        // first one opened is not what it was aimed at.
         return 0;
     }
     if (kind != 0) {
