@@ -1,6 +1,8 @@
-// The page around the tutor: the canvas fitted to the room it has, the key
-// row and the text input for touch devices, the hint, the status line with
-// its notes, loading progress, the failures a person can do something about,
+// The page around the tutor: the canvas fitted to the room it has (or the
+// reading view: the part the tutor uses magnified, a chart's lines as text),
+// the key row and the text input for touch devices, the hint, the status
+// line with its notes, loading progress and its stall, the failures a person
+// can do something about,
 // the Keys panel, zoom and full screen, the Progress panel and the Practice
 // switch (progress.js), the service worker that keeps the site for offline
 // use, and Play again. The address's parameters: ?arg=TEXT is the program's

@@ -857,7 +857,9 @@ test('on a phone the picture is the full width, the keys under it, 44 pixels or 
     assert.ok(Math.abs(l.canvas[2] - l.view[0]) <= 1, `portrait: the picture is ${l.canvas[2]} wide`);
     assert.ok(l.canvas[1] < 1, 'portrait: the picture at the top');
     assert.equal(l.keys.length, 15);
-    for (const k of l.keys) {
+    // All but More, which shows only where the keys come in pages.
+    assert.equal(l.keys.filter((key) => key.width > 0).length, 14);
+    for (const k of l.keys.filter((key) => key.width > 0)) {
       assert.ok(k.width >= 44 && k.height >= 44, `${k.label}: ${k.width}x${k.height}`);
       assert.ok(k.label && k.label.length > 2, 'a label in words');
       assert.ok(k.top >= l.canvas[1] + l.canvas[3] - 1, `${k.label}: under the picture`);
