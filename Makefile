@@ -2,6 +2,7 @@
 #   make run       installs what is missing, builds, starts zenthora in play/
 #   make test      installs what is missing, builds everything, runs every test,
 #                  then again on the sanitizer build
+#   make lint      checks the layout of the C++ and the page's JavaScript (make format mends it)
 #   make fuzz      runs the fuzz targets (FUZZ_SECONDS each); make monkey SEEDS=… KEYS=…
 #   make install   builds and installs under PREFIX (default /usr/local), DESTDIR honoured
 #   make deb       builds the Debian package zenthora_VERSION_ARCH.deb in the build folder
@@ -21,13 +22,14 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 DEB_DIR ?= $(BUILD)
 
-.PHONY: help run test install deb data setup setup-test setup-deb configure build bench bench87 \
+.PHONY: help run test lint format install deb data setup setup-test setup-deb configure build bench bench87 \
 	setup-web web web-serve bench-web
 
 help:
 	@echo "Zenthora: the targets of this Makefile"
 	@echo "  make run        build the tutor and start it in play/ (ARGS=q passes a parameter)"
 	@echo "  make test       build everything and run every test, then again on the sanitizer build"
+	@echo "  make lint       clang-format, ESLint and Prettier check the tree; make format mends it"
 	@echo "  make fuzz       run each fuzz target FUZZ_SECONDS=$(FUZZ_SECONDS) on FUZZ_JOBS=$(FUZZ_JOBS)"
 	@echo "  make monkey     the monkey on SEEDS=$(SEEDS) with KEYS=$(KEYS) keys a run"
 	@echo "  make install    build and install under PREFIX=$(PREFIX) (DESTDIR=... for a staging root)"
@@ -71,6 +73,7 @@ run: configure
 # them the same tests run again on the sanitizer build.
 test: TEST_FLAGS = -DZEN_TESTS=ON -DZEN_WEB_SITE=$(CURDIR)/$(WEB_BUILD)/site
 test: setup-test web $(WEB_NODE_MODULES) build
+	$(MAKE) --no-print-directory lint ZEN_LINT_NO_PRETTIER=1
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 	$(MAKE) --no-print-directory sanitized-test
 
@@ -103,7 +106,7 @@ sanitized-test: sanitized-build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= $(JOBS)
-FUZZ_TARGETS ?= title stars messier starname lines bounds const lists config script
+FUZZ_TARGETS ?= title stars messier starname lines bounds const lists config key_script
 FUZZ_FLAGS = -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined \
              -fno-sanitize-recover=all -fsanitize-coverage-ignorelist=$(CURDIR)/fuzz/coverage-ignore.txt
 
@@ -162,6 +165,18 @@ web-serve: web
 # The browser test's pinned puppeteer-core, which downloads no browser.
 $(WEB_NODE_MODULES): tests/web/package.json tests/web/package-lock.json
 	cd tests/web && npm ci --ignore-scripts --no-audit --no-fund
+
+# clang-format on the C++, ESLint and Prettier on the page's JavaScript, the
+# last two pinned in tools/lint's lockfile; make format rewrites in place.
+LINT_NODE_MODULES = tools/lint/node_modules/.package-lock.json
+$(LINT_NODE_MODULES): tools/lint/package.json tools/lint/package-lock.json
+	cd tools/lint && npm ci --ignore-scripts --no-audit --no-fund
+
+lint: setup-test $(LINT_NODE_MODULES)
+	ZEN_LINT_NO_PRETTIER=$(ZEN_LINT_NO_PRETTIER) tools/lint/lint.sh
+
+format: setup-test $(LINT_NODE_MODULES)
+	tools/lint/lint.sh --fix
 
 # Lighthouse, pinned for the benchmark alone (make test never installs it).
 BENCH_WEB_NODE_MODULES = bench/web/node_modules/.package-lock.json

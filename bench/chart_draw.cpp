@@ -521,13 +521,13 @@ void SetChartOptions(int fov) {
     config::PlotOptions& o = config::OptionsInForce();
     o = config::DefaultOptions(config::kChartMode);
     o.fieldOfView = static_cast<int16_t>(fov);
-    o.coordinateGrid = 'Y';
-    o.constBounds = 'A';
-    o.constLines = 'A';
-    o.constLabels = 'Y';
-    o.starLabels = 'Y';
-    o.messierObjects = 'Y';
-    o.messierLabels = 'Y';
+    o.coordinateGrid() = 'Y';
+    o.constBounds() = 'A';
+    o.constLines() = 'A';
+    o.constLabels() = 'Y';
+    o.starLabels() = 'Y';
+    o.messierObjects() = 'Y';
+    o.messierLabels() = 'Y';
 }
 
 void CentreOn(int i) {

@@ -69,9 +69,9 @@ bool TimeWriter(const std::string& out) {
     std::filesystem::current_path(ZEN_DATA_DIR);
     config::PlotOptions& o = config::OptionsInForce();
     o = config::DefaultOptions(config::kChartMode);
-    o.coordinateGrid = 'Y';
-    o.constLabels = o.starLabels = o.messierObjects = o.messierLabels = 'Y';
-    o.constBounds = o.constLines = 'A';
+    o.coordinateGrid() = 'Y';
+    o.constLabels() = o.starLabels() = o.messierObjects() = o.messierLabels() = 'Y';
+    o.constBounds() = o.constLines() = 'A';
     if (gfx::InitGraph() != gfx::kGrOk) {
         return false;
     }

@@ -67,15 +67,11 @@ int main(int argc, char** argv) {
         std::perror("mkdtemp");
         return 1;
     }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) {
-            _exit(126);
-        }
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execl(ZEN_ZENTHORA_BIN, ZEN_ZENTHORA_BIN, static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    zentest::SpawnSpec spec;
+    spec.argv = {ZEN_ZENTHORA_BIN};
+    spec.dir = dir;
+    spec.env = {"SDL_AUDIODRIVER=dummy"};
+    const pid_t pid = zentest::Spawn(spec);
     const int found =
         std::system("timeout 30 xdotool search --sync --name 'The Kelvane Zenthora' >/dev/null");
     if (found != 0) {

@@ -1,46 +1,24 @@
 // Charts on paper: the time (process start to exit, median and quartiles of
 // repeated runs) and the file size of zenthora-chart's outputs, one chart as
 // PNG, SVG and PDF and 20-question worksheets, with the PNG as the measure.
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "timing.h"
+
 namespace {
 
 constexpr int kChartRuns = 21;
 constexpr int kSheetRuns = 9;
 
-double Now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
-}
-
 // Seconds from fork to exit of zenthora-chart with args; negative on failure.
 double TimeChart(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {ZEN_CHART_BIN};
     argv.insert(argv.end(), args.begin(), args.end());
-    const double start = Now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> raw;
-        for (std::string& a : argv) {
-            raw.push_back(a.data());
-        }
-        raw.push_back(nullptr);
-        execv(raw[0], raw.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const double took = Now() - start;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
+    return bench::TimeRun(argv);
 }
 
 struct Figures {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "common/spawn.h"
+
 namespace bench {
 
 inline double Now() {
@@ -36,21 +38,10 @@ inline Spread SpreadOf(std::vector<double> values) {
 
 // Starts argv (argv[0] a path) with its output thrown away, without waiting.
 inline pid_t Start(const std::vector<std::string>& argv) {
-    const pid_t pid = fork();
-    if (pid != 0) {
-        return pid;
-    }
-    const int devNull = open("/dev/null", O_RDWR);
-    dup2(devNull, 0);
-    dup2(devNull, 1);
-    dup2(devNull, 2);
-    std::vector<char*> args;
-    for (const std::string& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    zentest::SpawnSpec spec;
+    spec.argv = argv;
+    spec.out = spec.err = "/dev/null";
+    return zentest::Spawn(spec);
 }
 
 // Seconds from the start of the process to its end; negative when it did not

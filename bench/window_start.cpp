@@ -101,15 +101,11 @@ bool AnyRowLit(Display* d, Window w) {
 bool TimeOneStart(Display* d, const std::string& program, const std::string& dir, double* mapped,
                   double* shown) {
     const double start = bench::Now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) {
-            _exit(126);
-        }
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    zentest::SpawnSpec spec;
+    spec.argv = {program};
+    spec.dir = dir;
+    spec.env = {"SDL_AUDIODRIVER=dummy"};
+    const pid_t pid = zentest::Spawn(spec);
     Window w = 0;
     *mapped = -1;
     *shown = -1;

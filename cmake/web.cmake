@@ -12,8 +12,14 @@
 set(ZEN_SRC ${CMAKE_SOURCE_DIR}/src)
 set(web_site ${CMAKE_BINARY_DIR}/site)
 
+# Every floor of cmake/floors.cmake up to the shell, the web host its only host.
+include(${CMAKE_CURRENT_LIST_DIR}/floor_list.cmake)
 set(web_src "")
-foreach(floor machine hosts/web gfx textkit runtime config chart entry quizzes shell)
+foreach(floor ${ZEN_FLOORS})
+    string(REPLACE "/" "_" key ${floor})
+    if(ZEN_FLOOR_RANK_${key} GREATER 7 OR (floor MATCHES "^hosts/" AND NOT floor STREQUAL "hosts/web"))
+        continue()
+    endif()
     file(GLOB floor_src CONFIGURE_DEPENDS ${ZEN_SRC}/${floor}/*.cpp)
     list(APPEND web_src ${floor_src})
 endforeach()

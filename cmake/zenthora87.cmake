@@ -22,12 +22,10 @@ target_include_directories(zen_cpu_check PRIVATE ${ZEN_SRC})
 # A program of the v3 build: its main file gets the v3 flags too, and the
 # check's objects are linked in whole (an archive member could be dropped).
 function(zen_add_program87 name src)
-    if(EXISTS ${ZEN_SRC}/app/${src})
-        add_executable(${name} ${ZEN_SRC}/app/${src} $<TARGET_OBJECTS:zen_cpu_check>)
-        target_compile_options(${name} PRIVATE ${ZEN87_FLAGS})
-        target_link_libraries(${name} PRIVATE ${ARGN} zen_app87)
-        target_compile_definitions(${name} PRIVATE ZEN_PROGRAM="${name}")
-    endif()
+    add_executable(${name} ${ZEN_SRC}/app/${src} $<TARGET_OBJECTS:zen_cpu_check>)
+    target_compile_options(${name} PRIVATE ${ZEN87_FLAGS})
+    target_link_libraries(${name} PRIVATE ${ARGN} zen_app87)
+    target_compile_definitions(${name} PRIVATE ZEN_PROGRAM="${name}")
 endfunction()
 
 zen_add_program87(zenthora87 zenthora.cpp zen_shell87 zen_host_sdl87 zen_window_icon)
@@ -45,16 +43,15 @@ endif()
 
 # The full-chart benchmark built for v3 as well, and a target that runs both
 # builds of it and prints their figures side by side (make bench87).
-if(EXISTS ${CMAKE_SOURCE_DIR}/bench/chart_draw.cpp)
-    add_executable(bench_chart_draw87 ${CMAKE_SOURCE_DIR}/bench/chart_draw.cpp
-                                      $<TARGET_OBJECTS:zen_cpu_check>)
-    target_compile_options(bench_chart_draw87 PRIVATE ${ZEN87_FLAGS})
-    target_link_libraries(bench_chart_draw87 PRIVATE zen_shell87 zen_host_headless87)
-    target_compile_definitions(bench_chart_draw87 PRIVATE
-                               ZEN_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
-    add_custom_target(bench87
-        COMMAND sh ${CMAKE_SOURCE_DIR}/bench/chart_draw_builds.sh
-                $<TARGET_FILE:bench_chart_draw> $<TARGET_FILE:bench_chart_draw87>
-        USES_TERMINAL VERBATIM)
-    add_dependencies(bench87 bench_chart_draw bench_chart_draw87)
-endif()
+add_executable(bench_chart_draw87 ${CMAKE_SOURCE_DIR}/bench/chart_draw.cpp
+                                  $<TARGET_OBJECTS:zen_cpu_check>)
+target_compile_options(bench_chart_draw87 PRIVATE ${ZEN87_FLAGS})
+target_link_libraries(bench_chart_draw87 PRIVATE zen_shell87 zen_host_headless87)
+target_include_directories(bench_chart_draw87 PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(bench_chart_draw87 PRIVATE
+                           ZEN_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+add_custom_target(bench87
+    COMMAND sh ${CMAKE_SOURCE_DIR}/bench/chart_draw_builds.sh
+            $<TARGET_FILE:bench_chart_draw> $<TARGET_FILE:bench_chart_draw87>
+    USES_TERMINAL VERBATIM)
+add_dependencies(bench87 bench_chart_draw bench_chart_draw87)

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         config::PlotOptions& o = config::OptionsInForce();
         o = config::DefaultOptions(config::kChartMode);
         o.fieldOfView = static_cast<int16_t>(15 + mix % 166);
-        o.constBounds = (mix >> 8) & 1 ? 'A' : '1';
-        o.constLines = (mix >> 9) & 1 ? 'A' : '1';
+        o.constBounds() = (mix >> 8) & 1 ? 'A' : '1';
+        o.constLines() = (mix >> 9) & 1 ? 'A' : '1';
         chart::CurrentConstellation() =
             static_cast<int16_t>((mix >> 10) % chart::kConstellationCount);
         if ((mix >> 17) & 1) {

@@ -293,7 +293,8 @@ class Feeder {
             // go together, as zenthora-script hands them, but no further
             // than an Escape, which may end the quiz or the chart browser.
             bool escape = false;
-            if (c.kind == hosts::ScriptCommand::kMouse || c.kind == hosts::ScriptCommand::kPointer) {
+            if (c.kind == hosts::ScriptCommand::kMouse ||
+                c.kind == hosts::ScriptCommand::kPointer) {
                 PushMouseCommand(c);
                 ++handed_.mouse;
                 ++handed_.keys;

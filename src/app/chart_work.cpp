@@ -22,9 +22,9 @@
 #include "chart/layers.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
+#include "hosts/headless/filewrite.h"
 #include "hosts/headless/headless.h"
 #include "hosts/headless/png.h"
-#include "hosts/headless/filewrite.h"
 #include "machine/machine.h"
 #include "runtime/random.h"
 
@@ -54,11 +54,8 @@ void SetChartOptions(const ChartRequest& r) {
         o.fieldOfView = static_cast<int16_t>(r.fov);
     }
     if (!r.layers.empty()) {
-        uint8_t* letters[7] = {&o.coordinateGrid, &o.constBounds, &o.constLines,
-                               &o.constLabels,    &o.starLabels,  &o.messierObjects,
-                               &o.messierLabels};
-        for (int k = 0; k < 7; ++k) {
-            *letters[k] = static_cast<uint8_t>(r.layers[k]);
+        for (int k = 0; k < config::kLayerCount; ++k) {
+            o.layers[k] = static_cast<uint8_t>(r.layers[k]);
         }
     }
 }

@@ -15,8 +15,6 @@
 // writes and the end of the run. Answers are recorded only with --progress,
 // with the times of the machine's own clock, so that a seeded run writes the
 // same record every time.
-#include "hosts/headless/key_script.h"
-
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +31,7 @@
 #include "app/launcher.h"
 #include "gfx/gfx.h"
 #include "hosts/headless/headless.h"
+#include "hosts/headless/key_script.h"
 #include "hosts/headless/png.h"
 #include "machine/codepage.h"
 #include "machine/machine.h"

@@ -59,20 +59,20 @@ void DrawChart() {
     const config::PlotOptions& o = config::OptionsInForce();
     gfx::ClearDevice();
     BuildGridNodes();
-    if (o.coordinateGrid == 'Y') {
+    if (o.coordinateGrid() == 'Y') {
         const ChartFrame& f = Frame();
         DrawGrid(TruncateTowardZero(f.centreRa / kRadiansPerHour),
                  TruncateTowardZero(f.centreDec / kRadiansPerDegree));
     }
-    DrawTwoPass(o.constBounds, kBoundaryColour, kBoundaryHighlight, DrawBoundaries);
-    DrawTwoPass(o.constLines, kFigureColour, kFigureHighlight, DrawFigureLines);
-    if (o.messierObjects == 'Y') {
+    DrawTwoPass(o.constBounds(), kBoundaryColour, kBoundaryHighlight, DrawBoundaries);
+    DrawTwoPass(o.constLines(), kFigureColour, kFigureHighlight, DrawFigureLines);
+    if (o.messierObjects() == 'Y') {
         DrawMessierObjects();
     }
-    if (o.constLabels == 'Y') {
+    if (o.constLabels() == 'Y') {
         DrawConstellationLabels();
     }
-    if (o.starLabels == 'Y') {
+    if (o.starLabels() == 'Y') {
         DrawStarNames();
     }
     DrawStars();
@@ -142,7 +142,7 @@ int StarGrade(double m) {
 }
 
 void DrawMessierObjects() {
-    const bool numbered = config::OptionsInForce().messierLabels == 'Y';
+    const bool numbered = config::OptionsInForce().messierLabels() == 'Y';
     CatalogueBlock block = LoadCatalogue(kMessierFile, kMessierBytes);
     gfx::SetColor(kMessierColour);
     for (int n = 1; n <= kMessierCount; ++n) {

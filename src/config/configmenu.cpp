@@ -15,6 +15,7 @@
 
 #include "config/options.h"
 #include "runtime/keys.h"
+#include "runtime/programmenu.h"
 #include "textkit/form.h"
 #include "textkit/menu.h"
 #include "textkit/screen.h"
@@ -23,7 +24,7 @@ namespace config {
 
 namespace {
 
-constexpr int kLetterFields = 7;
+constexpr int kLetterFields = kLayerCount;
 constexpr int kFirstLetterField = 3;  // fields 3-9 edit the seven letters
 constexpr int kReturnItem = 5;
 constexpr int kFormSlot = 1;
@@ -45,29 +46,9 @@ State& S() {
 }
 
 tk::MenuRecord ConfigurationMenuRecord() {
-    tk::MenuRecord menu;
-    menu.title = "The Kelvane Zenthora";
-    menu.heading = "Configuration MENU";
-    menu.items[0] = "Con. Quiz Config.";
-    menu.items[1] = "Star Quiz Config.";
-    menu.items[2] = "Messier Quiz Config.";
-    menu.items[3] = "Con. Charts Config.";
-    menu.items[4] = "Return To Main Menu";
-    menu.itemCount = 5;
-    menu.columns = 1;
-    menu.itemPrefix = tk::kPrefixNumbers;
-    menu.leftColumn = 0;
-    menu.topRow = 0;
-    menu.border = tk::kDoubleBorder;
-    menu.highlightFg = 15;
-    menu.highlightBg = 4;
-    menu.itemFg = 12;
-    menu.itemBg = 0;
-    menu.borderFg = 14;
-    menu.margin = 2;
-    menu.escapeCancels = false;
-    menu.keyHook = nullptr;
-    return menu;
+    return runtime::ProgramMenu("Configuration MENU",
+                                {"Con. Quiz Config.", "Star Quiz Config.", "Messier Quiz Config.",
+                                 "Con. Charts Config.", "Return To Main Menu"});
 }
 
 // A field's place and links: where Up, Down, Shift-Tab and Tab/Enter go.
@@ -128,10 +109,6 @@ std::string NotSavedMessage(SaveProblem problem) {
 
 uint8_t UpperCase(uint8_t c) {
     return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
-}
-
-uint8_t* LetterBytes(PlotOptions& options) {
-    return &options.coordinateGrid;  // the seven letters follow one another
 }
 
 void RememberLetters() {
@@ -214,9 +191,8 @@ void WriteBack() {
     options.fieldOfView = data.fieldOfView;
     options.southLimit = data.southLimit;
     RememberLetters();
-    uint8_t* letters = LetterBytes(options);
     for (int i = 0; i < kLetterFields; ++i) {
-        letters[i] = UpperCase(S().lastLetters[i]);
+        options.layers[i] = UpperCase(S().lastLetters[i]);
     }
 }
 
@@ -247,7 +223,7 @@ void OptionKeyFilter(int& key, int& field, int& refresh) {
 void PlottingOptionsForm(int mode) {
     tk::SaveScreen(kFormSlot);
     KeepWithinTheFields(&FormData());
-    const uint8_t* loaded = LetterBytes(OptionsInForce());
+    const uint8_t* loaded = OptionsInForce().layers;
     std::copy(loaded, loaded + kLetterFields, S().lastLetters);
     RememberLetters();
     BuildForm();

@@ -89,10 +89,6 @@ bool AllZero(const PlotOptions& options) {
     return true;
 }
 
-uint8_t* LetterBytes(PlotOptions& options) {
-    return reinterpret_cast<uint8_t*>(&options) + offsetof(PlotOptions, coordinateGrid);
-}
-
 // Writes the built-in records' bytes from the end of the file up to offset.
 bool FillGap(machine::DosFile* file, long size, long offset) {
     const auto* defaults = reinterpret_cast<const uint8_t*>(kDefaultRecords);
@@ -144,9 +140,8 @@ void LoadPlotOptions(ConfigMode mode) {
     OptionsFormData& form = State().form;
     form.fieldOfView = options.fieldOfView;
     form.southLimit = options.southLimit;
-    const uint8_t* letters = LetterBytes(options);
-    for (int i = 0; i < 7; ++i) {
-        form.letters[i] = std::string(1, static_cast<char>(letters[i]));
+    for (int i = 0; i < kLayerCount; ++i) {
+        form.letters[i] = std::string(1, static_cast<char>(options.layers[i]));
     }
     if (IsMode(mode)) {
         form.title = kFormTitles[mode - 1];

@@ -7,18 +7,44 @@
 
 namespace config {
 
-// One CONFIG.DAT record, 11 bytes, the same in memory and in the file.
+// The seven layer switches, in the order of their letters in a record.
+enum Layer : uint8_t {
+    kCoordinateGrid,  // 'Y' / 'N'
+    kConstBounds,     // 'A' all, '1' the current constellation's, 'N' none
+    kConstLines,      // 'A', '1', 'N'
+    kConstLabels,     // 'Y' / 'N'
+    kStarLabels,      // 'Y' / 'N'
+    kMessierObjects,  // 'Y' / 'N'
+    kMessierLabels,   // 'Y' / 'N'
+    kLayerCount,
+};
+
+// One CONFIG.DAT record, 11 bytes, the same in memory and in the file. The
+// seven letters are one array, so that the form, the chart tool and the file
+// walk them by index; each has its name as an accessor.
 #pragma pack(push, 1)
 struct PlotOptions {
-    int16_t fieldOfView;     // whole degrees, 15-180
-    int16_t southLimit;      // whole degrees of declination, -90-45
-    uint8_t coordinateGrid;  // 'Y' / 'N'
-    uint8_t constBounds;     // 'A' all, '1' the current constellation's, 'N' none
-    uint8_t constLines;      // 'A', '1', 'N'
-    uint8_t constLabels;     // 'Y' / 'N'
-    uint8_t starLabels;      // 'Y' / 'N'
-    uint8_t messierObjects;  // 'Y' / 'N'
-    uint8_t messierLabels;   // 'Y' / 'N'
+    int16_t fieldOfView;          // whole degrees, 15-180
+    int16_t southLimit;           // whole degrees of declination, -90-45
+    uint8_t layers[kLayerCount];  // one letter a layer, by Layer
+
+    // A table, one layer a line.
+    // clang-format off
+    uint8_t& coordinateGrid() { return layers[kCoordinateGrid]; }
+    uint8_t coordinateGrid() const { return layers[kCoordinateGrid]; }
+    uint8_t& constBounds() { return layers[kConstBounds]; }
+    uint8_t constBounds() const { return layers[kConstBounds]; }
+    uint8_t& constLines() { return layers[kConstLines]; }
+    uint8_t constLines() const { return layers[kConstLines]; }
+    uint8_t& constLabels() { return layers[kConstLabels]; }
+    uint8_t constLabels() const { return layers[kConstLabels]; }
+    uint8_t& starLabels() { return layers[kStarLabels]; }
+    uint8_t starLabels() const { return layers[kStarLabels]; }
+    uint8_t& messierObjects() { return layers[kMessierObjects]; }
+    uint8_t messierObjects() const { return layers[kMessierObjects]; }
+    uint8_t& messierLabels() { return layers[kMessierLabels]; }
+    uint8_t messierLabels() const { return layers[kMessierLabels]; }
+    // clang-format on
 };
 #pragma pack(pop)
 static_assert(sizeof(PlotOptions) == 11, "CONFIG.DAT records are 11 bytes");
@@ -40,21 +66,22 @@ constexpr const char* kConfigFileName = "CONFIG.DAT";
 // object; the quizzes keep to targets north of -30, well placed from
 // mid-northern latitudes.
 inline constexpr PlotOptions kDefaultRecords[4] = {
-    {60, -30, 'Y', 'A', 'A', 'N', 'N', 'Y', 'N'},  // constellation quiz
-    {40, -30, 'Y', 'A', 'A', 'Y', 'N', 'N', 'N'},  // star quiz
-    {30, -30, 'Y', 'A', 'A', 'Y', 'Y', 'Y', 'N'},  // Messier quiz
-    {60, -90, 'Y', 'A', 'A', 'Y', 'Y', 'Y', 'Y'},  // constellation charts
+    {60, -30, {'Y', 'A', 'A', 'N', 'N', 'Y', 'N'}},  // constellation quiz
+    {40, -30, {'Y', 'A', 'A', 'Y', 'N', 'N', 'N'}},  // star quiz
+    {30, -30, {'Y', 'A', 'A', 'Y', 'Y', 'Y', 'N'}},  // Messier quiz
+    {60, -90, {'Y', 'A', 'A', 'Y', 'Y', 'Y', 'Y'}},  // constellation charts
 };
 
 // The letters each of the seven layer fields takes, in record order: the
 // form's key filter and zenthora-chart's --layers read the same table.
-inline constexpr const char* kLayerLetters[7] = {"YN", "A1N", "A1N", "YN", "YN", "YN", "YN"};
+inline constexpr const char* kLayerLetters[kLayerCount] = {"YN", "A1N", "A1N", "YN",
+                                                           "YN", "YN",  "YN"};
 
 struct OptionsFormData {
     int16_t fieldOfView;
     int16_t southLimit;
-    std::string letters[7];  // each at most one character, in record order
-    std::string title;       // at most 20 characters
+    std::string letters[kLayerCount];  // each at most one character, by Layer
+    std::string title;                 // at most 20 characters
 };
 
 PlotOptions& OptionsInForce();                // the one record in force

@@ -8,8 +8,10 @@
 // keyboard and mouse queue is input.h's.
 // What differs between a real window and a run in memory sits behind the one
 // virtual seam, Backend: opening the display, waiting for events, presenting
-// the screen, the clock and the sound. The SDL backend (sdl_backend.*) shows a
-// window; the headless backend (headless.*) is driven by tests and tools.
+// the screen, the clock and the sound. The hosts fill it: the SDL backend
+// (hosts/sdl) shows a window, the web backend (hosts/web) a canvas on a page,
+// and the headless backend (hosts/headless) is driven by scripts, tests and
+// tools.
 //
 // Coordinates of the machine are 0-based: text column 0-79, row 0-24; pixel
 // x 0-639, y 0-479. The toolkit above converts its 1-based cells.
@@ -21,7 +23,6 @@
 #include <vector>
 
 #include "machine/fileplaces.h"
-
 #include "machine/input.h"  // the keyboard and the mouse belong to the machine
 
 namespace machine {

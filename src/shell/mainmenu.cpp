@@ -1,35 +1,49 @@
 #include "shell/mainmenu.h"
 
-#include "shell/modes.h"
+#include <iterator>
+
+#include "config/configmenu.h"
+#include "quizzes/browser.h"
+#include "quizzes/constquiz.h"
+#include "quizzes/messierquiz.h"
+#include "quizzes/starquiz.h"
+#include "runtime/programmenu.h"
 #include "textkit/screen.h"
 
 namespace shell {
 
+namespace {
+
+struct MainMenuItem {
+    const char* text;
+    void (*start)();  // nullptr: End Program, which leaves the menu
+};
+
+// The menu's items in order; the digit of each is its place here.
+constexpr MainMenuItem kMainMenuItems[] = {
+    {"Constellation Quiz", quizzes::ConstellationQuiz},
+    {"Star Quiz", quizzes::StarQuiz},
+    {"Messier Quiz", quizzes::MessierQuiz},
+    {"Constellation Charts", quizzes::ChartBrowser},
+    {"Configuration", config::ConfigurationMenu},
+    {"End Program", nullptr},
+};
+static_assert(std::size(kMainMenuItems) == kEndProgramItem, "End Program is the last item");
+
+}  // namespace
+
 tk::MenuRecord MainMenuRecord() {
-    tk::MenuRecord menu;
-    menu.title = "The Kelvane Zenthora";
-    menu.heading = "MAIN MENU";
-    menu.items[0] = "Constellation Quiz";
-    menu.items[1] = "Star Quiz";
-    menu.items[2] = "Messier Quiz";
-    menu.items[3] = "Constellation Charts";
-    menu.items[4] = "Configuration";
-    menu.items[5] = "End Program";
-    menu.itemCount = 6;
-    menu.columns = 1;
-    menu.itemPrefix = tk::kPrefixNumbers;
-    menu.leftColumn = 0;
-    menu.topRow = 0;
-    menu.border = tk::kDoubleBorder;
-    menu.highlightFg = 15;
-    menu.highlightBg = 4;
-    menu.itemFg = 12;
-    menu.itemBg = 0;
-    menu.borderFg = 14;
-    menu.margin = 2;
-    menu.escapeCancels = false;
-    menu.keyHook = nullptr;
+    tk::MenuRecord menu = runtime::ProgramMenu("MAIN MENU", {});
+    for (const MainMenuItem& item : kMainMenuItems) {
+        menu.items[static_cast<size_t>(menu.itemCount++)] = item.text;
+    }
     return menu;
+}
+
+void StartMode(int item) {
+    if (item >= 1 && item <= kEndProgramItem && kMainMenuItems[item - 1].start) {
+        kMainMenuItems[item - 1].start();
+    }
 }
 
 void MainMenu() {

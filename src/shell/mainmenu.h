@@ -1,5 +1,7 @@
 // The main menu: the program's one loop at the top level. Each choice runs
 // one mode to its end; the menu then comes back with its first item current.
+// Its items and what each starts are one table (mainmenu.cpp), so that the
+// menu's text and its actions cannot drift apart.
 #pragma once
 
 #include "textkit/menu.h"
@@ -9,6 +11,8 @@ namespace shell {
 constexpr int kEndProgramItem = 6;
 
 tk::MenuRecord MainMenuRecord();  // the six items in a centred double box
-void MainMenu();                  // returns when End Program is chosen
+// Runs the mode of item 1-5 to its end; any other item does nothing.
+void StartMode(int item);
+void MainMenu();  // returns when End Program is chosen
 
 }  // namespace shell

@@ -224,9 +224,8 @@ inline config::PlotOptions Options(int fov, const char* letters) {
     config::PlotOptions o{};
     o.fieldOfView = static_cast<int16_t>(fov);
     o.southLimit = -90;
-    uint8_t* l = &o.coordinateGrid;
-    for (int i = 0; i < 7; ++i) {
-        l[i] = static_cast<uint8_t>(letters[i]);
+    for (int i = 0; i < config::kLayerCount; ++i) {
+        o.layers[i] = static_cast<uint8_t>(letters[i]);
     }
     return o;
 }

@@ -14,7 +14,7 @@ namespace {
 
 using charttest::ChartTest;
 
-const std::string kProgram = std::string(ZEN_BINARY_DIR) + "/zenthora-chart";
+const std::string kProgram = ZEN_CHART_BIN;
 
 struct Result {
     int code = -1;
@@ -46,12 +46,8 @@ class Export : public ChartTest {
    protected:
     void SetUp() override {
         ChartTest::SetUp();
-        if (!std::filesystem::exists(kProgram)) {
-            GTEST_SKIP() << "zenthora-chart is not built: " << kProgram;
-        }
-        if (!std::filesystem::exists(std::string(ZEN_DATA_DIR) + "/STARS.DAT")) {
-            GTEST_SKIP() << "no catalogue in " << ZEN_DATA_DIR;
-        }
+        ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram << " is not built";
+        ASSERT_TRUE(std::filesystem::exists(std::string(ZEN_DATA_DIR) + "/STARS.DAT"));
     }
     // The chart drawn here with the data of the repository, as colour numbers.
     std::string DrawHere(config::PlotOptions options, void (*target)()) {

@@ -14,9 +14,7 @@ class RealSky : public ChartTest {
    protected:
     void SetUp() override {
         ChartTest::SetUp();
-        if (!std::filesystem::exists(std::string(ZEN_DATA_DIR) + "/STARS.DAT")) {
-            GTEST_SKIP() << "no catalogue in " << ZEN_DATA_DIR;
-        }
+        ASSERT_TRUE(std::filesystem::exists(std::string(ZEN_DATA_DIR) + "/STARS.DAT"));
         std::filesystem::current_path(ZEN_DATA_DIR);
     }
     void TearDown() override {
@@ -52,7 +50,7 @@ class RealSky : public ChartTest {
 
 TEST_F(RealSky, Orion) {
     config::LoadPlotOptions(config::kChartMode);
-    ASSERT_EQ(config::OptionsInForce().constBounds, 'A');
+    ASSERT_EQ(config::OptionsInForce().constBounds(), 'A');
     chart::CurrentConstellation() = 59;
     chart::CentreOnConstellation();
     chart::DrawChart();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/scratch.h"
+#include "common/spawn.h"
 
 namespace zentest {
 
@@ -46,32 +47,13 @@ inline std::vector<std::string> Lines(const std::string& text) {
 inline int StartProgram(const std::vector<std::string>& argv, const std::string& dir,
                         const std::vector<std::string>& env = {}, const std::string& outPath = "",
                         const std::string& errPath = "") {
-    const pid_t pid = fork();
-    if (pid != 0) {
-        return pid;
-    }
-    if (!dir.empty() && chdir(dir.c_str()) != 0) {
-        _exit(126);
-    }
-    for (const std::string& setting : env) {
-        const size_t eq = setting.find('=');
-        setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
-    }
-    const int devNull = open("/dev/null", O_RDONLY);
-    dup2(devNull, 0);
-    if (!outPath.empty()) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(err, 2);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    SpawnSpec spec;
+    spec.argv = argv;
+    spec.dir = dir;
+    spec.env = env;
+    spec.out = outPath;
+    spec.err = outPath.empty() ? "" : errPath;
+    return Spawn(spec);
 }
 
 struct ProgramResult {
@@ -97,8 +79,9 @@ inline ProgramResult RunProgram(const std::vector<std::string>& argv, const std:
     return result;
 }
 
-// The script driver as built beside the tests.
-inline const std::string kScriptDriver = ZEN_BINARY_DIR "/zenthora-script";
+// The script driver as built beside the tests (each test program that runs
+// it depends on it, so it is always there).
+inline const std::string kScriptDriver = ZEN_SCRIPT_BIN;
 
 // One run of zenthora-script on a script of tests/e2e/scripts.
 struct ScriptCall {

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "common/scratch.h"
+#include "common/spawn.h"
 
 namespace zentest {
 
@@ -87,30 +88,15 @@ class XServer {
             "-nolisten",  "tcp",
             "-noreset"};
         args.insert(args.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        const pid_t parent = getpid();
-        pid_ = fork();
-        if (pid_ == 0) {
-            // The server goes when the test does, however the test ends.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent) {
-                _exit(126);
-            }
-            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int devNull = open("/dev/null", O_RDONLY);
-            dup2(devNull, 0);
-            dup2(out, 1);
-            dup2(out, 2);
-            // The write end stays open across exec: the server writes its
-            // display number there once it takes connections.
-            fcntl(fds[1], F_SETFD, 0);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
+        SpawnSpec spec;
+        spec.argv = args;
+        spec.out = spec.err = log;
+        // The write end stays open across exec: the server writes its display
+        // number there once it takes connections.
+        spec.keepFd = fds[1];
+        // The server goes when the test does, however the test ends.
+        spec.endWithParent = true;
+        pid_ = Spawn(spec);
         close(fds[1]);
         std::string number;
         bool lineEnded = false;

@@ -37,9 +37,7 @@ class ConfigScriptTest : public ::testing::Test {
         folder = zentest::MakeTempDir("config_script_test");
         ASSERT_FALSE(folder.empty());
         ASSERT_TRUE(zentest::CopyDataFiles(folder / "data"));
-        if (!fs::exists(folder / "data" / "TITLE.DAT")) {
-            GTEST_SKIP() << "the data folder has no TITLE.DAT yet: the program cannot start";
-        }
+        ASSERT_TRUE(fs::exists(folder / "data" / "TITLE.DAT"));
         original = ReadBytes(folder / "data" / "CONFIG.DAT");
         ASSERT_EQ(original.size(), 44u);
     }

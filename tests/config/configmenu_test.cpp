@@ -306,7 +306,7 @@ TEST_F(ConfigMenuTest, EditingModeThreeRewritesOnlyItsRecord) {
     const config::PlotOptions& o = config::OptionsInForce();
     EXPECT_EQ(o.fieldOfView, 45);
     EXPECT_EQ(o.southLimit, -20);
-    EXPECT_EQ(o.messierLabels, 'Y');
+    EXPECT_EQ(o.messierLabels(), 'Y');
 }
 
 // A record the form's fields cannot hold (a hand-edited or damaged file):

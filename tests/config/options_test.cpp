@@ -32,8 +32,8 @@ Bytes RecordBytes(const PlotOptions& options) {
 }
 
 PlotOptions Record(int16_t field, int16_t south, const char letters[8]) {
-    PlotOptions p{field, south, 0, 0, 0, 0, 0, 0, 0};
-    std::memcpy(&p.coordinateGrid, letters, 7);
+    PlotOptions p{field, south, {}};
+    std::memcpy(p.layers, letters, kLayerCount);
     return p;
 }
 
@@ -146,8 +146,8 @@ TEST_F(OptionsTest, LettersAreKeptAsStoredAndEachModeHasItsTitle) {
     // The one record in force is the mode loaded last.
     EXPECT_EQ(OptionsInForce().fieldOfView, 180);
     LoadPlotOptions(kConstellationQuizMode);
-    EXPECT_EQ(OptionsInForce().constBounds, 'A');
-    EXPECT_EQ(OptionsInForce().constLines, 'N');
+    EXPECT_EQ(OptionsInForce().constBounds(), 'A');
+    EXPECT_EQ(OptionsInForce().constLines(), 'N');
 }
 
 TEST_F(OptionsTest, AModeOutsideOneToFourTouchesNeitherFileNorTitle) {
@@ -291,10 +291,10 @@ TEST_F(OptionsTest, ShippedFileHoldsTheBuiltInRecords) {
     }
     EXPECT_EQ(RecordBytes(DefaultOptions(0)), Bytes(11, 0));
     // Each quiz hides what would give its answer away; the charts show everything.
-    EXPECT_EQ(DefaultOptions(kConstellationQuizMode).constLabels, 'N');
-    EXPECT_EQ(DefaultOptions(kStarQuizMode).starLabels, 'N');
-    EXPECT_EQ(DefaultOptions(kMessierQuizMode).messierLabels, 'N');
-    EXPECT_EQ(DefaultOptions(kMessierQuizMode).messierObjects, 'Y');
+    EXPECT_EQ(DefaultOptions(kConstellationQuizMode).constLabels(), 'N');
+    EXPECT_EQ(DefaultOptions(kStarQuizMode).starLabels(), 'N');
+    EXPECT_EQ(DefaultOptions(kMessierQuizMode).messierLabels(), 'N');
+    EXPECT_EQ(DefaultOptions(kMessierQuizMode).messierObjects(), 'Y');
     EXPECT_EQ(RecordBytes(DefaultOptions(kChartMode)), RecordBytes(Record(60, -90, "YAAYYYY")));
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/png.h"
 #include "common/run_program.h"
+#include "hosts/headless/png.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "common/run_program.h"
 #include "hosts/headless/png.h"
 #include "hosts/sdl/scaler.h"
-#include "common/run_program.h"
 #include "xwindow.h"
 
 namespace {

@@ -48,12 +48,12 @@ struct PlaceCase {
 // A field 64 pixels wide: eight cells.
 TEST(PlaceFieldText, StartAndCellsForEachPlacement) {
     const FieldRect r = Rect(100, 10, 163, 22);
+    // With more characters than cells the cells count; no characters still
+    // places one cell.
     const PlaceCase cases[] = {
-        {0, 3, 100, 8},  {1, 3, 120, 8}, {2, 3, 140, 8}, {3, 3, 104, 7},  {4, 3, 136, 7},
-        {5, 3, 101, 8},  {6, 3, 139, 8}, {9, 3, 100, 8}, {1, 20, 100, 8},  // more characters than
-                                                                           // cells: the cells count
-        {2, 0, 156, 8},  // no characters still places one cell
-        {4, 20, 104, 7},
+        {0, 3, 100, 8},  {1, 3, 120, 8}, {2, 3, 140, 8},  {3, 3, 104, 7},
+        {4, 3, 136, 7},  {5, 3, 101, 8}, {6, 3, 139, 8},  {9, 3, 100, 8},
+        {1, 20, 100, 8}, {2, 0, 156, 8}, {4, 20, 104, 7},
     };
     for (const PlaceCase& c : cases) {
         const entry::TextStart t = entry::PlaceFieldText(r, c.placement, c.maxChars);

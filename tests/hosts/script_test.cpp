@@ -1,11 +1,10 @@
 // The script reader of the headless driver.
-#include "hosts/headless/key_script.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "hosts/headless/key_script.h"
 #include "machine/machine_fixture.h"
 
 using hosts::ScriptCommand;

@@ -1,28 +1,29 @@
 #!/bin/sh
 # Every include between the program's folders points from a higher floor to a
-# lower one. Floors, from the top; folders on one floor may include each other
-# only as listed in SAME_FLOOR. The hosts (hosts/sdl, hosts/web,
-# hosts/headless) stand on the machine alone, are included only by the mains
-# in app/, and never by one another. SDL's headers appear only in hosts/sdl and
-# emscripten's only in hosts/web.
-#   usage: includes_point_down.sh SRC_DIR
+# lower one. The floors, their ranks and links are those of cmake/floors.cmake,
+# read here: a folder may include one of its own rank only when its floor
+# links it. The hosts (hosts/sdl, hosts/web, hosts/headless) stand on the
+# machine alone, are included only by the mains in app/, and never by one
+# another. SDL's headers appear only in hosts/sdl and emscripten's only in
+# hosts/web.
+#   usage: includes_point_down.sh SRC_DIR FLOORS_CMAKE
 set -eu
 src=$1
+floors=$(sed -n 's/^zen_floor(\(.*\))[[:space:]]*$/\1/p' "$2")
+if [ -z "$floors" ]; then
+    echo "$2: no floors listed"
+    exit 1
+fi
+# The rank of a top folder (hosts for any host), empty when it has none.
 rank() {
-    case $1 in
-        app) echo 9 ;;
-        paper) echo 8 ;;
-        shell) echo 7 ;;
-        quizzes) echo 6 ;;
-        chart | entry | config) echo 5 ;;
-        runtime) echo 4 ;;
-        textkit | gfx) echo 3 ;;
-        hosts) echo 2 ;;
-        machine) echo 1 ;;
-        *) echo "" ;;
-    esac
+    echo "$floors" | awk -v f="$1" '$1 == f || index($1, f "/") == 1 { print $2; exit }'
 }
-SAME_FLOOR="chart->config"
+# Whether top folder $1 links top folder $2 by the list.
+links() {
+    echo "$floors" | awk -v f="$1" -v t="$2" '
+        $1 == f { for (i = 3; i <= NF; ++i) if ($i == t) found = 1 }
+        END { exit found ? 0 : 1 }'
+}
 status=0
 for file in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
     path=${file#"$src"/}
@@ -48,13 +49,10 @@ for file in $(find "$src" -name '*.cpp' -o -name '*.h' | sort); do
             echo "$file: $from includes $to, a higher floor"
             status=1
         elif [ "$to_rank" -eq "$from_rank" ]; then
-            case " $SAME_FLOOR " in
-                *" $from->$to "*) ;;
-                *)
-                    echo "$file: $from includes $to on its own floor"
-                    status=1
-                    ;;
-            esac
+            if ! links "$from" "$to"; then
+                echo "$file: $from includes $to on its own floor"
+                status=1
+            fi
         fi
     done
     host=""

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "paper_tools.h"
 #include "common/run_program.h"
+#include "paper_tools.h"
 
 namespace {
 

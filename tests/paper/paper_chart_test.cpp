@@ -179,9 +179,8 @@ class PaperChart : public ::testing::Test {
             o.fieldOfView = static_cast<int16_t>(c.fov);
         }
         if (c.layers) {
-            uint8_t* letters = &o.coordinateGrid;
-            for (int k = 0; k < 7; ++k) {
-                letters[k] = static_cast<uint8_t>(c.layers[k]);
+            for (int k = 0; k < config::kLayerCount; ++k) {
+                o.layers[k] = static_cast<uint8_t>(c.layers[k]);
             }
         }
         DrawnChart d;

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "paper_tools.h"
 #include "common/run_program.h"
+#include "paper_tools.h"
 
 namespace {
 

@@ -44,12 +44,7 @@ class ScriptRun : public ::testing::Test {
         data = root + "/data";
         out = root + "/out";
         ASSERT_TRUE(zentest::CopyDataFiles(data));
-        if (!fs::exists(data + "/TITLE.DAT")) {
-            // Until the data files bring their own picture, a plain one will do.
-            const std::vector<uint8_t> pcx = shelltest::TitlePicture();
-            std::ofstream title(data + "/TITLE.DAT", std::ios::binary);
-            title.write(reinterpret_cast<const char*>(pcx.data()), static_cast<long>(pcx.size()));
-        }
+        ASSERT_TRUE(fs::exists(data + "/TITLE.DAT"));
     }
     void TearDown() override {
         fs::remove_all(root);

@@ -6,12 +6,17 @@
 // in which the page shows what the snapshot shows.
 //
 //   node tests/web/page_test.mjs --site SITE --script-bin ZENTHORA-SCRIPT
-//                                --data DATA-FOLDER --out OUTPUT-FOLDER
+//                                --data DATA-FOLDER --out OUTPUT-FOLDER [--case NAME]
+//   node tests/web/page_test.mjs --list
+//
+// --list prints the name of every case, one a line after "case: ", and runs
+// none; --case runs the case of that name alone. ctest runs each case as an
+// entry of its own (tests/web/page_cases.cmake).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {cpSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
-import {after, before, test} from 'node:test';
+import {after, test as nodeTest} from 'node:test';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import {parseArgs} from 'node:util';
 
@@ -27,11 +32,34 @@ const {values: options} = parseArgs({
     'script-bin': {type: 'string'},
     'data': {type: 'string'},
     'out': {type: 'string'},
+    'list': {type: 'boolean'},
+    'case': {type: 'string'},
   },
 });
-for (const name of ['site', 'script-bin', 'data', 'out']) {
+for (const name of options.list ? [] : ['site', 'script-bin', 'data', 'out']) {
   if (!options[name]) {
     throw new Error(`--${name} is missing`);
+  }
+}
+let caseFound = false;
+// A --case that names no case fails, rather than running nothing.
+process.on('exit', () => {
+  if (options.case !== undefined && !caseFound) {
+    console.error(`no case is named ${options.case}`);
+    process.exitCode = 1;
+  }
+});
+
+// A case of the page's test: listed with --list, run alone with --case.
+function test(name, body) {
+  if (options.list) {
+    console.log(`case: ${name}`);
+  } else if (options.case === undefined || options.case === name) {
+    caseFound = true;
+    nodeTest(name, async (t) => {
+      await startOnce();
+      return body(t);
+    });
   }
 }
 const kEnded = (code) => `The program has ended (exit code ${code}).`;
@@ -44,13 +72,18 @@ let site;
 // How the test's server damages the site: name -> (bytes) -> bytes or null.
 let damage = new Map();
 
-before(async () => {
-  rmSync(options.out, {recursive: true, force: true});
-  mkdirSync(options.out, {recursive: true});
-  site = await startSiteServer(options.site, (name, bytes) =>
-    damage.has(name) ? damage.get(name)(bytes) : bytes);
-  browser = await launchChromium();
-});
+// The site's server and the browser, started for the first case that runs.
+let started = null;
+function startOnce() {
+  started ??= (async () => {
+    rmSync(options.out, {recursive: true, force: true});
+    mkdirSync(options.out, {recursive: true});
+    site = await startSiteServer(options.site, (name, bytes) =>
+      damage.has(name) ? damage.get(name)(bytes) : bytes);
+    browser = await launchChromium();
+  })();
+  return started;
+}
 
 after(async () => {
   await browser?.close();
