@@ -1355,8 +1355,8 @@ test('every key and control is inside the viewport on phones, upright and on the
   }, () => {}, kSmallPhone);
 });
 
-test('a whole Star Quiz on a phone on its side by taps and the device keyboard alone; ' +
-     'the magnitude limit brings up its digits', async () => {
+test('a whole Star Quiz on a phone on its side by taps and the device keyboard alone, ' +
+     'and the magnitude limit brings up its digits', async () => {
   const script = `snap title\ntap 320 240\nsnap menu\ntap ${cell(40, 12)}\nsnap limit\n` +
       `tap ${cell(48, 10)}\ntype 2\nkey Enter\nsnap first\ntype alkaid\nkey Enter\nsnap right\n` +
       'tap 320 240\ntype Vega\nkey Enter\nsnap wrong\nkey Esc\nsnap score\nkey Esc\nsnap menu2\n' +
@@ -1398,7 +1398,7 @@ test('a whole Star Quiz on a phone on its side by taps and the device keyboard a
   }, countKeyDowns, sideways(kSmallPhone));
 });
 
-test('a download that stalls says so and offers to try again; failures show whole, at ' +
+test('a download that stalls says so and offers to try again, and failures show whole at ' +
      'reading size', async () => {
   const context = await browser.createBrowserContext();
   try {
