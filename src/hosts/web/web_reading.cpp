@@ -190,7 +190,6 @@ std::string DescribeReading() {
                 if (p.cursor >= 0) {
                     out += ",\"cursor\":" + std::to_string(p.cursor + shift);
                     out += p.insert ? ",\"insert\":true" : ",\"insert\":false";
-                    out += ",\"lead\":" + std::to_string(shift);
                 }
                 out += "}";
             }
