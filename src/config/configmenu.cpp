@@ -158,8 +158,9 @@ void BuildForm() {
     tk::CreateTables(1);
     tk::ActivateTable(1);
     tk::CreateFields(9);
-    tk::SetFormColours(tk::FormColours{14, 4, 0, 7, 14, 4});
-    tk::SetFormBehaviour(tk::FormBehaviour{true, true, false, false, false});
+    tk::SetFormColours(
+        tk::FormColours{.currentFg = 14, .currentBg = 4, .messageFg = 14, .messageBg = 4});
+    tk::SetFormBehaviour(tk::FormBehaviour{.firstKeyReplaces = true, .advanceWhenFull = true});
     tk::SetFinishKey(tk::kKeyEscape);
     tk::SetAbandonOnEscape(false);
     tk::SetFormKeyHook(OptionKeyFilter);

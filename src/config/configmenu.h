@@ -5,13 +5,20 @@
 
 #include <array>
 
+#include "textkit/keys.h"
+
 namespace config {
 
 // The toolkit key codes a letter field always lets through: the editing and
 // moving keys, Enter, Escape, Tab and every mouse event.
-constexpr std::array<int, 28> FormPassKeys = {8,   9,   13,  27,  128, 129, 130, 131, 132, 133,
-                                              138, 143, 199, 200, 201, 203, 205, 207, 208, 209,
-                                              210, 211, 242, 243, 244, 245, 246, 247};
+constexpr std::array<int, 28> FormPassKeys = {
+    tk::kKeyBackspace,     tk::kKeyTab,          tk::kKeyEnter,     tk::kKeyEscape,
+    tk::kMouseUp,          tk::kMouseDown,       tk::kMouseLeft,    tk::kMouseRight,
+    tk::kMouseRightButton, tk::kMouseLeftButton, tk::kKeyCtrlPgUp,  tk::kKeyShiftTab,
+    tk::kKeyHome,          tk::kKeyUp,           tk::kKeyPgUp,      tk::kKeyLeft,
+    tk::kKeyRight,         tk::kKeyEnd,          tk::kKeyDown,      tk::kKeyPgDn,
+    tk::kKeyIns,           tk::kKeyDel,          tk::kKeyCtrlPrtSc, tk::kKeyCtrlLeft,
+    tk::kKeyCtrlRight,     tk::kKeyCtrlEnd,      tk::kKeyCtrlPgDn,  tk::kKeyCtrlHome};
 
 bool IsFormPassKey(int key);  // true for a key of FormPassKeys
 void ConfigurationMenu();     // the menu of the four modes; returns on "Return To Main Menu"

@@ -1,12 +1,11 @@
-// EditLine works on a 1-based copy of the caller's text. Positions after the
-// text's length up to the field's cell count always hold spaces, so the
-// character just after the text reads as a space. Typing over one cell and
-// deleting at the end of the text redraw that one cell; anything that shifts
-// characters redraws the whole field.
+// EditLine edits a copy of the caller's text with the toolkit's line model;
+// its position, 1-based as the field's cells are, is the model's cursor + 1.
+// Cells after the text read as spaces. Typing over one cell and deleting at
+// the end of the text redraw that one cell; anything that shifts characters
+// redraws the whole field.
 #include "entry/editor.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "entry/field.h"
 #include "entry/picklist.h"
@@ -14,7 +13,7 @@
 #include "machine/machine.h"
 #include "machine/screen_text.h"
 #include "runtime/graphics.h"
-#include "runtime/keys.h"
+#include "textkit/line_edit.h"
 
 namespace entry {
 
@@ -25,19 +24,6 @@ constexpr int kClickHz = 2000;
 constexpr int kClickMs = 25;
 constexpr uint16_t kOverwriteCursor = 1;  // lower quarter of the cell
 constexpr uint16_t kInsertCursor = 3;     // whole cell
-
-constexpr EditKey kCtrlA = 1;
-constexpr EditKey kCtrlD = 4;
-constexpr EditKey kCtrlF = 6;
-constexpr EditKey kCtrlG = 7;
-constexpr EditKey kBackspace = 8;
-constexpr EditKey kEnter = 13;
-constexpr EditKey kCtrlR = 18;
-constexpr EditKey kCtrlS = 19;
-constexpr EditKey kCtrlT = 20;
-constexpr EditKey kCtrlY = 25;
-constexpr EditKey kEscape = 27;
-constexpr EditKey kCtrlBackspace = 127;
 
 struct EditorState {
     char pickListKind = 'C';
@@ -56,12 +42,9 @@ struct Edit {
     int16_t maxLength = 0;
     int startPos = 1;
     bool editable = true;
-    std::string original;     // the caller's text, for Ctrl+R
-    char text[kMaxText + 2];  // positions 1..255, and one spare just past a full text
-    int length = 0;
-    int position = 1;
+    std::string original;  // the caller's text, for Ctrl+R
+    tk::LineEdit line;
     int cells = 0;
-    bool insert = false;
     bool firstKey = true;
 };
 
@@ -70,123 +53,55 @@ int UsableCells(int16_t located, int16_t maxLength) {
     return std::min<int>({located, maxLength, kMaxText});
 }
 
-std::string WorkText(const Edit& e) {
-    return std::string(e.text + 1, static_cast<size_t>(e.length));
-}
-
 void RestoreStep(Edit* e) {
     const int keep =
         std::min<int>({static_cast<int>(e->original.size()), kMaxText, std::max(e->cells, 0)});
-    std::memcpy(e->text + 1, e->original.data(), static_cast<size_t>(keep));
-    e->length = keep;
-    e->position = e->startPos;
+    e->line.text = e->original.substr(0, static_cast<size_t>(keep));
+    e->line.cursor = e->startPos - 1;
 }
 
 void ModeStep(Edit* e) {
     if (e->editable) {
-        e->insert = !e->insert;
-        SetCursorType(e->insert ? kInsertCursor : kOverwriteCursor);
+        tk::ToggleInsert(&e->line);
+        SetCursorType(e->line.insert ? kInsertCursor : kOverwriteCursor);
     } else {
         SetCursorType(0);
     }
 }
 
-void Redraw(Edit* e) {
-    for (int p = e->length + 1; p <= e->cells; ++p) {
-        e->text[p] = ' ';
-    }
-    DrawFieldText(WorkText(*e), e->rect, e->style);
+void Redraw(const Edit& e) {
+    DrawFieldText(e.line.text, e.rect, e.style);
 }
 
-void DrawCell(const Edit& e, int position) {
-    DrawFieldChar(e.text[position], e.rect, e.style, static_cast<uint16_t>(position),
+// The cell at cursor (0-based), a space after the text.
+void DrawCell(const Edit& e, int cursor) {
+    DrawFieldChar(tk::CharAt(e.line, cursor), e.rect, e.style, static_cast<uint16_t>(cursor + 1),
                   static_cast<uint16_t>(e.maxLength));
 }
 
-// Removes count characters from position on, as far as the text goes.
-void DeleteChars(Edit* e, int position, int count) {
-    if (position < 1 || position > e->length || count <= 0) {
-        return;
+// Draws what a deletion changed: the one blanked cell, or the whole field.
+void DrawRemoved(const Edit& e, tk::Removed removed) {
+    if (removed == tk::Removed::Last) {
+        DrawCell(e, e.line.cursor);
+    } else if (removed == tk::Removed::Inside) {
+        Redraw(e);
     }
-    count = std::min(count, e->length - position + 1);
-    std::memmove(e->text + position, e->text + position + count,
-                 static_cast<size_t>(e->length - position - count + 1));
-    e->length -= count;
-}
-
-// Puts the position's character out of the text when it is the last one.
-void BlankLastChar(Edit* e) {
-    e->text[e->position] = ' ';
-    DrawCell(*e, e->position);
-    e->length = e->position - 1;
 }
 
 void TypeChar(Edit* e, char ch) {
-    if (!e->insert || e->position > e->length) {
-        if (e->position > e->length) {
-            e->length = e->position;
-        }
-        e->text[e->position] = ch;
-        DrawCell(*e, e->position);
-        ++e->position;
-    } else if (e->length < e->cells) {
-        std::memmove(e->text + e->position + 1, e->text + e->position,
-                     static_cast<size_t>(e->length - e->position + 1));
-        e->text[e->position] = ch;
-        ++e->length;
-        Redraw(e);
-        ++e->position;
+    tk::LinePolicy policy;
+    policy.width = e->cells;
+    const int at = e->line.cursor;
+    switch (tk::TypeCharacter(&e->line, ch, policy)) {
+        case tk::Typed::InPlace:
+            DrawCell(*e, at);
+            break;
+        case tk::Typed::Shifted:
+            Redraw(*e);
+            break;
+        case tk::Typed::Refused:
+            break;  // a full field in insert mode takes nothing, without a click
     }
-}
-
-bool IsSpace(const Edit& e, int position) {
-    return e.text[position] == ' ';
-}
-
-// To the first character of the word at or before the cursor.
-void WordLeft(Edit* e) {
-    if (e->position <= 1) {
-        return;
-    }
-    int p = e->position - 1;
-    while (p >= 1 && (p > e->length || IsSpace(*e, p))) {
-        --p;
-    }
-    while (p >= 1 && !IsSpace(*e, p)) {
-        --p;
-    }
-    e->position = p + 1;
-}
-
-// To the first character of the next word, or just after the text.
-void WordRight(Edit* e) {
-    if (e->position > e->length) {
-        return;
-    }
-    int p = e->position + 1;
-    while (p <= e->length && !IsSpace(*e, p)) {
-        ++p;
-    }
-    while (p <= e->length && IsSpace(*e, p)) {
-        ++p;
-    }
-    e->position = p;
-}
-
-// The rest of the current word and the spaces after it.
-void DeleteWordRight(Edit* e) {
-    if (e->position > e->length) {
-        return;
-    }
-    int j = e->position;
-    while (j <= e->length && !IsSpace(*e, j)) {
-        ++j;
-    }
-    while (j <= e->length && IsSpace(*e, j)) {
-        ++j;
-    }
-    DeleteChars(e, e->position, j - e->position);
-    Redraw(e);
 }
 
 void ShowPickList() {
@@ -207,103 +122,88 @@ void ShowPickList() {
 
 // Acts on one key; true when it ends editing.
 bool HandleKey(Edit* e, EditKey key) {
+    tk::LineEdit& line = e->line;
     const bool editable = e->editable;
-    if (key >= 32 && key <= 126) {
+    if (tk::IsTypedCharacter(key)) {
         if (editable) {
             TypeChar(e, static_cast<char>(key));
         }
         return false;
     }
     switch (key) {
-        case kEnter:
+        case tk::kKeyEnter:
+        case tk::kKeyEscape:
             return true;
-        case kEscape:
-            runtime::SetLastKey(kEscape);
-            return true;
-        case kEditF1:
+        case tk::kKeyF1:
             ShowPickList();
             break;
-        case kEditHome:
-            e->position = 1;
+        case tk::kKeyHome:
+            tk::CursorHome(&line);
             break;
-        case kEditEnd:
-            e->position = e->length + 1;
+        case tk::kKeyEnd:
+            tk::CursorEnd(&line);  // the next key's clamp keeps it on the last cell
             break;
-        case kEditCtrlEnd:
+        case tk::kKeyCtrlEnd:
             if (editable) {
-                DeleteChars(e, e->position, kMaxText);
-                Redraw(e);
+                tk::DeleteToEnd(&line);
+                Redraw(*e);
             }
             break;
-        case kEditCtrlHome:
+        case tk::kKeyCtrlHome:
             if (editable) {
-                DeleteChars(e, 1, e->position - 1);
-                e->position = 1;
-                Redraw(e);
+                tk::DeleteToCursor(&line);
+                Redraw(*e);
             }
             break;
-        case kCtrlY:
+        case tk::CtrlKey('Y'):
             if (editable) {
-                e->length = 0;
-                e->position = 1;
-                Redraw(e);
+                line.text.clear();
+                line.cursor = 0;
+                Redraw(*e);
             }
             break;
-        case kCtrlR:
+        case tk::CtrlKey('R'):
             RestoreStep(e);
-            Redraw(e);
+            Redraw(*e);
             break;
-        case kCtrlS:
-        case kEditLeft:
-            if (e->position > 1) {
-                --e->position;
-            }
+        case tk::CtrlKey('S'):
+        case tk::kKeyLeft:
+            tk::CursorLeft(&line);
             break;
-        case kCtrlD:
-        case kEditRight:
-            if (e->position <= e->length) {
-                ++e->position;
-            }
+        case tk::CtrlKey('D'):
+        case tk::kKeyRight:
+            tk::CursorRight(&line);
             break;
-        case kCtrlA:
-        case kEditCtrlLeft:
-            WordLeft(e);
+        case tk::CtrlKey('A'):
+        case tk::kKeyCtrlLeft:
+            tk::WordLeft(&line);
             break;
-        case kCtrlF:
-        case kEditCtrlRight:
-            WordRight(e);
+        case tk::CtrlKey('F'):
+        case tk::kKeyCtrlRight:
+            tk::WordRight(&line);
             break;
-        case kCtrlG:
-        case kEditDel:
+        case tk::CtrlKey('G'):
+        case tk::kKeyDel:
             if (editable) {
-                if (e->position < e->length) {
-                    DeleteChars(e, e->position, 1);
-                    Redraw(e);
-                } else if (e->position == e->length) {
-                    BlankLastChar(e);
-                }
+                DrawRemoved(*e, tk::DeleteAt(&line));
             }
             break;
-        case kBackspace:
-        case kCtrlBackspace:
-            if (e->position > 1) {
-                --e->position;
-                if (editable) {
-                    if (e->position == e->length) {
-                        BlankLastChar(e);
-                    } else {
-                        DeleteChars(e, e->position, 1);
-                        Redraw(e);
-                    }
-                }
+        case tk::kKeyBackspace:
+        case tk::kKeyCtrlBackspace:
+            if (!editable) {
+                tk::CursorLeft(&line);
+            } else if (line.cursor > 0) {
+                // A step back past the text removes nothing but redraws.
+                const tk::Removed removed = tk::DeleteBefore(&line);
+                DrawRemoved(*e, removed == tk::Removed::Last ? removed : tk::Removed::Inside);
             }
             break;
-        case kCtrlT:
-            if (editable) {
-                DeleteWordRight(e);
+        case tk::CtrlKey('T'):
+            if (editable && tk::DeleteWordRight(&line)) {
+                Redraw(*e);
             }
             break;
-        case kEditIns:
+        case tk::kKeyIns:
             if (editable) {
                 ModeStep(e);
             }
@@ -318,9 +218,9 @@ bool HandleKey(Edit* e, EditKey key) {
 // The field a host may show another way (screen_text.h), while it is edited.
 void ShowEdited(const Edit& e) {
     const machine::EditedText field{{e.rect.x1, e.rect.y1, e.rect.x2 + 1, e.rect.y2 + 1},
-                                    WorkText(e),
-                                    e.position - 1,
-                                    e.insert,
+                                    e.line.text,
+                                    e.line.cursor,
+                                    e.line.insert,
                                     e.style.textColour,
                                     e.style.fillColour};
     machine::SetEditedText(&field);
@@ -380,8 +280,8 @@ void Click() {
     machine::NoSound();
 }
 
-EditKey EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, bool editable,
-                 FieldStyle style, std::string* text) {
+EditResult EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, bool editable,
+                    FieldStyle style, const std::string& text) {
     Edit e;
     const int roomBefore = machine::PasteRoom();
     machine::SetPasteRoom(maxLength);  // a paste types no more than the field holds
@@ -389,7 +289,7 @@ EditKey EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, boo
     e.maxLength = maxLength;
     e.startPos = startPos & 0xFF;
     e.editable = editable;
-    e.original = *text;
+    e.original = text;
     MakeFieldRect(&e.rect, x, y, static_cast<int16_t>(x + maxLength * runtime::CharWidth()),
                   static_cast<int16_t>(y + runtime::CharHeight()));
     // A tap brings up a phone's keyboard anywhere on the field's line and a
@@ -403,18 +303,14 @@ EditKey EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, boo
     EditKey result = 0;
     const EditedWhile edited;
     e.firstKey = true;
-    e.insert = !S().insertAtStart;
+    e.line.insert = !S().insertAtStart;
     ModeStep(&e);
-    Redraw(&e);
+    Redraw(e);
     for (;;) {
-        if (e.position > e.cells) {
-            e.position = e.cells;
-        }
-        if (e.position < 1) {
-            e.position = 1;
-        }
+        e.line.cursor = std::max(std::min(e.line.cursor, e.cells - 1), 0);
+        const int position = e.line.cursor + 1;
         e.cells = UsableCells(LocateCursor(e.rect, static_cast<uint16_t>(maxLength),
-                                           static_cast<uint16_t>(e.position), style),
+                                           static_cast<uint16_t>(position), style),
                               maxLength);
         ShowEdited(e);
         EditKey key = 0;
@@ -422,20 +318,19 @@ EditKey EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, boo
         result = key;
         if (e.firstKey && e.editable) {
             e.firstKey = false;
-            if (key >= 32 && key <= 126) {
-                e.length = 0;
-                e.position = 1;
-                Redraw(&e);
+            if (tk::IsTypedCharacter(key)) {
+                e.line.text.clear();
+                e.line.cursor = 0;
+                Redraw(e);
             }
         }
         if (HandleKey(&e, key)) {
             break;
         }
     }
-    Redraw(&e);
-    *text = WorkText(e);
+    Redraw(e);
     machine::SetPasteRoom(roomBefore);
-    return result;
+    return EditResult{e.line.text, result};
 }
 
 void ResetEditor() {

@@ -7,23 +7,16 @@
 #include <string>
 
 #include "entry/field.h"
+#include "textkit/keys.h"
 
 namespace entry {
 
-// An ordinary key's code, or 128 + the second code of an extended key.
+// A key as the editor reads it: an ordinary key's code, or the low byte of
+// 128 + the second code of an extended key. Below 256 these are the numbers
+// of the toolkit's key codes (tk::kKeyHome, ...); an extended key whose
+// second code is 128 or more wraps onto a low code (Ctrl-Up reads as Enter),
+// as it always has on this keyboard reading.
 using EditKey = uint8_t;
-
-constexpr EditKey kEditF1 = 128 + 59;
-constexpr EditKey kEditHome = 128 + 71;
-constexpr EditKey kEditLeft = 128 + 75;
-constexpr EditKey kEditRight = 128 + 77;
-constexpr EditKey kEditEnd = 128 + 79;
-constexpr EditKey kEditIns = 128 + 82;
-constexpr EditKey kEditDel = 128 + 83;
-constexpr EditKey kEditCtrlLeft = 128 + 115;
-constexpr EditKey kEditCtrlRight = 128 + 116;
-constexpr EditKey kEditCtrlEnd = 128 + 117;
-constexpr EditKey kEditCtrlHome = 128 + 119;
 
 // Which list F1 shows: 'C' constellations, 'S' stars, 'M' object types, else none.
 char PickListKind();
@@ -36,10 +29,18 @@ void SetInsertAtStart(bool insert);
 void ReadEditKey(EditKey* key);
 // The sound of a refused key: 2000 Hz for 25 ms, whatever the quiet switch says.
 void Click();
-// Edits text in the field at (x, y) until Enter (13) or Escape (27, also stored
-// in LastKey); text receives the edited text, and the ending key is returned.
-EditKey EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, bool editable,
-                 FieldStyle style, std::string* text);
+// What ended an edit: the text as edited and the key, Enter or Escape.
+struct EditResult {
+    std::string text;
+    EditKey key = tk::kKeyEnter;
+    bool Escaped() const {
+        return key == tk::kKeyEscape;
+    }
+};
+// Edits text in the field at (x, y) until Enter or Escape; Escape keeps the
+// edits made so far.
+EditResult EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, bool editable,
+                    FieldStyle style, const std::string& text);
 void ResetEditor();  // tests: PickListKind 'C', InsertAtStart true
 
 }  // namespace entry

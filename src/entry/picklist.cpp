@@ -23,6 +23,7 @@
 #include "machine/machine.h"
 #include "machine/screen_text.h"
 #include "runtime/keys.h"
+#include "textkit/keys.h"
 
 namespace entry {
 
@@ -248,7 +249,7 @@ void ShowPagedList(const char* fileName, int right, bool newPageEachPass) {
                 row = 99;
             }
         }
-    } while (runtime::LastKey() != machine::kKeyEscape);
+    } while (runtime::LastKey() != tk::kKeyEscape);
     CloseWindow(&w);
 }
 

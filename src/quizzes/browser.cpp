@@ -94,16 +94,18 @@ void ChartBrowser() {
         gfx::OutTextXY(kTextX, y, kPrompt);
         std::string& entryText = AnswerText();
         entryText.clear();
-        entry::EditLine(kFieldX, kFieldY, kFieldLength, 1, true, AnswerStyle(), &entryText);
+        entryText =
+            entry::EditLine(kFieldX, kFieldY, kFieldLength, 1, true, AnswerStyle(), entryText)
+                .text;  // Escape in the field submits the entry as typed
         if (!ChartEntry(entryText)) {
             ErrorBeep();  // the chart on the screen stays
         }
         gfx::SetColor(kTextColour);
         ClearLine(kPauseRight);
         gfx::OutTextXY(kTextX, kLineY, kPause);
-        runtime::WaitKey();
+        const bool ends = runtime::IsEscape(runtime::WaitKey());
         ClearLine(kPauseRight);
-        if (runtime::LastKey() == 27) {
+        if (ends) {
             break;
         }
     }

@@ -65,8 +65,8 @@ void ConstellationQuiz() {
         const std::string abbrev = chart::AbbrevFor(k);
         const bool right = UpperCase(answer) == UpperCase(abbrev);
         RecordAnswer(ProgressQuiz::Constellation, abbrev, right, answer);
-        JudgeAnswer(right, "Wrong! The correct answer was " + abbrev + ".", kContinuation, offset);
-        if (runtime::LastKey() == 27) {
+        if (JudgeAnswer(right, "Wrong! The correct answer was " + abbrev + ".", kContinuation,
+                        offset)) {
             break;
         }
     }

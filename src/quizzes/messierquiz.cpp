@@ -113,23 +113,23 @@ bool IsValidTypeAnswer(std::string* answer) {
     return false;
 }
 
-void AskMessierNumber(int n) {
+bool AskMessierNumber(int n) {
     std::string answer;
     const int offset = AskQuestion(kNumberQuestion, AcceptNumber, &answer);
     int number = 0;
     IsValidNumberAnswer(&answer, &number);
     RecordAnswer(ProgressQuiz::MessierNumber, TargetName(n), number == n, S().typed);
-    JudgeAnswer(number == n, "Wrong! The correct answer was M" + std::to_string(n) + ".",
-                kNumberContinuation, offset);
+    return JudgeAnswer(number == n, "Wrong! The correct answer was M" + std::to_string(n) + ".",
+                       kNumberContinuation, offset);
 }
 
-void AskObjectType(int n) {
+bool AskObjectType(int n) {
     const std::string type = HeldObject(n).type;
     std::string answer;
     const int offset = AskQuestion(kTypeQuestion, AcceptType, &answer);
     RecordAnswer(ProgressQuiz::MessierType, TargetName(n), answer == type, S().typed);
-    JudgeAnswer(answer == type, "Wrong! The correct answer was " + type + ".", kTypeContinuation,
-                offset);
+    return JudgeAnswer(answer == type, "Wrong! The correct answer was " + type + ".",
+                       kTypeContinuation, offset);
 }
 
 void MessierQuiz() {
@@ -143,13 +143,14 @@ void MessierQuiz() {
     for (;;) {
         const int n = DrawEligible(rule, eligible);
         ChartMessierObject(n, s.quizKind);
+        bool ends = false;  // Escape at a pause after a result
         if (s.quizKind == kNumbers || s.quizKind == kBoth) {
-            AskMessierNumber(n);
+            ends = AskMessierNumber(n);
         }
-        if (s.quizKind == kTypes || (s.quizKind == kBoth && runtime::LastKey() != 27)) {
-            AskObjectType(n);
+        if (s.quizKind == kTypes || (s.quizKind == kBoth && !ends)) {
+            ends = AskObjectType(n);
         }
-        if (runtime::LastKey() == 27) {
+        if (ends) {
             break;
         }
     }

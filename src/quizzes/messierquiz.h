@@ -20,9 +20,10 @@ void MessierQuiz();
 uint8_t QuizKind();  // the kind chosen for the current or last run
 
 // One question about object n of the catalogue the run holds, judged and
-// counted, ending with the pause for a key.
-void AskMessierNumber(int n);
-void AskObjectType(int n);
+// counted, ending with the pause for a key; true when Escape at the pause
+// ends the run.
+bool AskMessierNumber(int n);
+bool AskObjectType(int n);
 
 // The number answer's test: blanks removed, at most 3 characters kept; empty
 // (number 0) or a Messier number 1-110 other than 102 is accepted.

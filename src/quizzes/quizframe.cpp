@@ -187,7 +187,10 @@ int AskQuestion(const QuestionLayout& layout, AnswerTest accept, std::string* an
     gfx::OutTextXY(kPromptX, kPromptY - offset, layout.prompt);
     const machine::NumberTypingWhile number(layout.number);
     for (;;) {
-        entry::EditLine(layout.fieldX, kFieldY, layout.maxLength, 1, true, s.answerStyle, answer);
+        // Escape in the field submits the text as Enter does.
+        *answer = entry::EditLine(layout.fieldX, kFieldY, layout.maxLength, 1, true, s.answerStyle,
+                                  *answer)
+                      .text;
         if (accept(answer)) {
             return offset;
         }
@@ -195,7 +198,7 @@ int AskQuestion(const QuestionLayout& layout, AnswerTest accept, std::string* an
     }
 }
 
-void JudgeAnswer(bool right, const std::string& wrongLine, const char* continuation, int offset) {
+bool JudgeAnswer(bool right, const std::string& wrongLine, const char* continuation, int offset) {
     Score& score = S().score;
     gfx::SetColor(kTextColour);
     if (right) {
@@ -207,7 +210,7 @@ void JudgeAnswer(bool right, const std::string& wrongLine, const char* continuat
         ++score.missed;
     }
     gfx::OutTextXY(kContinuationX, kContinuationY + offset, continuation);
-    runtime::WaitKey();
+    return runtime::IsEscape(runtime::WaitKey());
 }
 
 std::string ScoreLine(int correct, int missed) {

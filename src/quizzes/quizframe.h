@@ -91,9 +91,9 @@ bool FirstQuestion();
 // Clears the area, writes the prompt and edits the answer until the test
 // accepts it, beeping at each refusal. Returns the first-question offset.
 int AskQuestion(const QuestionLayout& layout, AnswerTest accept, std::string* answer);
-// Counts and writes the judgement and the continuation line, then pauses:
-// LastKey afterwards is 27 when the run is to end.
-void JudgeAnswer(bool right, const std::string& wrongLine, const char* continuation, int offset);
+// Counts and writes the judgement and the continuation line, then pauses;
+// true when Escape at the pause ends the run.
+bool JudgeAnswer(bool right, const std::string& wrongLine, const char* continuation, int offset);
 
 // --- the score window and the beep ----------------------------------------------------------
 std::string ScoreLine(int correct, int missed);    // "You got 2 correct and missed 1."

@@ -81,8 +81,8 @@ void StarQuiz() {
         // The star's line alone of the quizzes' wrong-answer lines has no full stop.
         const bool right = UpperCase(answer) == UpperCase(star.name);
         RecordAnswer(ProgressQuiz::Star, star.name, right, answer);
-        JudgeAnswer(right, "Wrong! The correct answer was " + star.name, kContinuation, offset);
-        if (runtime::LastKey() == 27) {
+        if (JudgeAnswer(right, "Wrong! The correct answer was " + star.name, kContinuation,
+                        offset)) {
             break;
         }
     }

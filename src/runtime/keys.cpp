@@ -35,7 +35,7 @@ void SetLastKey(uint8_t key) {
     S().lastKey = key;
 }
 
-void WaitKey() {
+uint8_t WaitKey() {
     // A click or a tap goes on as Space would, so that a person with only a
     // pointer (a touchscreen) is never stuck; Escape stays a key.
     uint8_t code = machine::ReadKeyOrClick();
@@ -43,6 +43,7 @@ void WaitKey() {
         code = machine::ReadKey();
     }
     S().lastKey = code;
+    return code;
 }
 
 void SoundErrorBeep() {

@@ -6,14 +6,21 @@
 
 #include <cstdint>
 
+#include "textkit/keys.h"
+
 namespace runtime {
 
 bool ErrorBeepOn();            // true unless the first parameter held a Q
 void SetErrorBeepOn(bool on);  // start-up only
-uint8_t LastKey();             // the last key WaitKey stored (or 27 from EditLine)
+uint8_t LastKey();             // the last key WaitKey stored
 void SetLastKey(uint8_t key);
-void WaitKey();  // waits for a key (a click or tap is a Space); stores it, or an extended key's
-                 // second code
+// Waits for a key (a click or tap is a Space) and stores it in LastKey, or an
+// extended key's second code; returns what it stored.
+uint8_t WaitKey();
+// A key WaitKey gave is Escape; so is an extended key whose second code is 27.
+constexpr bool IsEscape(uint8_t waitKey) {
+    return waitKey == tk::kKeyEscape;
+}
 void SoundErrorBeep();                         // the toolkit's two-tone beep, when ErrorBeepOn
 bool QuietSwitch(const char* firstParameter);  // true when the parameter holds a Q or q
 void ResetKeys();                              // tests: ErrorBeepOn true, LastKey 0

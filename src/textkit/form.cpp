@@ -13,6 +13,7 @@
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/textscreen.h"
+#include "textkit/line_edit.h"
 #include "textkit/screen.h"
 
 namespace tk {
@@ -120,14 +121,13 @@ void Beep() {
     machine::NoSound();
 }
 
-// The editor's state while EditForm runs.
+// The editor's state while EditForm runs: the current field and the line it
+// edits (insert mode at the start; fresh while the next character typed
+// clears the field first).
 struct Editor {
     Table* table = nullptr;
-    int number = 0;        // the current field
-    std::string text;      // what the current field holds now
-    int cursor = 0;        // 0-based position in the text, 0 to its length
-    bool insert = true;    // insert (the start state) or overwrite
-    bool replace = false;  // the next character typed clears the field first
+    int number = 0;
+    LineEdit line;
 };
 
 Field& Current(Editor& e) {
@@ -136,25 +136,23 @@ Field& Current(Editor& e) {
 
 void ShowCurrent(Editor& e) {
     Field& field = Current(e);
-    DrawField(field, e.text, true, e.table->colours, false);
-    tk::SetCursorShape(e.insert ? machine::CursorShape::Underline : machine::CursorShape::Half);
+    DrawField(field, e.line.text, true, e.table->colours, false);
+    tk::SetCursorShape(e.line.insert ? machine::CursorShape::Underline
+                                     : machine::CursorShape::Half);
     // Past the end of a full field the cursor stays on its last cell.
-    const int shown = e.cursor < Width(field) ? e.cursor : Width(field) - 1;
-    MoveCursor(field.column + shown, field.row);
+    MoveCursor(field.column + std::min(e.line.cursor, Width(field) - 1), field.row);
 }
 
 void LoadStored(Editor& e) {
-    e.text = StoredText(*e.table, Current(e));
-    if (e.cursor > static_cast<int>(e.text.size())) {
-        e.cursor = static_cast<int>(e.text.size());
-    }
+    e.line.text = StoredText(*e.table, Current(e));
+    e.line.cursor = std::min(e.line.cursor, static_cast<int>(e.line.text.size()));
 }
 
 void EnterField(Editor& e, int number) {
     e.number = number;
-    e.cursor = 0;
+    e.line.cursor = 0;
     LoadStored(e);
-    e.replace = e.table->behaviour.firstKeyReplaces;
+    e.line.fresh = e.table->behaviour.firstKeyReplaces;
 }
 
 // Shows message centred on the message row in the table's message colours
@@ -185,7 +183,7 @@ int ShowMessage(const Table& table, const std::string& message, int row = kFormM
 void Refuse(Editor& e, const std::string& message) {
     if (ShowMessage(*e.table, message) == kKeyEscape) {
         LoadStored(e);
-        e.replace = e.table->behaviour.firstKeyReplaces;
+        e.line.fresh = e.table->behaviour.firstKeyReplaces;
     }
 }
 
@@ -193,17 +191,18 @@ void Refuse(Editor& e, const std::string& message) {
 // hold a whole number within its range. A text passing the check is stored.
 bool CheckAndStore(Editor& e) {
     Field& field = Current(e);
+    const std::string& text = e.line.text;
     if (field.kind == FieldKind::Text) {
-        *field.text = e.text;
+        *field.text = text;
         return true;
     }
-    if (e.text.empty() && e.table->behaviour.emptyAcceptedUnchecked) {
+    if (text.empty() && e.table->behaviour.emptyAcceptedUnchecked) {
         *field.number = 0;
         return true;
     }
     long value = 0;
     bool whole =
-        !e.text.empty() && e.text.find('$') == std::string::npos && TextToInteger(e.text, &value);
+        !text.empty() && text.find('$') == std::string::npos && TextToInteger(text, &value);
     if (!whole) {
         Refuse(e, "Invalid number - press any key ... and make correction!");
         return false;
@@ -229,9 +228,18 @@ void MoveTo(Editor& e, int target) {
     EnterField(e, target);
 }
 
-bool Accepts(char pictureChar, int key) {
+// What the picture takes at the cell a character goes to, the cursor's (past
+// a full text, the last cell): a '#' a digit, '-', '.', 'E' or 'e'; a '!' any
+// character, upper-cased.
+bool TakesForPicture(const std::string& picture, const LineEdit& line, char* ch) {
+    const int last = static_cast<int>(picture.size()) - 1;
+    const char pictureChar = picture[static_cast<size_t>(std::min(line.cursor, last))];
+    const char c = *ch;
     if (pictureChar == '#') {
-        return (key >= '0' && key <= '9') || key == '-' || key == '.' || key == 'E' || key == 'e';
+        return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'E' || c == 'e';
+    }
+    if (pictureChar == '!' && c >= 'a' && c <= 'z') {
+        *ch = static_cast<char>(c - 'a' + 'A');
     }
     return true;
 }
@@ -239,82 +247,19 @@ bool Accepts(char pictureChar, int key) {
 void Type(Editor& e, int key) {
     Field& field = Current(e);
     const int width = Width(field);
-    // The picture position the character goes to: the first when it replaces
-    // the field, else the cursor's, which past a full text is the last cell.
-    const int cell = e.replace ? 0 : std::min(e.cursor, width - 1);
-    const char pictureChar = field.picture[static_cast<size_t>(cell)];
-    if (!Accepts(pictureChar, key)) {
+    LinePolicy policy;
+    policy.width = width;
+    policy.overwriteLastWhenFull = true;  // the cell the cursor is shown on
+    policy.takes = [&field](const LineEdit& line, char* ch) {
+        return TakesForPicture(field.picture, line, ch);
+    };
+    if (TypeCharacter(&e.line, static_cast<char>(key), policy) == Typed::Refused) {
         return;
     }
-    char ch = static_cast<char>(key);
-    if (pictureChar == '!' && ch >= 'a' && ch <= 'z') {
-        ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    if (e.replace) {
-        e.replace = false;
-        e.text.clear();
-        e.cursor = 0;
-    }
-    const int length = static_cast<int>(e.text.size());
-    if (e.insert) {
-        if (length >= width) {
-            return;  // a full field takes no more in insert mode
-        }
-        e.text.insert(static_cast<size_t>(e.cursor), 1, ch);
-        ++e.cursor;
-    } else if (e.cursor < length) {
-        e.text[static_cast<size_t>(e.cursor)] = ch;
-        ++e.cursor;
-    } else if (length < width) {
-        e.text.push_back(ch);
-        ++e.cursor;
-    } else {
-        e.text[static_cast<size_t>(width - 1)] = ch;  // the cell the cursor is shown on
-    }
     // Typed into the last position in insert mode: the field is full.
-    if (e.insert && e.cursor == width && e.table->behaviour.advanceWhenFull) {
+    if (e.line.insert && e.line.cursor == width && e.table->behaviour.advanceWhenFull) {
         MoveTo(e, field.next);
     }
-}
-
-// The keys that edit inside the field; false for a key that is not one of them.
-bool EditKey(Editor& e, int key) {
-    switch (key) {
-        case kKeyLeft:
-            if (e.cursor > 0) {
-                --e.cursor;
-            }
-            break;
-        case kKeyRight:
-            if (e.cursor < static_cast<int>(e.text.size())) {
-                ++e.cursor;
-            }
-            break;
-        case kKeyHome:
-            e.cursor = 0;
-            break;
-        case kKeyEnd:
-            e.cursor = static_cast<int>(e.text.size());
-            break;
-        case kKeyBackspace:
-            if (e.cursor > 0) {
-                --e.cursor;
-                e.text.erase(static_cast<size_t>(e.cursor), 1);
-            }
-            break;
-        case kKeyDel:
-            if (e.cursor < static_cast<int>(e.text.size())) {
-                e.text.erase(static_cast<size_t>(e.cursor), 1);
-            }
-            break;
-        case kKeyIns:
-            e.insert = !e.insert;
-            break;
-        default:
-            return false;
-    }
-    e.replace = false;
-    return true;
 }
 
 // The cells of the usable fields, where a tap goes to a field and brings up
@@ -374,11 +319,11 @@ int LinkOf(const Field& field, int key) {
 }  // namespace
 
 FormColours DefaultFormColours() {
-    return FormColours{15, 1, 0, 7, 15, 4};
+    return FormColours{};
 }
 
 FormBehaviour DefaultFormBehaviour() {
-    return FormBehaviour{false, false, false, false, false};
+    return FormBehaviour{};
 }
 
 void CreateTables(int count) {
@@ -536,7 +481,7 @@ int EditForm(int startField) {
         const int link = LinkOf(Current(e), key);
         if (link >= 0) {
             MoveTo(e, link);
-        } else if (!EditKey(e, key) && key >= 32 && key <= 126) {
+        } else if (!EditWithKey(&e.line, key) && IsTypedCharacter(key)) {
             Type(e, key);
         }
     }

@@ -32,18 +32,20 @@ constexpr int kFormBeepMs = 150;
 // number moves the form to that field.
 using FormKeyHook = void (*)(int& key, int& field, int& refresh);
 
+// A table's settings start as the defaults below; a caller names the ones it
+// changes: FormBehaviour{.firstKeyReplaces = true}.
 struct FormColours {
-    uint8_t currentFg, currentBg;  // the field being edited
-    uint8_t otherFg, otherBg;      // every other field
-    uint8_t messageFg, messageBg;  // the refusal messages
+    uint8_t currentFg = 15, currentBg = 1;  // the field being edited
+    uint8_t otherFg = 0, otherBg = 7;       // every other field
+    uint8_t messageFg = 15, messageBg = 4;  // the refusal messages
 };
 
 struct FormBehaviour {
-    bool firstKeyReplaces;        // the first character typed in a field clears it
-    bool advanceWhenFull;         // filling a field (in insert mode) moves to its next link
-    bool emptyAcceptedUnchecked;  // an empty number field passes (as 0)
-    bool zeroAsBlank;             // a number field holding 0 shows empty
-    bool rightAligned;            // number fields show their value right-aligned
+    bool firstKeyReplaces = false;        // the first character typed in a field clears it
+    bool advanceWhenFull = false;         // filling a field (in insert mode) moves to its next link
+    bool emptyAcceptedUnchecked = false;  // an empty number field passes (as 0)
+    bool zeroAsBlank = false;             // a number field holding 0 shows empty
+    bool rightAligned = false;            // number fields show their value right-aligned
 };
 
 // --- building a form (each call acts on the active table) --------------------

@@ -1,9 +1,11 @@
 #include "textkit/prompt.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "machine/keyboard.h"
 #include "machine/textscreen.h"
+#include "textkit/line_edit.h"
 #include "textkit/screen.h"
 #include "textkit/sound.h"
 
@@ -16,14 +18,11 @@ PromptSettings& Settings() {
     return settings;
 }
 
-// The field's text and cursor while the number prompt edits it. pos runs
-// from 0 to the length of the text, which never passes the width.
+// The number prompt's field: where it stands and the line it edits, whose
+// text never passes the width.
 struct NumberField {
     int col, row, width;
-    std::string text;
-    size_t pos = 0;
-    bool insert = true;
-    bool fresh = false;  // the first character typed still replaces the text
+    LineEdit line;
 };
 
 std::string StartText(double value, int width) {
@@ -34,50 +33,43 @@ std::string StartText(double value, int width) {
     return RealToText(value, s.decimals).substr(0, static_cast<size_t>(width));
 }
 
+// The field as it starts, and again after Escape at a refusal.
+void StartField(NumberField* f, double value) {
+    f->line.text = StartText(value, f->width);
+    f->line.cursor = 0;
+    f->line.fresh = Settings().firstKeyReplaces;
+}
+
 void DrawField(const NumberField& f) {
     const PromptSettings& s = Settings();
-    std::string shown = f.text;
+    std::string shown = f.line.text;
     shown.resize(static_cast<size_t>(f.width), static_cast<char>(s.fillChar));
     WriteAt(f.col, f.row, shown, s.fieldFg, s.fieldBg);
-    const int at = static_cast<int>(f.pos) < f.width ? static_cast<int>(f.pos) : f.width - 1;
-    MoveCursor(f.col + at, f.row);
+    MoveCursor(f.col + std::min(f.line.cursor, f.width - 1), f.row);
 }
 
 bool IsSign(char c) {
     return c == '+' || c == '-';
 }
 
-// Types c at the cursor when the field takes it there; false when refused.
-bool TypeCharacter(NumberField& f, char c) {
-    std::string text = f.fresh ? std::string() : f.text;
-    const size_t pos = f.fresh ? 0 : f.pos;
-    const bool replaces = !f.insert && pos < text.size();
-    if (!replaces && static_cast<int>(text.size()) >= f.width) {
-        return false;
-    }
+// Digits, one decimal point, and a sign in the first cell, with nothing in
+// front of the sign.
+bool TakesForNumber(const LineEdit& line, char* ch) {
+    const char c = *ch;
+    const std::string& text = line.text;
+    const size_t pos = static_cast<size_t>(line.cursor);
+    const bool replaces = !line.insert && pos < text.size();
     if (c == '.') {
         const size_t point = text.find('.');
-        if (point != std::string::npos && !(replaces && point == pos)) {
-            return false;
-        }
-    } else if (IsSign(c)) {
-        if (pos != 0 || (!replaces && !text.empty() && IsSign(text[0]))) {
-            return false;
-        }
-    } else if (c < '0' || c > '9') {
+        return point == std::string::npos || (replaces && point == pos);
+    }
+    if (IsSign(c)) {
+        return pos == 0 && (replaces || text.empty() || !IsSign(text[0]));
+    }
+    if (c < '0' || c > '9') {
         return false;
-    } else if (pos == 0 && !replaces && !text.empty() && IsSign(text[0])) {
-        return false;  // nothing goes in front of the sign
     }
-    if (replaces) {
-        text[pos] = c;
-    } else {
-        text.insert(pos, 1, c);
-    }
-    f.text = text;
-    f.pos = pos + 1;
-    f.fresh = false;
-    return true;
+    return !(pos == 0 && !replaces && !text.empty() && IsSign(text[0]));
 }
 
 // Shows message on the row below the prompt until a key is pressed; the row
@@ -164,8 +156,11 @@ bool NumberPrompt(int col, int row, int width, int border, const std::string& pr
     }
     WriteAt(promptCol, row, prompt, s.promptFg, s.promptBg);
 
-    NumberField f{fieldCol, row, width, StartText(value, width)};
-    f.fresh = s.firstKeyReplaces;
+    NumberField f{fieldCol, row, width, LineEdit{}};
+    StartField(&f, value);
+    LinePolicy policy;
+    policy.width = width;
+    policy.takes = TakesForNumber;
     // A tap on the field's row brings up a phone's keyboard, of digits when
     // no minus sign can be wanted.
     const machine::TypingAreasWhile typing(
@@ -174,76 +169,32 @@ bool NumberPrompt(int col, int row, int width, int border, const std::string& pr
     for (;;) {
         DrawField(f);
         const int key = ReadKeyCode();
-        switch (key) {
-            case kKeyEnter: {
-                if (f.text.empty() && s.emptyKeepsValue) {
-                    return true;
-                }
-                double typed = 0.0;
-                std::string message;
-                if (!TextToReal(f.text, &typed)) {
-                    message = InvalidNumberMessage();
-                } else if (typed < lowest || typed > highest) {
-                    message = RangeMessage(lowest, highest);
-                } else {
-                    value = typed;
-                    return true;
-                }
-                if (ShowRefusal(row + 1, message) == kKeyEscape) {
-                    f.text = StartText(value, width);
-                    f.pos = 0;
-                    f.fresh = s.firstKeyReplaces;
-                }
-                break;
+        if (key == kKeyEnter) {
+            const std::string& text = f.line.text;
+            if (text.empty() && s.emptyKeepsValue) {
+                return true;
             }
-            case kKeyEscape:
-                if (s.escapeLeaves) {
-                    return false;
-                }
-                PromptBeep();
-                break;
-            case kKeyLeft:
-                f.fresh = false;
-                if (f.pos > 0) {
-                    --f.pos;
-                }
-                break;
-            case kKeyRight:
-                f.fresh = false;
-                if (f.pos < f.text.size()) {
-                    ++f.pos;
-                }
-                break;
-            case kKeyHome:
-                f.fresh = false;
-                f.pos = 0;
-                break;
-            case kKeyEnd:
-                f.fresh = false;
-                f.pos = f.text.size();
-                break;
-            case kKeyBackspace:
-                f.fresh = false;
-                if (f.pos > 0) {
-                    f.text.erase(f.pos - 1, 1);
-                    --f.pos;
-                }
-                break;
-            case kKeyDel:
-                f.fresh = false;
-                if (f.pos < f.text.size()) {
-                    f.text.erase(f.pos, 1);
-                }
-                break;
-            case kKeyIns:
-                f.fresh = false;
-                f.insert = !f.insert;
-                break;
-            default:
-                if (key >= 32 && key < 127 && !TypeCharacter(f, static_cast<char>(key))) {
-                    PromptBeep();
-                }
-                break;
+            double typed = 0.0;
+            std::string message;
+            if (!TextToReal(text, &typed)) {
+                message = InvalidNumberMessage();
+            } else if (typed < lowest || typed > highest) {
+                message = RangeMessage(lowest, highest);
+            } else {
+                value = typed;
+                return true;
+            }
+            if (ShowRefusal(row + 1, message) == kKeyEscape) {
+                StartField(&f, value);
+            }
+        } else if (key == kKeyEscape) {
+            if (s.escapeLeaves) {
+                return false;
+            }
+            PromptBeep();
+        } else if (!EditWithKey(&f.line, key) && IsTypedCharacter(key) &&
+                   TypeCharacter(&f.line, static_cast<char>(key), policy) == Typed::Refused) {
+            PromptBeep();
         }
     }
 }

@@ -123,15 +123,7 @@ void PutCursor(const SavedCursor& cursor) {
     machine::SetCursorShape(cursor.shape);
 }
 
-// The toolkit code of an extended key's scan code.
-int ExtendedCode(int scan) {
-    if (scan >= 128 && scan <= 140) {
-        return scan + 6;
-    }
-    return 128 + scan;
-}
-
-// One keyboard key as a toolkit code, or -1 for a Ctrl-Break that was dropped.
+// One keyboard key as a toolkit code, or kKeyCtrlBreak for one that was dropped.
 int TakeKey() {
     const uint8_t ch = machine::ReadKey();
     if (ch != 0) {
@@ -142,9 +134,9 @@ int TakeKey() {
         if (S().breakCheck) {
             machine::Exit(kCtrlBreakExitCode);
         }
-        return -1;
+        return kKeyCtrlBreak;
     }
-    return ExtendedCode(scan);
+    return ExtendedKey(scan);
 }
 
 // Waits for the next key as a toolkit code; mouse events become codes too
@@ -459,7 +451,7 @@ int KeyCodeOf(uint16_t biosKey) {
     if (ch != 0 && ch != 0xE0) {
         return ch;
     }
-    return scan == 0 ? -1 : ExtendedCode(scan);
+    return scan == 0 ? kKeyCtrlBreak : ExtendedKey(scan);
 }
 
 int MouseCodeOf(machine::MouseEvent event) {

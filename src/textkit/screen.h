@@ -4,12 +4,8 @@
 // a shadow), windows save the cells under them and put them back, and whole
 // screens can be kept in numbered slots together with the cursor.
 //
-// Input reaches the toolkit as toolkit key codes: an ordinary key is its
-// character code; an extended key is 128 + its scan code, except that scan
-// codes 128 to 140 give scan code + 6; mouse events are 128 up, 129 down,
-// 130 left, 131 right, 132 right button, 133 left button. The host's pointer
-// has codes of its own above the byte (256 moved, 257 left press, 258 right
-// press); PointerCell tells the cell it was over.
+// Input reaches the toolkit as the key codes of keys.h, mouse events and the
+// host's pointer included; PointerCell tells the cell the pointer was over.
 //
 // Everything here clips to the screen: a cell outside it is never touched.
 #pragma once
@@ -19,6 +15,7 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "textkit/keys.h"     // the codes the input calls give
 #include "textkit/numbers.h"  // the number-to-text conversions go with the screen
 
 namespace tk {
@@ -39,44 +36,6 @@ constexpr int kSingleHorizDoubleVert = 3;
 constexpr int kDoubleHorizSingleVert = 4;
 // 5-8 are the styles 1-4 with a shadow; 9 is a solid block frame with a shadow.
 constexpr int kShadowAttr = Attr(8, 0);  // shadow cells keep their character, dark grey on black
-
-// --- toolkit key codes -----------------------------------------------------------
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyTab = 9;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeySpace = 32;
-constexpr int kMouseUp = 128;
-constexpr int kMouseDown = 129;
-constexpr int kMouseLeft = 130;
-constexpr int kMouseRight = 131;
-constexpr int kMouseRightButton = 132;
-constexpr int kMouseLeftButton = 133;
-constexpr int kPointerMoved = 256;
-constexpr int kPointerLeftPress = 257;
-constexpr int kPointerRightPress = 258;
-constexpr int kKeyCtrlPgUp = 138;
-constexpr int kKeyF11 = 139;
-constexpr int kKeyF12 = 140;
-constexpr int kKeyShiftTab = 143;
-constexpr int kKeyF1 = 187;  // F1-F10 are 187-196
-constexpr int kKeyF10 = 196;
-constexpr int kKeyHome = 199;
-constexpr int kKeyUp = 200;
-constexpr int kKeyPgUp = 201;
-constexpr int kKeyLeft = 203;
-constexpr int kKeyRight = 205;
-constexpr int kKeyEnd = 207;
-constexpr int kKeyDown = 208;
-constexpr int kKeyPgDn = 209;
-constexpr int kKeyIns = 210;
-constexpr int kKeyDel = 211;
-constexpr int kKeyCtrlPrtSc = 242;
-constexpr int kKeyCtrlLeft = 243;
-constexpr int kKeyCtrlRight = 244;
-constexpr int kKeyCtrlEnd = 245;
-constexpr int kKeyCtrlPgDn = 246;
-constexpr int kKeyCtrlHome = 247;
 
 // --- the screen ------------------------------------------------------------------
 // Takes up the text screen after a mode change: the toolkit's row count
@@ -145,7 +104,7 @@ int ReadInput();
 // dropped (those after it stay queued).
 int ReadKeyCode();
 bool InputWaiting();  // a key or mouse event is queued (never blocks)
-// The toolkit key code of a BIOS key word; -1 for Ctrl-Break (the word 0).
+// The toolkit key code of a BIOS key word; kKeyCtrlBreak for the word 0.
 int KeyCodeOf(uint16_t biosKey);
 int MouseCodeOf(machine::MouseEvent event);
 bool IsMouseCode(int code);    // 128-133 as read from the mouse, not from the keyboard

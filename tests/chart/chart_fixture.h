@@ -19,6 +19,7 @@
 #include "chart/catalogue.h"
 #include "chart/frame.h"
 #include "chart/layers.h"
+#include "common/keys.h"
 #include "config/options.h"
 #include "gfx/gfx.h"
 #include "hosts/headless/headless.h"
@@ -292,7 +293,7 @@ class ChartTest : public ::testing::Test {
     // standard error text. The report waits for a key, so one is queued.
     template <typename F>
     std::string ExpectFileErrorStop(F f) {
-        machine::PushKey(machine::BiosKey(28, machine::kKeyEnter));
+        zentest::PressKey(tk::kKeyEnter);
         testing::internal::CaptureStderr();
         int code = -1;
         bool unplugged = true;

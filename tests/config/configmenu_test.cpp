@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,9 +20,9 @@
 #include <vector>
 
 #include "common/headless.h"
+#include "common/keys.h"
 #include "common/readonly.h"
 #include "common/scratch.h"
-#include "common/tk_keys.h"
 #include "config/options.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
@@ -482,6 +483,11 @@ TEST_F(ConfigMenuTest, TheRightButtonFinishesTheFormInEveryField) {
 }
 
 TEST_F(ConfigMenuTest, TheFilterPassesItsKeysAndTheLettersOfEachField) {
+    // The pass keys, named in the source, are these 28 codes.
+    const std::array<int, 28> codes = {8,   9,   13,  27,  128, 129, 130, 131, 132, 133,
+                                       138, 143, 199, 200, 201, 203, 205, 207, 208, 209,
+                                       210, 211, 242, 243, 244, 245, 246, 247};
+    EXPECT_EQ(config::FormPassKeys, codes);
     for (int field = 1; field <= 9; ++field) {
         int key = tk::kMouseRightButton;
         int f = field;
@@ -496,7 +502,7 @@ TEST_F(ConfigMenuTest, TheFilterPassesItsKeysAndTheLettersOfEachField) {
             EXPECT_EQ(key, pass == tk::kMouseRightButton ? tk::kKeyEscape : pass);
             EXPECT_EQ(refresh, 0);
         }
-        for (int other : {tk::kKeyF1, tk::kKeyPgUp + 1, int{'B'}, int{'Z'}, int{'0'}, 127}) {
+        for (int other : {int{tk::kKeyF1}, tk::kKeyPgUp + 1, int{'B'}, int{'Z'}, int{'0'}, 127}) {
             key = other;
             config::OptionKeyFilter(key, f, refresh);
             const bool numberField = field <= 2;

@@ -43,6 +43,15 @@ std::string Drawn() {
     return out;
 }
 
+// An edit of text in the answer field at (kX, kY), maxLength long: text
+// takes the result; the key that ended it is returned.
+entry::EditKey Edit(int16_t maxLength, std::string* text) {
+    const entry::EditResult result =
+        entry::EditLine(kX, kY, maxLength, 1, true, AnswerLook(), *text);
+    *text = result.text;
+    return result.key;
+}
+
 int CursorCell() {
     return (entry::CursorX() - kX) / 8 + 1;
 }
@@ -52,7 +61,7 @@ struct EditCase {
     std::string preset;
     int16_t maxLength;
     bool insertAtStart;
-    std::vector<uint16_t> keys;
+    std::vector<int> keys;
     std::string text;   // what the caller gets back
     int cell;           // the cursor's cell when the last key was read
     std::string drawn;  // every text drawn in the field, in order
@@ -70,14 +79,14 @@ class EditLineTest : public EntryTest {
         gfx::ClearDevice();
         backend.ClearEvents();
         entry::SetInsertAtStart(c.insertAtStart);
-        for (uint16_t k : c.keys) {
-            machine::PushKey(k);
+        for (int k : c.keys) {
+            zentest::PressKey(k);
         }
-        std::string text = c.preset;
-        const entry::EditKey result =
-            entry::EditLine(kX, kY, c.maxLength, c.startPos, c.editable, AnswerLook(), &text);
-        EXPECT_EQ(result, 13);
-        EXPECT_EQ(text, c.text);
+        const entry::EditResult result =
+            entry::EditLine(kX, kY, c.maxLength, c.startPos, c.editable, AnswerLook(), c.preset);
+        EXPECT_EQ(result.key, tk::kKeyEnter);
+        EXPECT_FALSE(result.Escaped());
+        EXPECT_EQ(result.text, c.text);
         EXPECT_EQ(CursorCell(), c.cell);
         EXPECT_EQ(Drawn(), c.drawn);
         EXPECT_EQ(Clicks(), c.clicks);
@@ -98,12 +107,12 @@ class EditLineTest : public EntryTest {
     }
 };
 
-const uint16_t a = Char('a');
-const uint16_t b = Char('b');
-const uint16_t c_ = Char('c');
-const uint16_t d = Char('d');
-const uint16_t q = Char('q');
-const uint16_t x = Char('x');
+const int a = 'a';
+const int b = 'b';
+const int c_ = 'c';
+const int d = 'd';
+const int q = 'q';
+const int x = 'x';
 
 TEST_F(EditLineTest, TypingAndOverwriting) {
     const EditCase cases[] = {
@@ -111,7 +120,7 @@ TEST_F(EditLineTest, TypingAndOverwriting) {
          "",
          3,
          false,
-         {a, b, c_, d, kEnter},
+         {a, b, c_, d, tk::kKeyEnter},
          "abd",
          3,
          "1:|1:|1:a|2:b|3:c|3:d|1:abd",
@@ -120,7 +129,8 @@ TEST_F(EditLineTest, TypingAndOverwriting) {
          "",
          3,
          true,
-         {a, b, c_, kHome, x, kF2, kUp, kTab, Ctrl('B'), kEnter},
+         {a, b, c_, tk::kKeyHome, x, tk::FunctionKey(2), tk::kKeyUp, tk::kKeyTab, tk::CtrlKey('B'),
+          tk::kKeyEnter},
          "abc",
          1,
          "1:|1:|1:a|2:b|3:c|1:abc",
@@ -129,7 +139,7 @@ TEST_F(EditLineTest, TypingAndOverwriting) {
          "",
          5,
          true,
-         {a, b, kHome, x, kEnter},
+         {a, b, tk::kKeyHome, x, tk::kKeyEnter},
          "xab",
          2,
          "1:|1:|1:a|2:b|1:xab|1:xab",
@@ -138,7 +148,7 @@ TEST_F(EditLineTest, TypingAndOverwriting) {
          "abc",
          5,
          false,
-         {kRight, kIns, x, kEnter},
+         {tk::kKeyRight, tk::kKeyIns, x, tk::kKeyEnter},
          "axbc",
          3,
          "1:abc|1:axbc|1:axbc",
@@ -147,7 +157,7 @@ TEST_F(EditLineTest, TypingAndOverwriting) {
          "",
          5,
          false,
-         {kLeft, x, kEnter},
+         {tk::kKeyLeft, x, tk::kKeyEnter},
          " x",
          3,
          "1:|2:x|1: x",
@@ -165,7 +175,7 @@ TEST_F(EditLineTest, CursorMovement) {
          "",
          3,
          false,
-         {a, b, c_, kHome, kEnd, kEnter},
+         {a, b, c_, tk::kKeyHome, tk::kKeyEnd, tk::kKeyEnter},
          "abc",
          3,
          "1:|1:|1:a|2:b|3:c|1:abc",
@@ -174,7 +184,7 @@ TEST_F(EditLineTest, CursorMovement) {
          "",
          3,
          false,
-         {a, kHome, kEnd, kEnter},
+         {a, tk::kKeyHome, tk::kKeyEnd, tk::kKeyEnter},
          "a",
          2,
          "1:|1:|1:a|1:a",
@@ -183,7 +193,8 @@ TEST_F(EditLineTest, CursorMovement) {
          "ab",
          5,
          false,
-         {kLeft, kLeft, kRight, kRight, kRight, kRight, kEnter},
+         {tk::kKeyLeft, tk::kKeyLeft, tk::kKeyRight, tk::kKeyRight, tk::kKeyRight, tk::kKeyRight,
+          tk::kKeyEnter},
          "ab",
          3,
          "1:ab|1:ab",
@@ -192,7 +203,7 @@ TEST_F(EditLineTest, CursorMovement) {
          "ab",
          5,
          false,
-         {Ctrl('D'), Ctrl('D'), Ctrl('S'), kEnter},
+         {tk::CtrlKey('D'), tk::CtrlKey('D'), tk::CtrlKey('S'), tk::kKeyEnter},
          "ab",
          2,
          "1:ab|1:ab",
@@ -201,7 +212,7 @@ TEST_F(EditLineTest, CursorMovement) {
          "ab cd",
          5,
          false,
-         {kRight, kCtrlRight, kEnter},
+         {tk::kKeyRight, tk::kKeyCtrlRight, tk::kKeyEnter},
          "ab cd",
          4,
          "1:ab cd|1:ab cd",
@@ -210,7 +221,7 @@ TEST_F(EditLineTest, CursorMovement) {
          "ab cd",
          6,
          false,
-         {Ctrl('F'), Ctrl('F'), kEnter},
+         {tk::CtrlKey('F'), tk::CtrlKey('F'), tk::kKeyEnter},
          "ab cd",
          6,
          "1:ab cd|1:ab cd",
@@ -219,7 +230,7 @@ TEST_F(EditLineTest, CursorMovement) {
          "ab cd",
          5,
          false,
-         {kEnd, kCtrlLeft, kEnter},
+         {tk::kKeyEnd, tk::kKeyCtrlLeft, tk::kKeyEnter},
          "ab cd",
          4,
          "1:ab cd|1:ab cd",
@@ -228,7 +239,7 @@ TEST_F(EditLineTest, CursorMovement) {
          "ab cd",
          5,
          false,
-         {kCtrlRight, Ctrl('A'), kEnter},
+         {tk::kKeyCtrlRight, tk::CtrlKey('A'), tk::kKeyEnter},
          "ab cd",
          1,
          "1:ab cd|1:ab cd",
@@ -237,7 +248,7 @@ TEST_F(EditLineTest, CursorMovement) {
          "ab",
          3,
          false,
-         {kEnter},
+         {tk::kKeyEnter},
          "ab",
          3,
          "1:ab|1:ab",
@@ -255,7 +266,7 @@ TEST_F(EditLineTest, Deleting) {
          "",
          3,
          false,
-         {a, b, kBackspace, kEnter},
+         {a, b, tk::kKeyBackspace, tk::kKeyEnter},
          "a",
          2,
          "1:|1:|1:a|2:b|2: |1:a",
@@ -264,7 +275,7 @@ TEST_F(EditLineTest, Deleting) {
          "",
          3,
          false,
-         {a, b, c_, kLeft, kBackspace, kEnter},
+         {a, b, c_, tk::kKeyLeft, tk::kKeyBackspace, tk::kKeyEnter},
          "bc",
          1,
          "1:|1:|1:a|2:b|3:c|1:bc|1:bc",
@@ -273,7 +284,7 @@ TEST_F(EditLineTest, Deleting) {
          "ab",
          3,
          false,
-         {kCtrlBackspace, kEnd, kCtrlBackspace, kEnter},
+         {tk::kKeyCtrlBackspace, tk::kKeyEnd, tk::kKeyCtrlBackspace, tk::kKeyEnter},
          "a",
          2,
          "1:ab|2: |1:a",
@@ -282,7 +293,7 @@ TEST_F(EditLineTest, Deleting) {
          "",
          3,
          false,
-         {a, b, c_, kDel, kEnter},
+         {a, b, c_, tk::kKeyDel, tk::kKeyEnter},
          "ab",
          3,
          "1:|1:|1:a|2:b|3:c|3: |1:ab",
@@ -291,7 +302,7 @@ TEST_F(EditLineTest, Deleting) {
          "",
          3,
          false,
-         {a, b, kDel, kEnter},
+         {a, b, tk::kKeyDel, tk::kKeyEnter},
          "ab",
          3,
          "1:|1:|1:a|2:b|1:ab",
@@ -300,7 +311,7 @@ TEST_F(EditLineTest, Deleting) {
          "abc",
          3,
          false,
-         {kHome, Ctrl('G'), kEnter},
+         {tk::kKeyHome, tk::CtrlKey('G'), tk::kKeyEnter},
          "bc",
          1,
          "1:abc|1:bc|1:bc",
@@ -309,7 +320,7 @@ TEST_F(EditLineTest, Deleting) {
          "ab cd",
          5,
          false,
-         {kRight, Ctrl('T'), kEnter},
+         {tk::kKeyRight, tk::CtrlKey('T'), tk::kKeyEnter},
          "acd",
          2,
          "1:ab cd|1:acd|1:acd",
@@ -318,7 +329,7 @@ TEST_F(EditLineTest, Deleting) {
          "ab",
          5,
          false,
-         {kEnd, Ctrl('T'), kEnter},
+         {tk::kKeyEnd, tk::CtrlKey('T'), tk::kKeyEnter},
          "ab",
          3,
          "1:ab|1:ab",
@@ -327,7 +338,7 @@ TEST_F(EditLineTest, Deleting) {
          "abc",
          3,
          false,
-         {kRight, kCtrlEnd, kEnter},
+         {tk::kKeyRight, tk::kKeyCtrlEnd, tk::kKeyEnter},
          "a",
          2,
          "1:abc|1:a|1:a",
@@ -336,7 +347,7 @@ TEST_F(EditLineTest, Deleting) {
          "abc",
          3,
          false,
-         {kRight, kRight, kCtrlHome, kEnter},
+         {tk::kKeyRight, tk::kKeyRight, tk::kKeyCtrlHome, tk::kKeyEnter},
          "c",
          1,
          "1:abc|1:c|1:c",
@@ -345,7 +356,7 @@ TEST_F(EditLineTest, Deleting) {
          "abc",
          3,
          false,
-         {kRight, Ctrl('Y'), kEnter},
+         {tk::kKeyRight, tk::CtrlKey('Y'), tk::kKeyEnter},
          "",
          1,
          "1:abc|1:|1:",
@@ -362,7 +373,7 @@ TEST_F(EditLineTest, PresetTextAndRestore) {
          "xyz",
          3,
          false,
-         {a, kEnter},
+         {a, tk::kKeyEnter},
          "a",
          2,
          "1:xyz|1:|1:a|1:a",
@@ -371,7 +382,7 @@ TEST_F(EditLineTest, PresetTextAndRestore) {
          "xyz",
          3,
          false,
-         {kRight, a, kEnter},
+         {tk::kKeyRight, a, tk::kKeyEnter},
          "xaz",
          3,
          "1:xyz|2:a|1:xaz",
@@ -380,7 +391,7 @@ TEST_F(EditLineTest, PresetTextAndRestore) {
          "abcdef",
          3,
          false,
-         {kEnter},
+         {tk::kKeyEnter},
          "abc",
          1,
          "1:abc|1:abc",
@@ -389,7 +400,7 @@ TEST_F(EditLineTest, PresetTextAndRestore) {
          "xyz",
          3,
          false,
-         {kRight, Ctrl('Y'), q, Ctrl('R'), kEnter},
+         {tk::kKeyRight, tk::CtrlKey('Y'), q, tk::CtrlKey('R'), tk::kKeyEnter},
          "xyz",
          1,
          "1:xyz|1:|1:q|1:xyz|1:xyz",
@@ -398,7 +409,7 @@ TEST_F(EditLineTest, PresetTextAndRestore) {
          "",
          3,
          false,
-         {a, b, Ctrl('R'), kEnter},
+         {a, b, tk::CtrlKey('R'), tk::kKeyEnter},
          "",
          2,
          "1:|1:|1:a|2:b|1:|1:",
@@ -416,7 +427,8 @@ TEST_F(EditLineTest, ReadOnlyFieldOnlyMovesAndRestores) {
          "abc",
          3,
          false,
-         {x, kDel, Ctrl('Y'), Ctrl('T'), kCtrlEnd, kCtrlHome, kIns, kEnter},
+         {x, tk::kKeyDel, tk::CtrlKey('Y'), tk::CtrlKey('T'), tk::kKeyCtrlEnd, tk::kKeyCtrlHome,
+          tk::kKeyIns, tk::kKeyEnter},
          "abc",
          1,
          "1:abc|1:abc",
@@ -427,7 +439,8 @@ TEST_F(EditLineTest, ReadOnlyFieldOnlyMovesAndRestores) {
          "abc",
          3,
          false,
-         {kRight, kRight, kBackspace, Ctrl('R'), kF2, kEnter},
+         {tk::kKeyRight, tk::kKeyRight, tk::kKeyBackspace, tk::CtrlKey('R'), tk::FunctionKey(2),
+          tk::kKeyEnter},
          "abc",
          1,
          "1:abc|1:abc|1:abc",
@@ -444,31 +457,36 @@ TEST_F(EditLineTest, ReadOnlyFieldOnlyMovesAndRestores) {
 TEST_F(EntryTest, StartModeAndCursorShapeFollowInsertAtStart) {
     std::string text;
     entry::SetInsertAtStart(false);
-    Keys({kEnter});
-    entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text);
+    Keys({tk::kKeyEnter});
+    Edit(3, &text);
     EXPECT_EQ(entry::CursorType(), 1);
     entry::SetInsertAtStart(true);
-    Keys({kEnter});
-    entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text);
+    Keys({tk::kKeyEnter});
+    Edit(3, &text);
     EXPECT_EQ(entry::CursorType(), 3);
-    Keys({kIns, kEnter});
-    entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text);
+    Keys({tk::kKeyIns, tk::kKeyEnter});
+    Edit(3, &text);
     EXPECT_EQ(entry::CursorType(), 1);
 }
 
-TEST_F(EntryTest, EscapeKeepsTheEditsAndSetsLastKeyEnterLeavesIt) {
+// The edit says what ended it; the key waits' shared LastKey is not its
+// business, whichever key ends it.
+TEST_F(EntryTest, EscapeKeepsTheEditsAndSaysSoLastKeyStaysAsItWas) {
     runtime::SetLastKey(99);
     entry::SetInsertAtStart(false);
-    std::string text = "xyz";
-    Keys({a, b, kEnter});
-    EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 13);
-    EXPECT_EQ(text, "ab");
+    Keys({a, b, tk::kKeyEnter});
+    entry::EditResult result = entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), "xyz");
+    EXPECT_EQ(result.key, tk::kKeyEnter);
+    EXPECT_FALSE(result.Escaped());
+    EXPECT_EQ(result.text, "ab");
     EXPECT_EQ(runtime::LastKey(), 99);
 
-    Keys({kEnd, kBackspace, c_, kEscape});
-    EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 27);
-    EXPECT_EQ(text, "ac");
-    EXPECT_EQ(runtime::LastKey(), 27);
+    Keys({tk::kKeyEnd, tk::kKeyBackspace, c_, tk::kKeyEscape});
+    result = entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), result.text);
+    EXPECT_EQ(result.key, tk::kKeyEscape);
+    EXPECT_TRUE(result.Escaped());
+    EXPECT_EQ(result.text, "ac");
+    EXPECT_EQ(runtime::LastKey(), 99);
 }
 
 TEST_F(EntryTest, TheCursorBlinksInTheFieldWhileTheEditorWaits) {
@@ -485,13 +503,13 @@ TEST_F(EntryTest, TheCursorBlinksInTheFieldWhileTheEditorWaits) {
             EXPECT_EQ(gfx::GetPixel(kX + 9, kY + 9), 14);
             EXPECT_EQ(gfx::GetPixel(kX + 9, kY + 11), 14);
             EXPECT_EQ(gfx::GetPixel(kX + 9, kY + 8), 1);
-            machine::PushKey(kEnter);
+            zentest::PressKey(tk::kKeyEnter);
         } else if (waits < 20) {
             backend.QueueTicks(1);
         }
     });
     entry::ResetCursorClock();
-    EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 13);
+    EXPECT_EQ(Edit(3, &text), 13);
     EXPECT_TRUE(shownOnCellTwo);
     EXPECT_EQ(text, "a");
 }
@@ -510,14 +528,14 @@ TEST_F(EntryTest, F1ShowsTheChosenListAndChangesNothingInTheField) {
     backend.SetStarved([&] {
         if (++waits == 1) {
             withList = Screen();
-            machine::PushKey(Char('z'));  // any key closes the object-type list
+            zentest::PressKey('z');  // any key closes the object-type list
         } else {
             afterList = Screen();
-            machine::PushKey(kEnter);
+            zentest::PressKey(tk::kKeyEnter);
         }
     });
-    Keys({kRight, kF1});
-    EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 13);
+    Keys({tk::kKeyRight, tk::kKeyF1});
+    EXPECT_EQ(Edit(3, &text), 13);
     ASSERT_EQ(waits, 2);
     EXPECT_EQ(text, "ab");
     EXPECT_EQ(CursorCell(), 2);
@@ -537,8 +555,8 @@ TEST_F(EntryTest, F1ShowsTheChosenListAndChangesNothingInTheField) {
     // Any other kind: F1 does nothing at all.
     entry::SetPickListKind('X');
     backend.SetStarved(nullptr);
-    Keys({kF1, kEnter});
-    EXPECT_EQ(entry::EditLine(kX, kY, 3, 1, true, AnswerLook(), &text), 13);
+    Keys({tk::kKeyF1, tk::kKeyEnter});
+    EXPECT_EQ(Edit(3, &text), 13);
     EXPECT_EQ(text, "ab");
     EXPECT_EQ(Clicks(), 0);
 }
@@ -550,10 +568,10 @@ TEST_F(EntryTest, APasteTypesNoMoreThanTheFieldHolds) {
     int room = 0;
     backend.SetStarved([&] {
         room = machine::PasteRoom();
-        machine::PushKey(kEnter);
+        zentest::PressKey(tk::kKeyEnter);
     });
     EXPECT_EQ(machine::PasteRoom(), machine::kPasteRoomOutsideFields);
-    entry::EditLine(kX, kY, 15, 1, true, AnswerLook(), &text);
+    Edit(15, &text);
     EXPECT_EQ(room, 15);
     EXPECT_EQ(machine::PasteRoom(), machine::kPasteRoomOutsideFields);
     backend.SetStarved(nullptr);
@@ -581,11 +599,11 @@ TEST_F(EntryTest, TheFieldsLineTakesTypedTextOnlyWhileItIsEdited) {
         for (const Tap& t : taps) {
             seen.push_back(machine::InTypingArea(t.x, t.y, t.width, t.height));
         }
-        machine::PushKey(kEnter);
+        zentest::PressKey(tk::kKeyEnter);
     });
     EXPECT_FALSE(machine::InTypingArea(kX + 4, kY + 4, 640, 480));
     std::string text;
-    entry::EditLine(kX, kY, 15, 1, true, AnswerLook(), &text);
+    Edit(15, &text);
     backend.SetStarved(nullptr);
     ASSERT_EQ(seen.size(), std::size(taps));
     for (size_t i = 0; i < seen.size(); ++i) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/headless.h"
+#include "common/keys.h"
 #include "common/scratch.h"
 #include "entry/editor.h"
 #include "entry/field.h"
@@ -22,35 +23,6 @@
 #include "runtime/keys.h"
 
 namespace entrytest {
-
-// Keys as the keyboard sends them.
-inline uint16_t Char(char c) {
-    return machine::BiosKey(machine::LetterScan(c), static_cast<uint8_t>(c));
-}
-inline uint16_t Ext(uint8_t scan) {
-    return machine::BiosKey(scan, 0);
-}
-inline uint16_t Ctrl(char letter) {
-    return machine::BiosKey(machine::LetterScan(letter), static_cast<uint8_t>(letter - 'A' + 1));
-}
-inline const uint16_t kEnter = machine::BiosKey(28, 13);
-inline const uint16_t kEscape = machine::BiosKey(1, 27);
-inline const uint16_t kBackspace = machine::BiosKey(14, 8);
-inline const uint16_t kCtrlBackspace = machine::BiosKey(14, 127);
-inline const uint16_t kTab = machine::BiosKey(15, 9);
-inline const uint16_t kF1 = Ext(machine::kScanF1);
-inline const uint16_t kF2 = Ext(machine::kScanF1 + 1);
-inline const uint16_t kHome = Ext(machine::kScanHome);
-inline const uint16_t kEnd = Ext(machine::kScanEnd);
-inline const uint16_t kLeft = Ext(machine::kScanLeft);
-inline const uint16_t kRight = Ext(machine::kScanRight);
-inline const uint16_t kUp = Ext(machine::kScanUp);
-inline const uint16_t kIns = Ext(machine::kScanIns);
-inline const uint16_t kDel = Ext(machine::kScanDel);
-inline const uint16_t kCtrlLeft = Ext(machine::kScanCtrlLeft);
-inline const uint16_t kCtrlRight = Ext(machine::kScanCtrlRight);
-inline const uint16_t kCtrlEnd = Ext(machine::kScanCtrlEnd);
-inline const uint16_t kCtrlHome = Ext(machine::kScanCtrlHome);
 
 using Picture = std::vector<uint8_t>;
 
@@ -100,9 +72,9 @@ class EntryTest : public ::testing::Test {
         scratch_.Leave();
     }
 
-    void Keys(std::initializer_list<uint16_t> keys) {
-        for (uint16_t k : keys) {
-            machine::PushKey(k);
+    void Keys(std::initializer_list<int> keys) {
+        for (int k : keys) {
+            zentest::PressKey(k);
         }
     }
 

@@ -249,12 +249,12 @@ TEST_F(EntryTest, ReadEditKeyBlinksWhileItWaitsForEachTick) {
         if (seen.size() < 18) {
             backend.QueueTicks(1);
         } else {
-            machine::PushKey(kF1);
+            zentest::PressKey(tk::kKeyF1);
         }
     });
     entry::EditKey key = 0;
     entry::ReadEditKey(&key);
-    EXPECT_EQ(key, entry::kEditF1);
+    EXPECT_EQ(key, tk::kKeyF1);
     // The first wait comes before any tick; then one wait for each tick.
     EXPECT_EQ(seen, "011111000111110001");
     EXPECT_EQ(backend.WaitCount(), 18);
@@ -263,7 +263,8 @@ TEST_F(EntryTest, ReadEditKeyBlinksWhileItWaitsForEachTick) {
 }
 
 TEST_F(EntryTest, ReadEditKeyCodesOrdinaryAndExtendedKeys) {
-    Keys({Char('a'), kCtrlEnd, kEscape, machine::BiosKey(0x48, 0xE0)});
+    Keys({'a', tk::kKeyCtrlEnd, tk::kKeyEscape});
+    machine::PushKey(machine::BiosKey(machine::kScanUp, 0xE0));  // a grey arrow key's word
     entry::EditKey key = 0;
     entry::ReadEditKey(&key);
     EXPECT_EQ(key, 'a');

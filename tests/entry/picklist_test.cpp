@@ -52,14 +52,14 @@ class PickListTest : public EntryTest {
 
     // Feeds the keys one at a time, each when the list waits, and keeps the
     // texts written on the page the list was showing at that wait.
-    void FeedKeys(std::vector<uint16_t> keys) {
+    void FeedKeys(std::vector<int> keys) {
         keys_ = keys;
         backend.SetStarved([this] {
             pages_.push_back(TextsSince(seen_));
             seen_ = Drawn().size();
             interiors_.push_back(Screen());
             if (fed_ < keys_.size()) {
-                machine::PushKey(keys_[fed_++]);
+                zentest::PressKey(keys_[fed_++]);
             }
         });
     }
@@ -80,7 +80,7 @@ class PickListTest : public EntryTest {
 
     zentest::TextRecorder recorder_;  // the pages as they are drawn
     Picture chart_;
-    std::vector<uint16_t> keys_;
+    std::vector<int> keys_;
     size_t fed_ = 0;
     size_t seen_ = 0;
     std::vector<std::string> pages_;
@@ -89,7 +89,7 @@ class PickListTest : public EntryTest {
 
 TEST_F(PickListTest, ConstellationListRunsOnFromItsLastLineToItsFirst) {
     WriteFile("CONSTLST.DAT", NumberedLines(50));
-    FeedKeys({Char(' '), kEscape});
+    FeedKeys({' ', tk::kKeyEscape});
     entry::ShowConstellationList();
     ASSERT_EQ(pages_.size(), 2u);
     EXPECT_EQ(pages_[0], Range(1, 44));
@@ -101,7 +101,7 @@ TEST_F(PickListTest, ConstellationListRunsOnFromItsLastLineToItsFirst) {
 
 TEST_F(PickListTest, RowsSitTenPixelsApartInTheWindow) {
     WriteFile("CONSTLST.DAT", NumberedLines(50));
-    FeedKeys({kEscape});
+    FeedKeys({tk::kKeyEscape});
     entry::ShowConstellationList();
     const auto& log = Drawn();
     ASSERT_GE(log.size(), 44u);
@@ -121,7 +121,7 @@ TEST_F(PickListTest, RowsSitTenPixelsApartInTheWindow) {
 
 TEST_F(PickListTest, AShortConstellationFileFillsThePageByStartingOver) {
     WriteFile("CONSTLST.DAT", NumberedLines(10));
-    FeedKeys({kEscape});
+    FeedKeys({tk::kKeyEscape});
     entry::ShowConstellationList();
     EXPECT_EQ(pages_[0], Range(1, 10) + " " + Range(1, 10) + " " + Range(1, 10) + " " +
                              Range(1, 10) + " " + Range(1, 4));
@@ -130,7 +130,7 @@ TEST_F(PickListTest, AShortConstellationFileFillsThePageByStartingOver) {
 
 TEST_F(PickListTest, StarListStartsEachPassOnANewPage) {
     WriteFile("STARLST.DAT", NumberedLines(50));
-    FeedKeys({Char(' '), Char('x'), kEscape});
+    FeedKeys({' ', 'x', tk::kKeyEscape});
     entry::ShowStarList();
     ASSERT_EQ(pages_.size(), 3u);
     EXPECT_EQ(pages_[0], Range(1, 44));
@@ -149,7 +149,7 @@ TEST_F(PickListTest, StarListStartsEachPassOnANewPage) {
 
 TEST_F(PickListTest, TypeListClosesOnAnyKey) {
     WriteFile("MTYPELST.DAT", "GC Globular\r\nOC Open\r\nPN Planetary");  // no end on the last
-    FeedKeys({Char('q')});
+    FeedKeys({'q'});
     entry::ShowTypeList();
     ASSERT_EQ(pages_.size(), 1u);
     EXPECT_EQ(pages_[0], "GC Globular OC Open PN Planetary");
@@ -164,7 +164,7 @@ TEST_F(PickListTest, LineEndsAndTheEndOfTextMark) {
     WriteFile("MTYPELST.DAT",
               "A\rB\r\n\r\nC\x1A"
               "D\r\n");
-    FeedKeys({Char('q')});
+    FeedKeys({'q'});
     entry::ShowTypeList();
     ASSERT_EQ(Drawn().size(), 4u);
     EXPECT_EQ(Drawn()[0].text, "A");
@@ -183,7 +183,7 @@ TEST_F(PickListTest, TextIsCutToTheWindowInterior) {
         types += sixty + "\r\n";
     }
     WriteFile("MTYPELST.DAT", types);
-    FeedKeys({kEscape, kEscape, Char(' ')});
+    FeedKeys({tk::kKeyEscape, tk::kKeyEscape, ' '});
 
     entry::ShowConstellationList();
     EXPECT_EQ(Drawn()[0].text, sixty.substr(0, 26));
@@ -205,7 +205,7 @@ TEST_F(PickListTest, TextIsCutToTheWindowInterior) {
 }
 
 TEST_F(PickListTest, AMissingFileShowsEmptyWindowsThatStillClose) {
-    FeedKeys({Char(' '), Char(' '), kEscape});
+    FeedKeys({' ', ' ', tk::kKeyEscape});
     entry::ShowConstellationList();
     EXPECT_EQ(pages_.size(), 3u);  // each key turns an empty page until Escape
     for (const Picture& page : interiors_) {
@@ -220,7 +220,7 @@ TEST_F(PickListTest, AMissingFileShowsEmptyWindowsThatStillClose) {
 
     pages_.clear();
     fed_ = 0;
-    FeedKeys({Char(' '), kEscape});
+    FeedKeys({' ', tk::kKeyEscape});
     entry::ShowStarList();
     EXPECT_EQ(pages_.size(), 2u);
     EXPECT_EQ(runtime::LastKey(), 27);
@@ -228,7 +228,7 @@ TEST_F(PickListTest, AMissingFileShowsEmptyWindowsThatStillClose) {
 
     pages_.clear();
     fed_ = 0;
-    FeedKeys({Char('k')});
+    FeedKeys({'k'});
     entry::ShowTypeList();
     EXPECT_EQ(pages_.size(), 1u);
     EXPECT_EQ(runtime::LastKey(), 'k');
@@ -239,7 +239,7 @@ TEST_F(PickListTest, AMissingFileShowsEmptyWindowsThatStillClose) {
     pages_.clear();
     fed_ = 0;
     seen_ = Drawn().size();
-    FeedKeys({Char('k')});
+    FeedKeys({'k'});
     entry::ShowTypeList();
     EXPECT_EQ(pages_[0], "GC");
 }
@@ -273,7 +273,7 @@ TEST_F(PickListTest, TheShippedListsFitTheirWindows) {
         ASSERT_FALSE(lines.empty());
         gfx::ClearDevice();
         std::copy(chart_.begin(), chart_.end(), machine::Pixels());
-        FeedKeys({kEscape});
+        FeedKeys({tk::kKeyEscape});
         fed_ = 0;
         list.show();
         const auto& log = Drawn();
@@ -322,7 +322,7 @@ TEST_F(PickListTest, APageReadsItsFileOnce) {
         if (pageRead < 0) {
             pageRead = zentest::BytesRead() - pageRead;
         }
-        machine::PushKey(kEscape);
+        zentest::PressKey(tk::kKeyEscape);
     });
     pageRead = -zentest::BytesRead();
     entry::ShowConstellationList();

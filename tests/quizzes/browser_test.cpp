@@ -10,7 +10,7 @@ class ChartBrowserTest : public QuizTest {
     void KeepChart(std::vector<uint8_t>* chart) {
         OnWait([chart] {
             *chart = ChartPixels();
-            Key(Char(' '));
+            Key(' ');
         });
     }
 };
@@ -21,7 +21,7 @@ TEST_F(ChartBrowserTest, MessierNumbersAndAbbreviationsChartTheirTargets) {
     OnWait([&m31] {
         EXPECT_EQ(machine::Pixels()[240 * 640 + 325], 13);  // the circle about M31
         m31 = ChartPixels();
-        Key(Char(' '));
+        Key(' ');
     });
     Answer("$1F");
     KeepChart(&dollar);
@@ -29,14 +29,14 @@ TEST_F(ChartBrowserTest, MessierNumbersAndAbbreviationsChartTheirTargets) {
     OnWait([&lower] {
         EXPECT_EQ(chart::CurrentConstellation(), 0);
         lower = ChartPixels();
-        Key(Char(' '));
+        Key(' ');
     });
     Answer("AND");
     KeepChart(&upper);
     Answer("Ser");
     OnWait([] {
         EXPECT_EQ(chart::CurrentConstellation(), chart::kSerpensCaput);
-        Key(kEscape);
+        Key(tk::kKeyEscape);
     });
     quizzes::ScoreCounters() = quizzes::Score{4, 2};
     ASSERT_TRUE(Run(quizzes::ChartBrowser));
@@ -60,11 +60,11 @@ TEST_F(ChartBrowserTest, EntriesThatNameNothingBeepAndLeaveTheChart) {
         Answer(typed);
         OnWait([&m42, typed] {
             EXPECT_EQ(ChartPixels(), m42) << '"' << typed << '"';
-            Key(Char(' '));
+            Key(' ');
         });
     }
     Answer("Ori");
-    OnWait([] { Key(kEscape); });
+    OnWait([] { Key(tk::kKeyEscape); });
     ASSERT_TRUE(Run(quizzes::ChartBrowser));
     EXPECT_EQ(ErrorBeeps(), 6);
 }
@@ -75,7 +75,7 @@ TEST_F(ChartBrowserTest, NothingNamedFirstLeavesTheScreenBlank) {
         for (uint8_t p : ChartPixels()) {
             ASSERT_EQ(p, 0);
         }
-        Key(kEscape);
+        Key(tk::kKeyEscape);
     });
     ASSERT_TRUE(Run(quizzes::ChartBrowser));
     EXPECT_EQ(ErrorBeeps(), 1);
@@ -96,7 +96,7 @@ TEST_F(ChartBrowserTest, PromptAndPauseLinesAndTheirClearing) {
         ASSERT_EQ(p.size(), 1u);
         EXPECT_EQ(p[0].x, 5);
         EXPECT_EQ(p[0].y, 455);
-        Key(Char(' '));
+        Key(' ');
     });
     OnWait([&] {
         // The pause line is gone; the new prompt is centred at 455.
@@ -109,11 +109,11 @@ TEST_F(ChartBrowserTest, PromptAndPauseLinesAndTheirClearing) {
                 ASSERT_EQ(machine::Pixels()[y * 640 + x], 0) << x << "," << y;
             }
         }
-        Type("31", kEscape);  // Escape in the field uses the entry as typed
+        Type("31", tk::kKeyEscape);  // Escape in the field uses the entry as typed
     });
     OnWait([] {
         EXPECT_EQ(machine::Pixels()[240 * 640 + 325], 13);
-        Key(kEscape);
+        Key(tk::kKeyEscape);
     });
     ASSERT_TRUE(Run(quizzes::ChartBrowser));
     EXPECT_EQ(ErrorBeeps(), 0);

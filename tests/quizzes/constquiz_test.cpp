@@ -52,20 +52,20 @@ TEST_F(ConstellationQuizTest, FirstQuestionOffsetsThenUsualPlaces) {
         check({{5, 451, gfx::kTopText, prompt},
                {4, 465, gfx::kVCentreText, "Wrong! The correct answer was " + first + "."},
                {5, 475, gfx::kVCentreText, more}});
-        Key(Char('x'));
+        Key('x');
     });
     OnWait([] { Type(Target()); });
     OnWait([&] {
         check({{5, 453, gfx::kVCentreText, prompt},
                {5, 463, gfx::kVCentreText, "Correct!"},
                {5, 473, gfx::kVCentreText, more}});
-        Key(kEscape);
+        Key(tk::kKeyEscape);
     });
     OnWait([] {
         EXPECT_EQ(machine::VideoMode(), machine::kModeText);
         EXPECT_EQ(tk::RowText(9, 25, 55), "You got 1 correct and missed 1.");
         EXPECT_EQ(tk::RowText(10, 31, 48), "Your score is 50%.");
-        Key(kEscape);
+        Key(tk::kKeyEscape);
     });
     ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
     EXPECT_EQ(quizzes::ScoreCounters().correct, 1);
@@ -78,7 +78,7 @@ TEST_F(ConstellationQuizTest, FirstQuestionOffsetsThenUsualPlaces) {
 TEST_F(ConstellationQuizTest, AnswersMatchWithoutCaseAndRefusalsBeep) {
     // The same answer in three spellings, then a refused one corrected.
     OnWait([] { Type(Lower(Target())); });
-    OnWait([] { Key(Char('x')); });
+    OnWait([] { Key('x'); });
     OnWait([] {
         std::string upper = Target();
         for (char& c : upper) {
@@ -86,7 +86,7 @@ TEST_F(ConstellationQuizTest, AnswersMatchWithoutCaseAndRefusalsBeep) {
         }
         Type(upper);
     });
-    OnWait([] { Key(Char('x')); });
+    OnWait([] { Key('x'); });
     OnWait([] { Type("XYZ"); });
     OnWait([this] {
         // Refused: beeped, and the text stays in the field for the next edit.
@@ -97,8 +97,8 @@ TEST_F(ConstellationQuizTest, AnswersMatchWithoutCaseAndRefusalsBeep) {
         EXPECT_EQ(TextsEqual("Correct!").size(), 0u);
         Type(Target());  // the first key replaces the refused text
     });
-    OnWait([] { Key(kEscape); });
-    OnWait([] { Key(kEnter); });
+    OnWait([] { Key(tk::kKeyEscape); });
+    OnWait([] { Key(tk::kKeyEnter); });
     ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
     EXPECT_EQ(quizzes::ScoreCounters().correct, 3);
     EXPECT_EQ(quizzes::ScoreCounters().missed, 0);
@@ -113,23 +113,23 @@ TEST_F(ConstellationQuizTest, WrongAnswerShowsTheTableSpellingAndBeepsOnlyWhenOn
     });
     OnWait([] {
         EXPECT_EQ(TextsEqual("Wrong! The correct answer was " + Target() + ".").size(), 1u);
-        Key(kEscape);
+        Key(tk::kKeyEscape);
     });
-    OnWait([] { Key(kEnter); });
+    OnWait([] { Key(tk::kKeyEnter); });
     ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
     EXPECT_EQ(quizzes::ScoreCounters().missed, 1);
     EXPECT_EQ(ErrorBeeps(), 0);
 }
 
 TEST_F(ConstellationQuizTest, EscapeInTheFieldSubmitsAndTheRunGoesOn) {
-    OnWait([] { Type(Target(), kEscape); });
+    OnWait([] { Type(Target(), tk::kKeyEscape); });
     OnWait([] {
         EXPECT_EQ(TextsEqual("Correct!").size(), 1u);
-        Key(Char('n'));
+        Key('n');
     });
-    OnWait([] { Type("", kEscape); });
-    OnWait([] { Key(kEscape); });
-    OnWait([] { Key(kEnter); });
+    OnWait([] { Type("", tk::kKeyEscape); });
+    OnWait([] { Key(tk::kKeyEscape); });
+    OnWait([] { Key(tk::kKeyEnter); });
     ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
     EXPECT_EQ(quizzes::ScoreCounters().correct, 1);
     EXPECT_EQ(quizzes::ScoreCounters().missed, 1);
@@ -144,9 +144,9 @@ TEST_F(ConstellationQuizTest, SouthLimitKeepsTargetsNorthAndAndWaitsForFiveDraws
             EXPECT_GT(chart::ReadConstellationRecord(asked.back()).dec, 0.0);
             Type("");
         });
-        OnWait([q] { Key(q == 11 ? kEscape : Char(' ')); });
+        OnWait([q] { Key(q == 11 ? tk::kKeyEscape : ' '); });
     }
-    OnWait([] { Key(kEnter); });
+    OnWait([] { Key(tk::kKeyEnter); });
     ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
     ASSERT_EQ(asked.size(), 12u);
     for (int i = 0; i < 5; ++i) {
@@ -202,9 +202,9 @@ TEST_F(ConstellationQuizTest, RecentPicksCarryOverToTheNextRun) {
                 asked.push_back(chart::CurrentConstellation());
                 Type("");
             });
-            OnWait([q] { Key(q == 2 ? kEscape : Char(' ')); });
+            OnWait([q] { Key(q == 2 ? tk::kKeyEscape : ' '); });
         }
-        OnWait([] { Key(kEnter); });
+        OnWait([] { Key(tk::kKeyEnter); });
         ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
     }
     for (size_t i = 1; i < asked.size(); ++i) {
@@ -218,7 +218,7 @@ TEST_F(ConstellationQuizTest, NoConstellationNorthOfTheLimitEndsWithAMessage) {
     WriteConfig(config::kConstellationQuizMode, [](config::PlotOptions* o) { o->southLimit = 89; });
     OnWait([] {
         EXPECT_EQ(TextsEqual("No constellation lies north of the south limit.").size(), 1u);
-        Key(Char('x'));
+        Key('x');
     });
     ASSERT_TRUE(Run(quizzes::ConstellationQuiz));  // straight back: no score window waits
     EXPECT_EQ(machine::VideoMode(), machine::kModeText);
@@ -234,9 +234,9 @@ TEST_F(ConstellationQuizTest, FewConstellationsComeInTurn) {
             asked.push_back(chart::CurrentConstellation());
             Type("");
         });
-        OnWait([q] { Key(q == 8 ? kEscape : Char(' ')); });
+        OnWait([q] { Key(q == 8 ? tk::kKeyEscape : ' '); });
     }
-    OnWait([] { Key(kEnter); });
+    OnWait([] { Key(tk::kKeyEnter); });
     ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
     ASSERT_EQ(asked.size(), 9u);
     for (size_t i = 4; i < asked.size(); ++i) {

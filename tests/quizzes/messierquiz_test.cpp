@@ -70,8 +70,8 @@ TEST_F(MessierQuizTest, ChoicePromptInItsBoxStartsOnBoth) {
         EXPECT_EQ(tk::RowText(5, 45, 62), "Numbers Types Both");
         EXPECT_EQ(tk::CellAttr(59, 5), tk::Attr(14, 4));  // Both is current
         EXPECT_EQ(tk::CellAttr(45, 5), tk::Attr(14, 1));
-        Key(kEscape);  // ignored
-        Key(kEnter);
+        Key(tk::kKeyEscape);  // ignored
+        Key(tk::kKeyEnter);
     });
     OnWait([] {
         EXPECT_EQ(entry::PickListKind(), 'M');  // F1 shows the type list under the number prompt
@@ -81,7 +81,7 @@ TEST_F(MessierQuizTest, ChoicePromptInItsBoxStartsOnBoth) {
     OnWait([] {
         EXPECT_EQ(TextsEqual("Correct!").size(), 1u);
         EXPECT_EQ(TextsEqual("Press any key for next question or escape to quit.").size(), 1u);
-        Key(Char('n'));
+        Key('n');
     });
     OnWait([] {
         // The type question of the same object, without the first-question offset.
@@ -100,11 +100,11 @@ TEST_F(MessierQuizTest, ChoicePromptInItsBoxStartsOnBoth) {
         EXPECT_EQ(right[0].y, 465);
         EXPECT_EQ(right[1].y, 463);
         EXPECT_EQ(TextsEqual("Press any key for another object or escape to quit.").size(), 1u);
-        Key(kEscape);
+        Key(tk::kKeyEscape);
     });
     OnWait([] {
         EXPECT_EQ(tk::RowText(9, 25, 55), "You got 2 correct and missed 0.");
-        Key(kEnter);
+        Key(tk::kKeyEnter);
     });
     ASSERT_TRUE(Run(quizzes::MessierQuiz));
     EXPECT_EQ(quizzes::QuizKind(), quizzes::kBoth);
@@ -114,24 +114,24 @@ TEST_F(MessierQuizTest, ChoicePromptInItsBoxStartsOnBoth) {
 
 TEST_F(MessierQuizTest, BothEndsAfterTheNumberOnEscape) {
     Answer("");  // Both
-    OnWait([] { Type("M", kEnter); });
+    OnWait([] { Type("M", tk::kKeyEnter); });
     OnWait([this] {
-        EXPECT_EQ(ErrorBeeps(), 1);     // M does not convert
-        Key(machine::BiosKey(21, 25));  // Ctrl+Y empties the refused text
-        Key(kEnter);                    // an empty answer: accepted, judged wrong
+        EXPECT_EQ(ErrorBeeps(), 1);  // M does not convert
+        Key(tk::CtrlKey('Y'));       // Ctrl+Y empties the refused text
+        Key(tk::kKeyEnter);          // an empty answer: accepted, judged wrong
     });
     OnWait([] {
         EXPECT_EQ(
             TextsEqual("Wrong! The correct answer was M" + std::to_string(Target()) + ".").size(),
             1u);
-        Key(kEscape);
+        Key(tk::kKeyEscape);
     });
     OnWait([] {
         EXPECT_TRUE(TextsEqual("Enter object type (F1=list): ").empty());
         EXPECT_EQ(tk::RowText(9, 25, 55), "You got 0 correct and missed 1.");
         EXPECT_EQ(tk::CellChar(22, 8), 201);
         EXPECT_EQ(tk::CellChar(57, 8), 187);
-        Key(kEnter);
+        Key(tk::kKeyEnter);
     });
     ASSERT_TRUE(Run(quizzes::MessierQuiz));
     EXPECT_EQ(ErrorBeeps(), 2);
@@ -141,19 +141,19 @@ TEST_F(MessierQuizTest, BothEndsAfterTheNumberOnEscape) {
 
 TEST_F(MessierQuizTest, TypesModeLabelsTheTargetNumbersModeDoesNot) {
     struct Case {
-        std::vector<uint16_t> choiceKeys;
+        std::vector<int> choiceKeys;
         uint8_t kind;
         bool labelled;
     };
     const Case cases[] = {
-        {{kLeft, kEnter}, quizzes::kTypes, true},
-        {{kSpace, kEnter}, quizzes::kNumbers, false},
-        {{kSpace, kSpace, kSpace, kEnter}, quizzes::kBoth, false},
+        {{tk::kKeyLeft, tk::kKeyEnter}, quizzes::kTypes, true},
+        {{tk::kKeySpace, tk::kKeyEnter}, quizzes::kNumbers, false},
+        {{tk::kKeySpace, tk::kKeySpace, tk::kKeySpace, tk::kKeyEnter}, quizzes::kBoth, false},
     };
     for (const Case& c : cases) {
         quizzes::ResetQuizFrame();
         OnWait([&c] {
-            for (uint16_t k : c.choiceKeys) {
+            for (int k : c.choiceKeys) {
                 Key(k);
             }
         });
@@ -173,12 +173,12 @@ TEST_F(MessierQuizTest, TypesModeLabelsTheTargetNumbersModeDoesNot) {
                 Type("");
             });
             if (c.kind == quizzes::kBoth) {
-                OnWait([] { Key(Char(' ')); });
+                OnWait([] { Key(' '); });
                 OnWait([] { Type(""); });
             }
-            OnWait([q] { Key(q == 1 ? kEscape : Char(' ')); });
+            OnWait([q] { Key(q == 1 ? tk::kKeyEscape : ' '); });
         }
-        OnWait([] { Key(kEnter); });
+        OnWait([] { Key(tk::kKeyEnter); });
         ASSERT_TRUE(Run(quizzes::MessierQuiz));
         EXPECT_EQ(quizzes::QuizKind(), c.kind);
         EXPECT_EQ(quizzes::ScoreCounters().missed, c.kind == quizzes::kBoth ? 4 : 2);
@@ -188,8 +188,8 @@ TEST_F(MessierQuizTest, TypesModeLabelsTheTargetNumbersModeDoesNot) {
 TEST_F(MessierQuizTest, EveryObjectButM102IsDrawn) {
     std::set<int> drawn;
     OnWait([] {
-        Key(kSpace);
-        Key(kEnter);
+        Key(tk::kKeySpace);
+        Key(tk::kKeyEnter);
     });  // Numbers
     constexpr int kTargets = 600;
     for (int q = 0; q < kTargets; ++q) {
@@ -197,9 +197,9 @@ TEST_F(MessierQuizTest, EveryObjectButM102IsDrawn) {
             drawn.insert(Target());
             Type("");
         });
-        OnWait([q] { Key(q == kTargets - 1 ? kEscape : Char(' ')); });
+        OnWait([q] { Key(q == kTargets - 1 ? tk::kKeyEscape : ' '); });
     }
-    OnWait([] { Key(kEnter); });
+    OnWait([] { Key(tk::kKeyEnter); });
     ASSERT_TRUE(Run(quizzes::MessierQuiz));
     EXPECT_EQ(drawn.count(102), 0u);
     EXPECT_EQ(drawn.size(), 109u);

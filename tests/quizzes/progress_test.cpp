@@ -208,8 +208,7 @@ TEST_F(ProgressFileTest, AFileThatCannotBeWrittenIsReportedOnceAndTheQuizGoesOn)
     WriteBytes(folder / "blocked", "a file, not a folder");
     quizzes::StartProgress((folder / "blocked" / "progress.tsv").string(), false);
     // At each wait: how many times the chart shows the failure, then the key.
-    const uint16_t keys[] = {quiztest::kEnter, quiztest::kSpace, quiztest::kEnter,
-                             quiztest::kEscape, quiztest::kEnter};
+    const int keys[] = {tk::kKeyEnter, tk::kKeySpace, tk::kKeyEnter, tk::kKeyEscape, tk::kKeyEnter};
     std::vector<int> shown;
     backend.SetStarved([&] {
         int n = 0;
@@ -217,7 +216,7 @@ TEST_F(ProgressFileTest, AFileThatCannotBeWrittenIsReportedOnceAndTheQuizGoesOn)
             n += r.text.rfind("Progress is not being recorded: ", 0) == 0 ? 1 : 0;
         }
         if (shown.size() < std::size(keys)) {
-            machine::PushKey(keys[shown.size()]);
+            zentest::PressKey(keys[shown.size()]);
             shown.push_back(n);
         }
     });

@@ -19,6 +19,7 @@
 #include "chart/frame.h"
 #include "chart/layers.h"
 #include "common/headless.h"
+#include "common/keys.h"
 #include "common/scratch.h"
 #include "config/options.h"
 #include "entry/editor.h"
@@ -39,14 +40,6 @@
 #include "textkit/screen.h"
 
 namespace quiztest {
-
-inline uint16_t Char(char c) {
-    return machine::BiosKey(machine::LetterScan(c), static_cast<uint8_t>(c));
-}
-inline const uint16_t kEnter = machine::BiosKey(28, 13);
-inline const uint16_t kEscape = machine::BiosKey(1, 27);
-inline const uint16_t kLeft = machine::BiosKey(machine::kScanLeft, 0);
-inline const uint16_t kSpace = machine::BiosKey(57, ' ');
 
 inline const std::string kBeepHigh = "tone 800 150";  // the error beep's two tones
 inline const std::string kBeepLow = "tone 600 100";
@@ -113,22 +106,22 @@ class QuizTest : public ::testing::Test {
         steps_.push_back(std::move(step));
     }
     // A step that only answers.
-    void Answer(const std::string& typed, uint16_t last = 13) {
+    void Answer(const std::string& typed, int last = 13) {
         OnWait([typed, last] { Type(typed, last); });
     }
 
-    static void Type(const std::string& typed, uint16_t last = 13) {
+    static void Type(const std::string& typed, int last = 13) {
         for (char c : typed) {
-            machine::PushKey(Char(c));
+            zentest::PressKey(static_cast<unsigned char>(c));
         }
         if (last == 13) {
-            machine::PushKey(kEnter);
+            zentest::PressKey(tk::kKeyEnter);
         } else if (last != 0) {
-            machine::PushKey(last);
+            zentest::PressKey(last);
         }
     }
-    static void Key(uint16_t key) {
-        machine::PushKey(key);
+    static void Key(int key) {
+        zentest::PressKey(key);
     }
 
     // Runs a mode to its end; false (with a failure) when it waited for more

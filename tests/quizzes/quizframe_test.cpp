@@ -52,7 +52,7 @@ TEST_F(ScoreWindowTest, WindowIsCentredAndAnyKeyClosesIt) {
                 EXPECT_EQ(tk::RowText(9 + i, col, col + lines[i].size() - 1), lines[i]);
             }
             EXPECT_EQ(tk::CursorShape(), machine::CursorShape::Hidden);
-            Key(Char('x'));  // not Escape
+            Key('x');  // not Escape
         });
         quizzes::ShowScore(c.correct, c.missed);
         EXPECT_EQ(tk::RowText(8) + tk::RowText(12), before);

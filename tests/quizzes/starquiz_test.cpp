@@ -25,9 +25,9 @@ class StarQuizTest : public QuizTest {
                 asked.push_back(AskedStar());
                 Type(answer(asked.back()));
             });
-            OnWait([q, count] { Key(q == count - 1 ? kEscape : Char(' ')); });
+            OnWait([q, count] { Key(q == count - 1 ? tk::kKeyEscape : ' '); });
         }
-        OnWait([] { Key(kEnter); });
+        OnWait([] { Key(tk::kKeyEnter); });
     }
 
     std::vector<chart::NamedStarRecord> asked;
@@ -43,9 +43,9 @@ TEST_F(StarQuizTest, MagnitudePromptSitsInItsBox) {
         EXPECT_EQ(tk::CellAttr(31, 10), tk::Attr(14, 1));
         Type("3");
     });
-    OnWait([] { Type("", kEscape); });
-    OnWait([] { Key(kEscape); });
-    OnWait([] { Key(kEnter); });
+    OnWait([] { Type("", tk::kKeyEscape); });
+    OnWait([] { Key(tk::kKeyEscape); });
+    OnWait([] { Key(tk::kKeyEnter); });
     ASSERT_TRUE(Run(quizzes::StarQuiz));
     EXPECT_EQ(quizzes::MagnitudeLimit(), 3.0);
 }
@@ -84,16 +84,16 @@ TEST_F(StarQuizTest, NamesMatchWithoutCaseButEveryLetterCounts) {
     });
     OnWait([] {
         EXPECT_EQ(TextsEqual("Correct!").size(), 1u);
-        Key(Char('a'));
+        Key('a');
     });
     OnWait([] { Type("Siriu"); });  // a letter missing: refused
     OnWait([] { Type(AskedStar().name == "Vega" ? "Deneb" : "Vega"); });
     OnWait([] {
         // The star's wrong-answer line ends without a full stop.
         EXPECT_EQ(TextsEqual("Wrong! The correct answer was " + AskedStar().name).size(), 1u);
-        Key(kEscape);
+        Key(tk::kKeyEscape);
     });
-    OnWait([] { Key(kEnter); });
+    OnWait([] { Key(tk::kKeyEnter); });
     ASSERT_TRUE(Run(quizzes::StarQuiz));
     EXPECT_EQ(quizzes::ScoreCounters().correct, 1);
     EXPECT_EQ(quizzes::ScoreCounters().missed, 1);
@@ -134,7 +134,7 @@ TEST_F(StarQuizTest, NoStarLeftEndsWithAMessage) {
     OnWait([] {
         EXPECT_EQ(TextsEqual("No named star lies within the south and magnitude limits.").size(),
                   1u);
-        Key(Char('x'));
+        Key('x');
     });
     ASSERT_TRUE(Run(quizzes::StarQuiz));
     EXPECT_EQ(machine::VideoMode(), machine::kModeText);
@@ -148,7 +148,7 @@ TEST_F(StarQuizTest, MissingCatalogueStopsWithTheFileNamed) {
         EXPECT_EQ(machine::VideoMode(), machine::kModeText);
         EXPECT_NE(tk::RowText(1).find("ERROR"), std::string::npos);
         EXPECT_NE(tk::RowText(2).find("Can't open file - STARNAME.DAT"), std::string::npos);
-        Key(kEnter);
+        Key(tk::kKeyEnter);
     });
     try {
         quizzes::StarQuiz();

@@ -1,5 +1,6 @@
 // The file-error report: its messages, the cut to 80 characters, where the
 // lines go, the wait for a key and the exit code.
+#include "common/keys.h"
 #include "common/runtime_fixture.h"
 #include "machine/fileplaces.h"
 
@@ -37,7 +38,7 @@ TEST_F(FileErrorTest, CheckFileErrorReturnsOnSuccessAndTakesTheResult) {
     runtime::SetFileResult(0);
     runtime::CheckFileError(runtime::kFileRead);  // returns
     runtime::SetFileResult(100);
-    machine::PushKey(machine::BiosKey(57, ' '));
+    zentest::PressKey(tk::kKeySpace);
     testing::internal::CaptureStderr();
     const machine::ProgramEnd end = RunToEnd([] { runtime::CheckFileError(runtime::kFileRead); });
     testing::internal::GetCapturedStderr();
@@ -50,7 +51,7 @@ TEST_F(FileErrorTest, TheReportShowsOnTheScreenAndStandardErrorUntilAKey) {
     runtime::SetCurrentFileName("TITLE.DAT");
     runtime::SetFileResult(2);
     ASSERT_TRUE(machine::SetVideoMode(machine::kModeGraphics));  // as after the title's mode set
-    machine::PushKey(machine::BiosKey(28, 13));
+    zentest::PressKey(tk::kKeyEnter);
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     const machine::ProgramEnd end = RunToEnd([] { runtime::CheckFileError(runtime::kFileRead); });
@@ -79,7 +80,7 @@ TEST_F(FileErrorTest, LongMessagesAreCutToEightyCharacters) {
     runtime::SetCurrentFileName(name);
     EXPECT_EQ(runtime::CurrentFileName(), std::string(80, 'N'));
     const std::string message = "Can't open file - " + std::string(80, 'N');
-    machine::PushKey(machine::BiosKey(28, 13));
+    zentest::PressKey(tk::kKeyEnter);
     testing::internal::CaptureStderr();
     const machine::ProgramEnd end = RunToEnd([&] { runtime::StopWithMessage(message); });
     const std::string err = testing::internal::GetCapturedStderr();
@@ -92,7 +93,7 @@ TEST_F(FileErrorTest, LongMessagesAreCutToEightyCharacters) {
 }
 
 TEST_F(FileErrorTest, CatalogueStopNamesItsFile) {
-    machine::PushKey(machine::BiosKey(28, 13));
+    zentest::PressKey(tk::kKeyEnter);
     testing::internal::CaptureStderr();
     const machine::ProgramEnd end =
         RunToEnd([] { runtime::StopOnFileError(runtime::kFileOpen, "STARS.DAT"); });

@@ -15,11 +15,11 @@ using namespace shelltest;
 class MainMenuTest : public TutorRun {
    protected:
     // Runs MainMenu alone on a text screen; returns whether it returned.
-    bool RunMenu(std::function<std::vector<uint16_t>(int wait)> atWait) {
+    bool RunMenu(std::function<std::vector<int>(int wait)> atWait) {
         int wait = 0;
         backend.SetStarved([&] {
-            for (uint16_t k : atWait(wait++)) {
-                machine::PushKey(k);
+            for (int k : atWait(wait++)) {
+                zentest::PressKey(k);
             }
         });
         bool returned = false;
@@ -39,7 +39,7 @@ TEST_F(MainMenuTest, RowsSevenToEighteenShowTheCentredDoubleBox) {
     std::vector<std::string> rows;
     std::vector<std::string> colours;
     std::string otherRows;
-    ASSERT_TRUE(RunMenu([&](int) -> std::vector<uint16_t> {
+    ASSERT_TRUE(RunMenu([&](int) -> std::vector<int> {
         rows = MenuRows();
         colours = MenuColours();
         for (int row : {1, 6, 19, 25}) {
@@ -47,7 +47,7 @@ TEST_F(MainMenuTest, RowsSevenToEighteenShowTheCentredDoubleBox) {
             EXPECT_EQ(tk::CellAttr(1, row), 0x0E);
             EXPECT_EQ(tk::CellAttr(80, row), 0x0E);
         }
-        return {Key('6')};
+        return {'6'};
     }));
     const std::string h(28, '\xCD');
     const std::string v = "\xBA";
@@ -87,31 +87,31 @@ TEST_F(MainMenuTest, RowsSevenToEighteenShowTheCentredDoubleBox) {
 TEST_F(MainMenuTest, KeysOfTheMainMenu) {
     struct Case {
         const char* name;
-        std::vector<uint16_t> keys;  // given at the first wait
-        bool ended;                  // the menu returned on these keys alone
-        int marked;                  // else the item marked at the next wait
+        std::vector<int> keys;  // given at the first wait
+        bool ended;             // the menu returned on these keys alone
+        int marked;             // else the item marked at the next wait
     } cases[] = {
-        {"6 ends at once", {Key('6')}, true, 0},
-        {"Escape highlights End Program", {kEscape}, false, 6},
-        {"Escape then Enter ends", {kEscape, kEnter}, true, 0},
-        {"End then Enter ends", {kEnd, kEnter}, true, 0},
-        {"0, 7, 8 and 9 do nothing", {Key('0'), Key('7'), Key('8'), Key('9')}, false, 1},
-        {"Up on item 1 wraps to 6", {kUp}, false, 6},
-        {"Down on item 6 wraps to 1", {kEnd, kDown}, false, 1},
-        {"Home after Down", {kDown, kDown, kHome}, false, 1},
-        {"Ctrl-Break is ignored", {kCtrlBreak, kDown}, false, 2},
+        {"6 ends at once", {'6'}, true, 0},
+        {"Escape highlights End Program", {tk::kKeyEscape}, false, 6},
+        {"Escape then Enter ends", {tk::kKeyEscape, tk::kKeyEnter}, true, 0},
+        {"End then Enter ends", {tk::kKeyEnd, tk::kKeyEnter}, true, 0},
+        {"0, 7, 8 and 9 do nothing", {'0', '7', '8', '9'}, false, 1},
+        {"Up on item 1 wraps to 6", {tk::kKeyUp}, false, 6},
+        {"Down on item 6 wraps to 1", {tk::kKeyEnd, tk::kKeyDown}, false, 1},
+        {"Home after Down", {tk::kKeyDown, tk::kKeyDown, tk::kKeyHome}, false, 1},
+        {"Ctrl-Break is ignored", {tk::kKeyCtrlBreak, tk::kKeyDown}, false, 2},
     };
     for (const Case& c : cases) {
         SetUp();
         tk::SetBreakCheck(false);
         int marked = 0;
-        const bool returned = RunMenu([&](int wait) -> std::vector<uint16_t> {
+        const bool returned = RunMenu([&](int wait) -> std::vector<int> {
             if (wait == 0) {
                 return c.keys;
             }
             if (wait == 1) {
                 marked = MarkedItem();
-                return {Key('6')};
+                return {'6'};
             }
             return {};
         });
@@ -133,28 +133,29 @@ TEST_F(MainMenuTest, EveryModeComesBackToItemOne) {
         }
     }
     std::vector<int> marked;
-    ASSERT_TRUE(RunMenu([&](int wait) -> std::vector<uint16_t> {
+    ASSERT_TRUE(RunMenu([&](int wait) -> std::vector<int> {
         const bool mainMenu = tk::RowText(9, 25, 54).find("MAIN MENU") != std::string::npos;
         marked.push_back(mainMenu ? MarkedItem() : 0);
         // Each mode is given the keys of one short run: an empty answer,
         // Escape at the pause, a key for the score window.
         switch (wait) {
             case 0:  // the Messier quiz, both questions: Escape after the number ends it
-                return {kDown, kDown, kEnter, kEnter, kEnter, kEscape, kEnter};
+                return {tk::kKeyDown,  tk::kKeyDown,   tk::kKeyEnter, tk::kKeyEnter,
+                        tk::kKeyEnter, tk::kKeyEscape, tk::kKeyEnter};
             case 1:  // the chart browser: an empty entry, then Escape at the pause
-                return {Key('4'), kEnter, kEscape};
+                return {'4', tk::kKeyEnter, tk::kKeyEscape};
             case 2:  // the constellation quiz
-                return {Key('1'), kEnter, kEscape, kEnter};
+                return {'1', tk::kKeyEnter, tk::kKeyEscape, tk::kKeyEnter};
             case 3:  // the star quiz, the magnitude limit accepted as shown
-                return {Key('2'), kEnter, kEnter, kEscape, kEnter};
+                return {'2', tk::kKeyEnter, tk::kKeyEnter, tk::kKeyEscape, tk::kKeyEnter};
             case 4:
-                return {kUp, kUp, kEnter};  // Configuration
+                return {tk::kKeyUp, tk::kKeyUp, tk::kKeyEnter};  // Configuration
             case 5:
                 // The configuration menu over the main menu's screen.
                 EXPECT_EQ(tk::RowText(10, 25, 54).find("Configuration MENU"), 6u);
-                return {Key('5')};
+                return {'5'};
             default:
-                return {Key('6')};
+                return {'6'};
         }
     }));
     const std::vector<int> expected = {1, 1, 1, 1, 1, 0, 1};

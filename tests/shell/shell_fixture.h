@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/headless.h"
+#include "common/keys.h"
 #include "common/scratch.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
@@ -20,25 +21,6 @@
 #include "textkit/screen.h"
 
 namespace shelltest {
-
-constexpr uint16_t kEnter = machine::BiosKey(28, 13);
-constexpr uint16_t kEscape = machine::BiosKey(1, 27);
-constexpr uint16_t kTab = machine::BiosKey(15, 9);
-constexpr uint16_t kDown = machine::BiosKey(machine::kScanDown, 0);
-constexpr uint16_t kUp = machine::BiosKey(machine::kScanUp, 0);
-constexpr uint16_t kHome = machine::BiosKey(machine::kScanHome, 0);
-constexpr uint16_t kEnd = machine::BiosKey(machine::kScanEnd, 0);
-constexpr uint16_t kCtrlBreak = 0;
-
-inline uint16_t Key(char c) {
-    if (c >= '1' && c <= '9') {
-        return machine::BiosKey(static_cast<uint8_t>(c - '0' + 1), static_cast<uint8_t>(c));
-    }
-    if (c == '0') {
-        return machine::BiosKey(11, '0');
-    }
-    return static_cast<uint16_t>((machine::LetterScan(c) << 8) | static_cast<uint8_t>(c));
-}
 
 // A 640x480 16-colour PCX picture, every pixel colour 1: plane 0 set on each line.
 inline std::vector<uint8_t> TitlePicture() {
@@ -93,11 +75,11 @@ class TutorRun : public ::testing::Test {
     // Runs the tutor; at each wait `atWait` sees the machine (wait 0 first)
     // and returns the keys to queue. The run's end comes back.
     machine::ProgramEnd Run(const std::string& parameter, const uint32_t* seed,
-                            std::function<std::vector<uint16_t>(int wait)> atWait) {
+                            std::function<std::vector<int>(int wait)> atWait) {
         int wait = 0;
         backend.SetStarved([&] {
-            for (uint16_t k : atWait(wait++)) {
-                machine::PushKey(k);
+            for (int k : atWait(wait++)) {
+                zentest::PressKey(k);
             }
         });
         machine::ProgramEnd end{-1, false};

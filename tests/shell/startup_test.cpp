@@ -27,7 +27,7 @@ TEST_F(StartUp, TitleThenKeyThenTextModeOptionsAndMenuThenExitZero) {
         tk::PromptSettings prompts;
     };
     std::vector<Seen> seen;
-    const machine::ProgramEnd end = Run("", nullptr, [&](int wait) -> std::vector<uint16_t> {
+    const machine::ProgramEnd end = Run("", nullptr, [&](int wait) -> std::vector<int> {
         const config::PlotOptions& o = config::OptionsInForce();
         const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&o);
         bool loaded = false;
@@ -36,7 +36,7 @@ TEST_F(StartUp, TitleThenKeyThenTextModeOptionsAndMenuThenExitZero) {
         }
         seen.push_back(Seen{machine::VideoMode(), loaded, machine::ReadPixels()[1000], MarkedItem(),
                             tk::BreakCheck(), tk::Prompts()});
-        return wait == 0 ? std::vector<uint16_t>{Key('x')} : std::vector<uint16_t>{Key('6')};
+        return wait == 0 ? std::vector<int>{'x'} : std::vector<int>{'6'};
     });
     EXPECT_EQ(end.code, 0);
     EXPECT_FALSE(end.unplugged);
@@ -85,11 +85,11 @@ TEST_F(StartUp, TitleThenKeyThenTextModeOptionsAndMenuThenExitZero) {
 }
 
 TEST_F(StartUp, AKeyPressedDuringTheTitleLeadsToTheMenu) {
-    machine::PushKey(machine::BiosKey(machine::kScanF1, 0));
+    zentest::PressKey(tk::kKeyF1);
     int marked = 0;
-    const machine::ProgramEnd end = Run("", nullptr, [&](int) -> std::vector<uint16_t> {
+    const machine::ProgramEnd end = Run("", nullptr, [&](int) -> std::vector<int> {
         marked = MarkedItem();
-        return {Key('6')};
+        return {'6'};
     });
     EXPECT_EQ(end.code, 0);
     EXPECT_EQ(waits, 1);  // the first wait was already the menu's
@@ -100,14 +100,14 @@ TEST_F(StartUp, AKeyPressedDuringTheTitleLeadsToTheMenu) {
 TEST_F(StartUp, TheSeedComesFromTheTimeOfDayUnlessGiven) {
     auto drawsAtMenu = [&](const uint32_t* seed) {
         std::vector<int> draws;
-        Run("", seed, [&](int wait) -> std::vector<uint16_t> {
+        Run("", seed, [&](int wait) -> std::vector<int> {
             if (wait == 0) {
-                return {kEnter};
+                return {tk::kKeyEnter};
             }
             for (int i = 0; i < 8; ++i) {
                 draws.push_back(runtime::Random(1000000));
             }
-            return {Key('6')};
+            return {'6'};
         });
         return draws;
     };
@@ -139,9 +139,9 @@ TEST_F(StartUp, QuietSwitchFromTheFirstParameter) {
     for (const Case& c : cases) {
         SetUp();
         bool beepOn = !c.beepOn;
-        Run(c.parameter, nullptr, [&](int wait) -> std::vector<uint16_t> {
+        Run(c.parameter, nullptr, [&](int wait) -> std::vector<int> {
             beepOn = runtime::ErrorBeepOn();
-            return {wait == 0 ? kEnter : Key('6')};
+            return {wait == 0 ? tk::kKeyEnter : '6'};
         });
         EXPECT_EQ(beepOn, c.beepOn) << '"' << c.parameter << '"';
         TearDown();
@@ -153,24 +153,23 @@ TEST_F(StartUp, QuietSwitchFromTheFirstParameter) {
 TEST_F(StartUp, QuietSwitchSilencesTheErrorBeepEndToEnd) {
     for (const char* parameter : {"", "q"}) {
         SetUp();
-        const machine::ProgramEnd end =
-            Run(parameter, nullptr, [&](int wait) -> std::vector<uint16_t> {
-                switch (wait) {
-                    case 0:
-                        return {kEnter};  // leave the title
-                    case 1:
-                        return {Key('5')};  // Configuration
-                    case 2:
-                        return {Key('1')};  // the constellation quiz's form
-                    case 3:
-                        return {kTab, kTab, Key('X'),
-                                kEscape};  // X in Coordinate Grid, then finish
-                    case 4:
-                        return {Key('5')};  // back to the main menu
-                    default:
-                        return {Key('6')};
-                }
-            });
+        const machine::ProgramEnd end = Run(parameter, nullptr, [&](int wait) -> std::vector<int> {
+            switch (wait) {
+                case 0:
+                    return {tk::kKeyEnter};  // leave the title
+                case 1:
+                    return {'5'};  // Configuration
+                case 2:
+                    return {'1'};  // the constellation quiz's form
+                case 3:
+                    return {tk::kKeyTab, tk::kKeyTab, 'X',
+                            tk::kKeyEscape};  // X in Coordinate Grid, then finish
+                case 4:
+                    return {'5'};  // back to the main menu
+                default:
+                    return {'6'};
+            }
+        });
         EXPECT_EQ(end.code, 0) << parameter;
         EXPECT_FALSE(end.unplugged) << parameter;
         const int expected = parameter[0] == '\0' ? 1 : 0;
@@ -181,15 +180,15 @@ TEST_F(StartUp, QuietSwitchSilencesTheErrorBeepEndToEnd) {
 }
 
 TEST_F(StartUp, CtrlBreakDoesNotEndTheProgram) {
-    const machine::ProgramEnd end = Run("", nullptr, [&](int wait) -> std::vector<uint16_t> {
+    const machine::ProgramEnd end = Run("", nullptr, [&](int wait) -> std::vector<int> {
         if (wait == 0) {
-            return {kCtrlBreak};  // at the title
+            return {tk::kKeyCtrlBreak};  // at the title
         }
         if (wait == 1) {
-            return {kCtrlBreak, kDown};
+            return {tk::kKeyCtrlBreak, tk::kKeyDown};
         }
         EXPECT_EQ(MarkedItem(), 2);
-        return {Key('6')};
+        return {'6'};
     });
     EXPECT_EQ(end.code, 0);
     EXPECT_EQ(waits, 3);
@@ -198,7 +197,7 @@ TEST_F(StartUp, CtrlBreakDoesNotEndTheProgram) {
 TEST_F(StartUp, ADisplayThatCannotOpenEndsTheRunWithCodeTwo) {
     backend.FailDisplay("no display here");
     const machine::ProgramEnd end =
-        Run("", nullptr, [](int) -> std::vector<uint16_t> { return {kEnter}; });
+        Run("", nullptr, [](int) -> std::vector<int> { return {tk::kKeyEnter}; });
     EXPECT_EQ(end.code, 2);
     EXPECT_FALSE(end.unplugged);
     EXPECT_EQ(Count("mode text"), 0);
@@ -207,9 +206,9 @@ TEST_F(StartUp, ADisplayThatCannotOpenEndsTheRunWithCodeTwo) {
 TEST_F(StartUp, AMissingTitlePictureStopsBeforeTheMenu) {
     std::filesystem::remove(folder + "/TITLE.DAT");
     bool menuSeen = false;
-    const machine::ProgramEnd end = Run("", nullptr, [&](int) -> std::vector<uint16_t> {
+    const machine::ProgramEnd end = Run("", nullptr, [&](int) -> std::vector<int> {
         menuSeen = menuSeen || MarkedItem() != 0;
-        return {kEnter};
+        return {tk::kKeyEnter};
     });
     EXPECT_FALSE(end.unplugged);
     EXPECT_FALSE(menuSeen);
@@ -222,13 +221,13 @@ TEST_F(StartUp, ResetProgramLetsTheTutorRunAgainFromTheStart) {
         machine::ResetMachine();
         backend.ClearEvents();
         int marked = 0;
-        const machine::ProgramEnd end = Run("q", nullptr, [&](int wait) -> std::vector<uint16_t> {
+        const machine::ProgramEnd end = Run("q", nullptr, [&](int wait) -> std::vector<int> {
             if (wait == 0) {
                 EXPECT_TRUE(runtime::ErrorBeepOn() == false);
-                return {kEnter};
+                return {tk::kKeyEnter};
             }
             marked = MarkedItem();
-            return {kEscape, kEnter};
+            return {tk::kKeyEscape, tk::kKeyEnter};
         });
         EXPECT_EQ(end.code, 0) << "run " << run;
         EXPECT_EQ(marked, 1) << "run " << run;

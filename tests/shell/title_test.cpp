@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "common/keys.h"
 #include "common/runtime_fixture.h"
 #include "common/scratch.h"
 #include "gfx/screen_compare.h"
@@ -116,7 +117,7 @@ class TitleTest : public RuntimeTest {
 
     // Shows TITLE.DAT, which must end the program; returns how, with stderr.
     static machine::ProgramEnd ShowExpectingEnd(std::string* err) {
-        machine::PushKey(machine::BiosKey(28, 13));  // the key that closes the report
+        zentest::PressKey(tk::kKeyEnter);  // the key that closes the report
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
         const machine::ProgramEnd end = RunToEnd([] { shell::ShowTitlePicture("TITLE.DAT"); });

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/tk_keys.h"
+#include "common/keys.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
@@ -72,8 +72,9 @@ class FormTest : public ::testing::Test {
         tk::CreateTables(1);
         tk::ActivateTable(1);
         tk::CreateFields(3);
-        tk::SetFormColours(tk::FormColours{14, 4, 0, 7, 14, 4});
-        tk::SetFormBehaviour(tk::FormBehaviour{true, true, false, false, false});
+        tk::SetFormColours(
+            tk::FormColours{.currentFg = 14, .currentBg = 4, .messageFg = 14, .messageBg = 4});
+        tk::SetFormBehaviour(tk::FormBehaviour{.firstKeyReplaces = true, .advanceWhenFull = true});
         tk::SetFinishKey(tk::kKeyEscape);
         tk::SetAbandonOnEscape(false);
         tk::SetFormKeyHook(withHook ? RecordingHook : nullptr);
@@ -474,7 +475,8 @@ TEST_F(FormTest, TheHookSeesEveryKeyAndCanDropOrChangeIt) {
 
 TEST_F(FormTest, ZeroBlankAndRightAlignedDisplay) {
     field = 0;
-    tk::SetFormBehaviour(tk::FormBehaviour{false, false, true, true, true});
+    tk::SetFormBehaviour(tk::FormBehaviour{
+        .emptyAcceptedUnchecked = true, .zeroAsBlank = true, .rightAligned = true});
     tk::DisplayAllFields();
     EXPECT_EQ(Field1(), kDots);
     EXPECT_EQ(Field2(), "-30");

@@ -7,30 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "common/tk_keys.h"
+#include "common/keys.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
 
 namespace {
-
-constexpr uint16_t kEnter = machine::BiosKey(28, 13);
-constexpr uint16_t kEscape = machine::BiosKey(1, 27);
-constexpr uint16_t kSpace = machine::BiosKey(57, ' ');
-constexpr uint16_t kDown = machine::BiosKey(machine::kScanDown, 0);
-constexpr uint16_t kUp = machine::BiosKey(machine::kScanUp, 0);
-constexpr uint16_t kLeft = machine::BiosKey(machine::kScanLeft, 0);
-constexpr uint16_t kRight = machine::BiosKey(machine::kScanRight, 0);
-constexpr uint16_t kHome = machine::BiosKey(machine::kScanHome, 0);
-constexpr uint16_t kEnd = machine::BiosKey(machine::kScanEnd, 0);
-constexpr uint16_t kTab = machine::BiosKey(15, 9);
-constexpr uint16_t Digit(char d) {
-    return machine::BiosKey(static_cast<uint8_t>(d == '0' ? 11 : d - '0' + 1),
-                            static_cast<uint8_t>(d));
-}
-uint16_t Letter(char c) {
-    return static_cast<uint16_t>((machine::LetterScan(c) << 8) | static_cast<uint8_t>(c));
-}
 
 // The text blank-padded to the 28 columns inside the six-item menu's border.
 std::string Pad(const std::string& text) {
@@ -79,15 +61,15 @@ class MenuTest : public ::testing::Test {
 
     // Runs menu on keys; when the menu waits for more, the highlighted item
     // is noted and Enter ends the run (or the run ends first by itself).
-    Outcome Run(const tk::MenuRecord& menu, const std::vector<uint16_t>& keys, int start = 1,
+    Outcome Run(const tk::MenuRecord& menu, const std::vector<int>& keys, int start = 1,
                 bool restore = true) {
-        for (uint16_t k : keys) {
-            machine::PushKey(k);
+        for (int k : keys) {
+            zentest::PressKey(k);
         }
         Outcome out{start, -1, 0};
         backend.SetStarved([&] {
             out.highlighted = Highlighted(menu);
-            machine::PushKey(kEnter);
+            zentest::PressKey(tk::kKeyEnter);
         });
         tk::RunMenu(menu, restore, out.item, out.result);
         backend.SetStarved(nullptr);
@@ -133,7 +115,7 @@ TEST_F(MenuTest, ANumberedDoubleBoxIsCentredWithItsRowsInPlace) {
             }
             attrs.push_back(a);
         }
-        machine::PushKey(kEnter);
+        zentest::PressKey(tk::kKeyEnter);
     });
     int item = 1;
     int result = -1;
@@ -178,31 +160,26 @@ TEST_F(MenuTest, ANumberedDoubleBoxIsCentredWithItsRowsInPlace) {
 TEST_F(MenuTest, KeysMoveWrapAndChoose) {
     struct Case {
         const char* name;
-        std::vector<uint16_t> keys;
+        std::vector<int> keys;
         int start;
         int item, result, highlighted;  // highlighted 0: the keys ended the menu
     } cases[] = {
-        {"Enter chooses the start", {kEnter}, 1, 1, 0, 0},
-        {"a start out of range is 1", {kEnter}, 9, 1, 0, 0},
-        {"Down then Enter", {kDown, kEnter}, 1, 2, 0, 0},
-        {"Down wraps from the last", {kDown}, 6, 1, 0, 1},
-        {"Up wraps from the first", {kUp}, 1, 6, 0, 6},
-        {"Right and Space step on", {kRight, kSpace}, 1, 3, 0, 3},
-        {"Left steps back and wraps", {kLeft, kLeft}, 2, 6, 0, 6},
-        {"End and Home", {kEnd}, 2, 6, 0, 6},
-        {"Home", {kDown, kDown, kHome}, 1, 1, 0, 1},
-        {"the digit 6 chooses at once", {Digit('6')}, 1, 6, 0, 0},
-        {"the digit 3 chooses at once", {Digit('3')}, 1, 3, 0, 0},
-        {"0, 7, 8 and 9 do nothing", {Digit('0'), Digit('7'), Digit('8'), Digit('9')}, 2, 2, 0, 2},
-        {"other keys do nothing",
-         {Letter('a'), kTab, machine::BiosKey(machine::kScanF1, 0)},
-         4,
-         4,
-         0,
-         4},
-        {"Escape goes to the last item", {kEscape}, 2, 6, 0, 6},
-        {"Escape then Enter chooses the last item", {kEscape, kEnter}, 1, 6, 0, 0},
-        {"Escape then Up", {kEscape, kUp}, 1, 5, 0, 5},
+        {"Enter chooses the start", {tk::kKeyEnter}, 1, 1, 0, 0},
+        {"a start out of range is 1", {tk::kKeyEnter}, 9, 1, 0, 0},
+        {"Down then Enter", {tk::kKeyDown, tk::kKeyEnter}, 1, 2, 0, 0},
+        {"Down wraps from the last", {tk::kKeyDown}, 6, 1, 0, 1},
+        {"Up wraps from the first", {tk::kKeyUp}, 1, 6, 0, 6},
+        {"Right and Space step on", {tk::kKeyRight, tk::kKeySpace}, 1, 3, 0, 3},
+        {"Left steps back and wraps", {tk::kKeyLeft, tk::kKeyLeft}, 2, 6, 0, 6},
+        {"End and Home", {tk::kKeyEnd}, 2, 6, 0, 6},
+        {"Home", {tk::kKeyDown, tk::kKeyDown, tk::kKeyHome}, 1, 1, 0, 1},
+        {"the digit 6 chooses at once", {'6'}, 1, 6, 0, 0},
+        {"the digit 3 chooses at once", {'3'}, 1, 3, 0, 0},
+        {"0, 7, 8 and 9 do nothing", {'0', '7', '8', '9'}, 2, 2, 0, 2},
+        {"other keys do nothing", {'a', tk::kKeyTab, tk::kKeyF1}, 4, 4, 0, 4},
+        {"Escape goes to the last item", {tk::kKeyEscape}, 2, 6, 0, 6},
+        {"Escape then Enter chooses the last item", {tk::kKeyEscape, tk::kKeyEnter}, 1, 6, 0, 0},
+        {"Escape then Up", {tk::kKeyEscape, tk::kKeyUp}, 1, 5, 0, 5},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -216,12 +193,12 @@ TEST_F(MenuTest, KeysMoveWrapAndChoose) {
 TEST_F(MenuTest, EscapeCancelsWhenTheRecordSaysSo) {
     tk::MenuRecord menu = SixItems();
     menu.escapeCancels = true;
-    Outcome out = Run(menu, {kDown, kEscape});
+    Outcome out = Run(menu, {tk::kKeyDown, tk::kKeyEscape});
     EXPECT_EQ(out.result, tk::kMenuCancelled);
     EXPECT_EQ(out.item, 2);
     EXPECT_EQ(out.highlighted, 0);
     tk::SetBreakCheck(false);
-    out = Run(menu, {machine::BiosKey(0, 0), kEnter});  // Ctrl-Break is no key of the menu
+    out = Run(menu, {tk::kKeyCtrlBreak, tk::kKeyEnter});  // Ctrl-Break is no key of the menu
     EXPECT_EQ(out.result, tk::kMenuChosen);
     EXPECT_EQ(out.item, 1);
 }
@@ -308,7 +285,7 @@ TEST_F(MenuTest, RestoreFlagDecidesWhetherTheMenuStaysOnScreen) {
     tk::MenuRecord menu = SixItems();
     menu.border = 6;  // double line with a shadow
     const tk::MenuLayout layout = tk::LayoutMenu(menu);
-    Outcome out = Run(menu, {Digit('2')}, 1, true);
+    Outcome out = Run(menu, {'2'}, 1, true);
     EXPECT_EQ(out.item, 2);
     for (int row = 1; row <= 25; ++row) {
         EXPECT_EQ(tk::RowText(row), std::string(80, 'x')) << "row " << row;
@@ -319,7 +296,7 @@ TEST_F(MenuTest, RestoreFlagDecidesWhetherTheMenuStaysOnScreen) {
     EXPECT_EQ(tk::CursorShape(), machine::CursorShape::Underline);
     EXPECT_EQ(tk::OpenWindowCount(), 0);
 
-    out = Run(menu, {kDown, kEnter}, 1, false);
+    out = Run(menu, {tk::kKeyDown, tk::kKeyEnter}, 1, false);
     EXPECT_EQ(tk::RowText(layout.firstItemRow + 1, layout.firstBarCol - 1, layout.firstBarCol + 11),
               "\x10 2 Star Quiz");
     EXPECT_EQ(tk::CellAttr(layout.col2 + 2, layout.row2), tk::kShadowAttr);
@@ -330,7 +307,7 @@ TEST_F(MenuTest, CursorIsHiddenWhileTheMenuRuns) {
     machine::CursorShape during = machine::CursorShape::Block;
     backend.SetStarved([&] {
         during = tk::CursorShape();
-        machine::PushKey(kEnter);
+        zentest::PressKey(tk::kKeyEnter);
     });
     int item = 1;
     int result = -1;
@@ -359,10 +336,10 @@ void JumpToFive(int& key, int& item) {
 TEST_F(MenuTest, KeyHookSeesEachKeyFirst) {
     tk::MenuRecord menu = SixItems();
     menu.keyHook = DownOnX;
-    Outcome out = Run(menu, {Letter('x'), kEnter, Letter('x'), kEnter});
+    Outcome out = Run(menu, {'x', tk::kKeyEnter, 'x', tk::kKeyEnter});
     EXPECT_EQ(out.item, 3);
     menu.keyHook = JumpToFive;
-    out = Run(menu, {Letter('j')});
+    out = Run(menu, {'j'});
     EXPECT_EQ(out.highlighted, 5);
     EXPECT_EQ(out.item, 5);
 }
@@ -371,12 +348,12 @@ TEST_F(MenuTest, PrefixKindsShowAndChoose) {
     struct Case {
         uint8_t prefix;
         std::string firstBar;  // the first item's bar as shown
-        uint16_t key;          // chooses item 3
+        int key;               // chooses item 3
     } cases[] = {
         {tk::kPrefixNone, " Alpha ", 0},
-        {tk::kPrefixLetters, " A Alpha ", Letter('c')},
-        {tk::kPrefixFunctionKeys, " F1 Alpha ", machine::BiosKey(machine::kScanF1 + 2, 0)},
-        {tk::kPrefixHotKey, " Alpha ", Letter('g')},  // "gAmma" has the hot key A, "Gone" G
+        {tk::kPrefixLetters, " A Alpha ", 'c'},
+        {tk::kPrefixFunctionKeys, " F1 Alpha ", tk::FunctionKey(3)},
+        {tk::kPrefixHotKey, " Alpha ", 'g'},  // "gAmma" has the hot key A, "Gone" G
     };
     for (const Case& c : cases) {
         SetUp();
@@ -395,13 +372,13 @@ TEST_F(MenuTest, PrefixKindsShowAndChoose) {
         backend.SetStarved([&] {
             bar = tk::RowText(layout.firstItemRow, layout.firstBarCol,
                               layout.firstBarCol + static_cast<int>(c.firstBar.size()) - 1);
-            machine::PushKey(kEscape);
+            zentest::PressKey(tk::kKeyEscape);
         });
-        std::vector<uint16_t> keys;
+        std::vector<int> keys;
         if (c.key != 0) {
-            machine::PushKey(c.key);
+            zentest::PressKey(c.key);
         } else {
-            machine::PushKey(kHome);
+            zentest::PressKey(tk::kKeyHome);
         }
         int item = 1;
         int result = -1;
@@ -430,7 +407,7 @@ TEST_F(MenuTest, PrefixKindsShowAndChoose) {
         backend.SetStarved([&] {
             bar = tk::RowText(layout.firstItemRow, layout.firstBarCol,
                               layout.firstBarCol + static_cast<int>(c.firstBar.size()) - 1);
-            machine::PushKey(kEnter);
+            zentest::PressKey(tk::kKeyEnter);
         });
         int item = 1;
         int result = -1;
@@ -450,7 +427,7 @@ TEST_F(MenuTest, HotKeysAreCaseBlindAndStandOut) {
     uint8_t hotAttr = 0;
     backend.SetStarved([&] {
         hotAttr = tk::CellAttr(layout.firstBarCol + 2, layout.firstItemRow + 1);  // the X
-        machine::PushKey(Letter('x'));
+        zentest::PressKey('x');
     });
     int item = 1;
     int result = -1;
@@ -468,11 +445,12 @@ TEST_F(MenuTest, SeveralColumnsStepByRowWithinAColumn) {
     const tk::MenuLayout layout = tk::LayoutMenu(menu);
     EXPECT_EQ(layout.itemRows, 3);
     struct Case {
-        std::vector<uint16_t> keys;
+        std::vector<int> keys;
         int start, highlighted;
     } cases[] = {
-        {{kDown}, 1, 3}, {{kDown}, 5, 1},  {{kDown}, 4, 2},  {{kUp}, 2, 4},
-        {{kUp}, 1, 5},   {{kRight}, 2, 3}, {{kRight}, 5, 1}, {{kLeft}, 1, 5},
+        {{tk::kKeyDown}, 1, 3},  {{tk::kKeyDown}, 5, 1}, {{tk::kKeyDown}, 4, 2},
+        {{tk::kKeyUp}, 2, 4},    {{tk::kKeyUp}, 1, 5},   {{tk::kKeyRight}, 2, 3},
+        {{tk::kKeyRight}, 5, 1}, {{tk::kKeyLeft}, 1, 5},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -487,7 +465,7 @@ TEST_F(MenuTest, SeveralColumnsStepByRowWithinAColumn) {
         EXPECT_EQ(tk::RowText(layout.firstItemRow + 1, layout.firstBarCol + layout.barWidth + 1,
                               layout.firstBarCol + layout.barWidth + 5),
                   " four");
-        machine::PushKey(kEnter);
+        zentest::PressKey(tk::kKeyEnter);
     });
     int item = 4;
     int result = -1;
@@ -509,7 +487,7 @@ TEST_F(MenuTest, NoBorderAndLongTitlesWidenTheBox) {
         EXPECT_EQ(tk::RowText(layout.row1, layout.col1, layout.col2), " " + menu.title + " ");
         EXPECT_EQ(tk::CellAttr(layout.col1, layout.row1), 0x17);
         EXPECT_EQ(tk::CellAttr(layout.col1 - 1, layout.row1), 0x0E);
-        machine::PushKey(kEnter);
+        zentest::PressKey(tk::kKeyEnter);
     });
     int item = 1;
     int result = -1;

@@ -8,37 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "common/tk_keys.h"
+#include "common/keys.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
 
 namespace {
 
-constexpr uint16_t kEnter = machine::BiosKey(28, 13);
-constexpr uint16_t kEscape = machine::BiosKey(1, 27);
-constexpr uint16_t kBackspace = machine::BiosKey(14, 8);
-constexpr uint16_t kTab = machine::BiosKey(15, 9);
-constexpr uint16_t kShiftTab = machine::BiosKey(machine::kScanShiftTab, 0);
-constexpr uint16_t kLeft = machine::BiosKey(machine::kScanLeft, 0);
-constexpr uint16_t kRight = machine::BiosKey(machine::kScanRight, 0);
-constexpr uint16_t kUp = machine::BiosKey(machine::kScanUp, 0);
-constexpr uint16_t kDown = machine::BiosKey(machine::kScanDown, 0);
-constexpr uint16_t kHome = machine::BiosKey(machine::kScanHome, 0);
-constexpr uint16_t kEnd = machine::BiosKey(machine::kScanEnd, 0);
-constexpr uint16_t kIns = machine::BiosKey(machine::kScanIns, 0);
-constexpr uint16_t kDel = machine::BiosKey(machine::kScanDel, 0);
-
 // Keys written as text: characters are typed, names in angle brackets are
 // the named keys, and '|' starts the group used at the next wait.
-uint16_t NamedKey(const std::string& name) {
+int NamedKey(const std::string& name) {
     struct Named {
         const char* name;
-        uint16_t key;
-    } named[] = {{"Enter", kEnter},   {"Esc", kEscape}, {"Bksp", kBackspace}, {"Tab", kTab},
-                 {"STab", kShiftTab}, {"Left", kLeft},  {"Right", kRight},    {"Up", kUp},
-                 {"Down", kDown},     {"Home", kHome},  {"End", kEnd},        {"Ins", kIns},
-                 {"Del", kDel}};
+        int key;
+    } named[] = {{"Enter", tk::kKeyEnter}, {"Esc", tk::kKeyEscape},    {"Bksp", tk::kKeyBackspace},
+                 {"Tab", tk::kKeyTab},     {"STab", tk::kKeyShiftTab}, {"Left", tk::kKeyLeft},
+                 {"Right", tk::kKeyRight}, {"Up", tk::kKeyUp},         {"Down", tk::kKeyDown},
+                 {"Home", tk::kKeyHome},   {"End", tk::kKeyEnd},       {"Ins", tk::kKeyIns},
+                 {"Del", tk::kKeyDel}};
     for (const Named& n : named) {
         if (name == n.name) {
             return n.key;
@@ -48,8 +35,8 @@ uint16_t NamedKey(const std::string& name) {
     return 0;
 }
 
-std::vector<std::vector<uint16_t>> KeyGroups(const std::string& script) {
-    std::vector<std::vector<uint16_t>> groups(1);
+std::vector<std::vector<int>> KeyGroups(const std::string& script) {
+    std::vector<std::vector<int>> groups(1);
     for (size_t i = 0; i < script.size(); ++i) {
         const char c = script[i];
         if (c == '|') {
@@ -59,14 +46,13 @@ std::vector<std::vector<uint16_t>> KeyGroups(const std::string& script) {
             groups.back().push_back(NamedKey(script.substr(i + 1, close - i - 1)));
             i = close;
         } else {
-            groups.back().push_back(
-                static_cast<uint16_t>((machine::LetterScan(c) << 8) | static_cast<uint8_t>(c)));
+            groups.back().push_back(static_cast<unsigned char>(c));
         }
     }
     return groups;
 }
 
-std::vector<uint16_t> Keys(const std::string& script) {
+std::vector<int> Keys(const std::string& script) {
     return KeyGroups(script)[0];
 }
 
@@ -121,14 +107,14 @@ class PromptTest : public ::testing::Test {
     }
 
     // The star quiz's magnitude prompt, fed one group of keys per wait.
-    Outcome RunMagnitude(const std::vector<std::vector<uint16_t>>& groups, double start = 5.0) {
+    Outcome RunMagnitude(const std::vector<std::vector<int>>& groups, double start = 5.0) {
         Outcome out{false, start, {}, 0};
         size_t next = 0;
         backend.SetStarved([&] {
             out.waits.push_back(Wait{tk::RowText(10, 48, 50), Trim(tk::RowText(11))});
             if (next < groups.size()) {
-                for (uint16_t k : groups[next++]) {
-                    machine::PushKey(k);
+                for (int k : groups[next++]) {
+                    zentest::PressKey(k);
                 }
             }
         });
@@ -163,7 +149,7 @@ TEST_F(PromptTest, NumberPromptDrawsItsBoxPromptAndField) {
         EXPECT_EQ(tk::CellAttr(52, 10), 0x0E);
         EXPECT_EQ(tk::CursorRow(), 10);
         EXPECT_EQ(tk::CursorCol(), 48);
-        machine::PushKey(kEnter);
+        zentest::PressKey(tk::kKeyEnter);
     });
     double value = 5.0;
     EXPECT_TRUE(tk::NumberPrompt(30, 10, 3, 2, "Magnitude limit: ", 1.0, 5.0, value));
@@ -249,8 +235,8 @@ TEST_F(PromptTest, RefusalMessageCoversRowBelowUntilAKeyThenTheRowComesBack) {
         attrs.push_back(tk::CellAttr(1, 11));
         attrs.push_back(tk::CellAttr(5, 11));
         const auto groups = KeyGroups("9<Enter>|q|<Enter>|<Esc>|<Enter>");
-        for (uint16_t k : groups[static_cast<size_t>(step++)]) {
-            machine::PushKey(k);
+        for (int k : groups[static_cast<size_t>(step++)]) {
+            zentest::PressKey(k);
         }
     });
     double value = 4.0;
@@ -283,7 +269,7 @@ TEST_F(PromptTest, ToolkitDefaultsLetEscapeLeaveAndShowZeroAsBlank) {
     std::string field;
     backend.SetStarved([&] {
         field = tk::RowText(3, 7, 12);
-        machine::PushKey(kEscape);
+        zentest::PressKey(tk::kKeyEscape);
     });
     double value = 0.0;
     EXPECT_FALSE(tk::NumberPrompt(1, 3, 5, 0, "Value: ", -1.0, 1.0, value));
@@ -296,8 +282,8 @@ TEST_F(PromptTest, ToolkitDefaultsLetEscapeLeaveAndShowZeroAsBlank) {
 
 TEST_F(PromptTest, ToolkitDefaultsTypeAtTheCursorWithoutReplacing) {
     tk::ResetPrompts();
-    for (uint16_t k : Keys("5<Enter>")) {
-        machine::PushKey(k);
+    for (int k : Keys("5<Enter>")) {
+        zentest::PressKey(k);
     }
     double value = 0.25;
     EXPECT_TRUE(tk::NumberPrompt(1, 3, 5, 0, "Value: ", -100.0, 100.0, value));
@@ -311,9 +297,9 @@ class ChoiceTest : public PromptTest {
         int choice;
         std::string shown;  // what each wait showed: the current option's word
     };
-    Choice RunMessier(const std::vector<uint16_t>& keys, int start = 3) {
-        for (uint16_t k : keys) {
-            machine::PushKey(k);
+    Choice RunMessier(const std::vector<int>& keys, int start = 3) {
+        for (int k : keys) {
+            zentest::PressKey(k);
         }
         Choice out{false, start, ""};
         backend.SetStarved([&] {
@@ -322,7 +308,7 @@ class ChoiceTest : public PromptTest {
                     out.shown.push_back(static_cast<char>(tk::CellChar(col, 5)));
                 }
             }
-            machine::PushKey(kEnter);
+            zentest::PressKey(tk::kKeyEnter);
         });
         out.accepted = tk::ChoicePrompt(5, 5, "Quiz on Messier numbers, types or both? ",
                                         "Numbers Types Both", out.choice);
@@ -417,8 +403,8 @@ TEST_F(ChoiceTest, ThePointerActsOnlyOnTheWordUnderIt) {
 
 TEST_F(ChoiceTest, WithTheToolkitDefaultsEscapeLeavesTheChoiceAsItWas) {
     tk::ResetPrompts();
-    machine::PushKey(kRight);
-    machine::PushKey(kEscape);
+    zentest::PressKey(tk::kKeyRight);
+    zentest::PressKey(tk::kKeyEscape);
     int choice = 2;
     EXPECT_FALSE(tk::ChoicePrompt(1, 1, "? ", "a b c", choice));
     EXPECT_EQ(choice, 2);
