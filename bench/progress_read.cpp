@@ -9,6 +9,7 @@
 
 #include "machine/machine.h"
 #include "quizzes/progress.h"
+#include "quizzes/quizzes_state.h"
 #include "timing.h"
 
 namespace {
@@ -42,7 +43,7 @@ int main() {
     std::vector<double> reads, learns, appends;
     size_t records = 0;
     for (int run = 0; run < kRuns; ++run) {
-        quizzes::ResetProgress();
+        quizzes::ResetProgramState();
         quizzes::ProgressLog log;
         std::string error;
         const double t0 = bench::Now();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "machine/keyboard.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "tests/common/scratch.h"
 
@@ -133,7 +134,7 @@ void RunProgram(const RunInput& input, const std::function<void()>& body) {
     s.backend = hosts::HeadlessBackend{};
     machine::ResetMachine();
     machine::Install(&s.backend);
-    shell::ResetProgram();
+    shell::ResetProgramState();
     s.openBefore = zentest::OpenFiles();
     size_t next = 0;
     s.backend.SetStarved([&input, &next] {
@@ -154,7 +155,7 @@ void RunProgram(const RunInput& input, const std::function<void()>& body) {
     }
     CheckNoFileLeftOpen();
     s.backend.SetStarved(nullptr);
-    shell::ResetProgram();
+    shell::ResetProgramState();
     machine::Install(nullptr);
 }
 

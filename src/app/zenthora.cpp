@@ -7,6 +7,7 @@
 #include "hosts/sdl/sdl_backend.h"
 #include "machine/machine.h"
 #include "quizzes/progress.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 
 namespace {
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     const uint32_t* icon = app::WindowIcon(&iconSize);
     hosts::SetWindowIcon(icon, iconSize);
     machine::Install(hosts::SdlBackend());
+    shell::ResetProgramState();
     quizzes::StartProgress(progress, line.practice);
     try {
         shell::RunTutor(line.parameter, nullptr);

@@ -37,6 +37,7 @@
 #include "machine/machine.h"
 #include "machine/textscreen.h"
 #include "quizzes/progress.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 
 namespace {
@@ -251,7 +252,7 @@ int main(int argc, char** argv) {
 
     machine::ResetMachine();
     machine::Install(&run.backend);
-    shell::ResetProgram();
+    shell::ResetProgramState();
     quizzes::StartProgress(options.progress, options.practice);
     if (!options.haveSeed) {
         SeedClockFromTimeOfDay(&run.backend);
@@ -269,7 +270,7 @@ int main(int argc, char** argv) {
     hosts::FinishScript(&run.script);
     // What the modules still hold for the screen the run ended in (saved
     // screens, catalogue blocks, an open file) is released.
-    shell::ResetProgram();
+    shell::ResetProgramState();
     std::string log;
     for (const std::string& line : run.backend.Events()) {
         log += line + "\n";

@@ -11,6 +11,7 @@
 #include "hosts/web/web_backend.h"
 #include "machine/machine.h"
 #include "quizzes/progress.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 
 namespace {
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
     machine::Install(hosts::WebBackend());
     hosts::KeepFileInBrowser(config::kConfigFileName, kConfigFileSize);
     hosts::KeepRecordInBrowser(kRecordFile);
+    // Play again runs main in a fresh instance of the program: it starts from
+    // the same state as every other run.
+    shell::ResetProgramState();
     quizzes::StartProgress(kRecordFile, hosts::PagePractice());
     hosts::OnPracticeSwitch(quizzes::SetPractice);
     uint32_t seed = 0;

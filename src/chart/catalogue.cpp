@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "chart/chart_state.h"
 #include "machine/machine.h"
 #include "runtime/fileerror.h"
 
@@ -9,13 +10,8 @@ namespace chart {
 
 namespace {
 
-struct State {
-    CatalogueActivity activity;
-};
-
-State& S() {
-    static State state;
-    return state;
+CatalogueState& S() {
+    return FloorState().catalogue;
 }
 
 [[noreturn]] void StopCantOpen(const char* fileName) {
@@ -235,10 +231,6 @@ double OverrideDec(const LabelOverride& entry) {
 
 const CatalogueActivity& CatalogueActivityLog() {
     return S().activity;
-}
-
-void ResetCatalogue() {
-    S() = State{};
 }
 
 }  // namespace chart

@@ -160,6 +160,5 @@ struct CatalogueActivity {
     int mostBlocksHeld = 0;
 };
 const CatalogueActivity& CatalogueActivityLog();
-void ResetCatalogue();
 
 }  // namespace chart

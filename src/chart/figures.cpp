@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "chart/catalogue.h"
+#include "chart/chart_state.h"
 #include "chart/frame.h"
 #include "gfx/gfx.h"
 
@@ -50,37 +51,18 @@ bool HasOverrideLabel(int index) {
            index == kSerpensCaput;
 }
 
-// A pixel the pass in progress has worked out.
-struct KnownPixel {
-    uint64_t raBits;
-    uint64_t decBits;
-    ScreenPoint pixel;
-};
-
-// The pixels in the order found, and an open-addressed index over them whose
-// slots hold the pass (high 16 bits) and the entry (low 16 bits): a slot of
-// another pass is free. A power of two above the most positions a pass can
-// meet (two per figure segment, one per boundary vertex): the index is at
-// most a little over half full, and the search for a free slot always ends.
-constexpr int kIndexSlots = 4096;
 constexpr int kIndexBits = std::countr_zero(static_cast<unsigned>(kIndexSlots));
 constexpr uint32_t kLastPass = 0xFFFF;
 static_assert(kIndexSlots > 2 * kFigureLineCount && kIndexSlots > kBoundaryCount);
 
-struct State {
-    uint32_t index[kIndexSlots];
-    KnownPixel known[kIndexSlots];
-    int knownCount = 0;
-    uint32_t pass = 0;
-};
+using KnownPixel = FiguresState::KnownPixel;
 
-State& S() {
-    static State state;
-    return state;
+FiguresState& S() {
+    return FloorState().figures;
 }
 
 void BeginPass() {
-    State& s = S();
+    FiguresState& s = S();
     if (s.pass == kLastPass) {
         std::fill(std::begin(s.index), std::end(s.index), 0u);
         s.pass = 0;
@@ -92,7 +74,7 @@ void BeginPass() {
 // The pixel of a position, projected only the first time the pass meets it.
 // The same doubles make the same position and so the same pixel.
 ScreenPoint PixelOf(double ra, double dec) {
-    State& s = S();
+    FiguresState& s = S();
     const uint64_t raBits = BitCast<uint64_t>(ra);
     const uint64_t decBits = BitCast<uint64_t>(dec);
     const uint64_t hash = (raBits * 0x9E3779B97F4A7C15u ^ decBits) * 0xC2B2AE3D27D4EB4Fu;

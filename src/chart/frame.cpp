@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "chart/catalogue.h"
+#include "chart/chart_state.h"
 #include "config/options.h"
 
 namespace chart {
@@ -13,28 +14,12 @@ constexpr double kLowest16 = -32768.0;
 constexpr double kHighest16 = 32767.0;
 constexpr int kTruncationLimit = 1000000;
 
-struct State {
-    ChartFrame frame{0.0, 0.0, 0.0};
-    // sin and cos of the centre's declination, worked out once per frame;
-    // the same values the projection would compute for every position.
-    double sinCentreDec = 0.0;
-    double cosCentreDec = 1.0;
-    int16_t currentConstellation = 0;
-    GridNodeTable grid{};
-    // For each cell the test can name (hour h, row r, the side of the
-    // equator) whether any of its corner flags is set, worked out with the
-    // flags: [h][r + 9][north].
-    bool cellOnScreen[kGridHours][kGridFlagRows][2]{};
-    bool cellTest = true;
-};
-
-State& S() {
-    static State state;
-    return state;
+FrameState& S() {
+    return FloorState().frame;
 }
 
 void SetFrame(double raHours, double decDegrees) {
-    State& s = S();
+    FrameState& s = S();
     s.frame.centreRa = raHours * kRadiansPerHour;
     s.frame.centreDec = decDegrees * kRadiansPerDegree;
     s.frame.scale = kScaleNumerator / static_cast<double>(FieldOfViewForFrame());
@@ -51,7 +36,7 @@ bool Fits16(double v) {
 // (sd, cd) and of its right ascension less the centre's (sda, cda). The grid
 // table works these out once per parallel and once per hour.
 ScreenPoint ProjectFromSines(double sd, double cd, double sda, double cda) {
-    const State& s = S();
+    const FrameState& s = S();
     const double sd0 = s.sinCentreDec;
     const double cd0 = s.cosCentreDec;
     const double k = 2.0 / (1.0 + sd0 * sd + cd0 * cd * cda);
@@ -72,7 +57,7 @@ ScreenPoint ProjectFromSines(double sd, double cd, double sda, double cda) {
 // belongs to the cell north of the equator. Beyond a pole (row 10 or -10)
 // there is no flag: it counts as false.
 void FillCellTable() {
-    State& s = S();
+    FrameState& s = S();
     for (int h = 0; h < kGridHours; ++h) {
         const int nextHour = h == 23 ? 0 : h + 1;
         const bool* here = s.grid.onScreen[h];
@@ -134,7 +119,7 @@ bool IsFar(ScreenPoint p) {
 }
 
 void BuildGridNodes() {
-    State& s = S();
+    FrameState& s = S();
     // Node (h, j) is the projection of h hours, 10 j degrees: the sines of
     // each parallel and of each hour serve a whole row or column.
     double sinDec[kGridFlagRows];
@@ -175,7 +160,7 @@ bool GridFlag(int h, int j) {
 }
 
 bool CellOffScreen(double raHours, double decDegrees) {
-    const State& s = S();
+    const FrameState& s = S();
     if (!s.cellTest) {
         return false;
     }
@@ -207,10 +192,6 @@ int TruncateTowardZero(double value) {
         return -kTruncationLimit;
     }
     return static_cast<int>(value);
-}
-
-void ResetFrame() {
-    S() = State{};
 }
 
 }  // namespace chart

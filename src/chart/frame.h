@@ -69,6 +69,4 @@ void SetCellTest(bool on);
 // A double truncated toward zero into an int, held within +-1e6 (NaN gives 0).
 int TruncateTowardZero(double value);
 
-void ResetFrame();  // the state at program start
-
 }  // namespace chart

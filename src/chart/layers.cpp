@@ -183,9 +183,4 @@ void MarkTarget(double raHours, double decDegrees) {
     }
 }
 
-void ResetChart() {
-    ResetCatalogue();
-    ResetFrame();
-}
-
 }  // namespace chart

@@ -26,6 +26,4 @@ void DrawStarNames();
 // pixel; the drawing colour stays light magenta.
 void MarkTarget(double raHours, double decDegrees);
 
-void ResetChart();  // every chart module's state as at program start
-
 }  // namespace chart

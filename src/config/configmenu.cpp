@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/config_state.h"
 #include "config/options.h"
 #include "runtime/keys.h"
 #include "runtime/programmenu.h"
@@ -24,7 +25,6 @@ namespace config {
 
 namespace {
 
-constexpr int kLetterFields = kLayerCount;
 constexpr int kFirstLetterField = 3;  // fields 3-9 edit the seven letters
 constexpr int kReturnItem = 5;
 constexpr int kFormSlot = 1;
@@ -34,15 +34,8 @@ constexpr int16_t kFieldOfViewHighest = 180;
 constexpr int16_t kSouthLimitLowest = -90;
 constexpr int16_t kSouthLimitHighest = 45;
 
-// The letter each letter field held last. A field that is emptied and left
-// stores an empty text; the option keeps the letter the field had before.
-struct State {
-    uint8_t lastLetters[kLetterFields] = {};
-};
-
-State& S() {
-    static State state;
-    return state;
+ConfigMenuState& S() {
+    return FloorState().menu;
 }
 
 tk::MenuRecord ConfigurationMenuRecord() {

@@ -32,22 +32,15 @@
 #include <cstddef>
 #include <cstring>
 
+#include "config/config_state.h"
 #include "machine/machine.h"
 
 namespace config {
 
 namespace {
 
-constexpr int kModeCount = 4;
 constexpr const char* kFormTitles[kModeCount] = {"Con. Quiz Config.", "Star Quiz Config.",
                                                  "Mess. Quiz Config.", "Con. Chart Config."};
-
-struct OptionsState {
-    PlotOptions inForce{};  // eleven zero bytes until the first load
-    OptionsFormData form{};
-    bool isKept[kModeCount] = {};  // a save of the mode failed this run
-    PlotOptions kept[kModeCount] = {};
-};
 
 SaveProblem ProblemOf(machine::FileProblem problem) {
     switch (problem) {
@@ -67,8 +60,7 @@ SaveProblem ProblemOf(machine::FileProblem problem) {
 }
 
 OptionsState& State() {
-    static OptionsState state;
-    return state;
+    return FloorState().options;
 }
 
 bool IsMode(ConfigMode mode) {
@@ -184,10 +176,6 @@ bool SavePlotOptions(ConfigMode mode, SaveProblem* problem) {
         *problem = why;
     }
     return why == SaveProblem::None;
-}
-
-void ResetOptions() {
-    State() = OptionsState{};
 }
 
 }  // namespace config

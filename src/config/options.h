@@ -108,6 +108,5 @@ void LoadPlotOptions(ConfigMode mode);
 // kept for the rest of the run as mode's own: every later load of mode gives
 // them, whatever the file holds.
 bool SavePlotOptions(ConfigMode mode, SaveProblem* problem = nullptr);
-void ResetOptions();  // tests: the state at program start
 
 }  // namespace config

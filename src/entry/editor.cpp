@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "entry/entry_state.h"
 #include "entry/field.h"
 #include "entry/picklist.h"
 #include "machine/keyboard.h"
@@ -25,14 +26,8 @@ constexpr int kClickMs = 25;
 constexpr uint16_t kOverwriteCursor = 1;  // lower quarter of the cell
 constexpr uint16_t kInsertCursor = 3;     // whole cell
 
-struct EditorState {
-    char pickListKind = 'C';
-    bool insertAtStart = true;
-};
-
 EditorState& S() {
-    static EditorState state;
-    return state;
+    return FloorState().editor;
 }
 
 // The state of one EditLine call.
@@ -331,10 +326,6 @@ EditResult EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, 
     Redraw(e);
     machine::SetPasteRoom(roomBefore);
     return EditResult{e.line.text, result};
-}
-
-void ResetEditor() {
-    S() = EditorState{};
 }
 
 }  // namespace entry

@@ -41,6 +41,5 @@ struct EditResult {
 // edits made so far.
 EditResult EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, bool editable,
                     FieldStyle style, const std::string& text);
-void ResetEditor();  // tests: PickListKind 'C', InsertAtStart true
 
 }  // namespace entry

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "entry/entry_state.h"
 #include "gfx/gfx.h"
 #include "machine/machine.h"
 #include "runtime/graphics.h"
@@ -14,23 +15,8 @@ namespace entry {
 
 namespace {
 
-struct CursorState {
-    uint16_t type = 0;
-    int16_t x = 0;
-    int16_t y = 0;
-    bool shown = false;
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    gfx::Image saved;
-    uint16_t phase = 0;
-    uint16_t lastTick = 0;
-};
-
 CursorState& S() {
-    static CursorState state;
-    return state;
+    return FloorState().cursor;
 }
 
 int16_t Cut(int value) {
@@ -229,10 +215,6 @@ void CursorTick() {
 
 void ResetCursorClock() {
     S().lastTick = machine::BiosTicks();
-}
-
-void ResetCursor() {
-    S() = CursorState{};
 }
 
 }  // namespace entry

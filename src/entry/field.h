@@ -64,6 +64,5 @@ void ShowCursor();        // inverts the cursor cell, keeping its pixels
 void HideCursor();        // puts the kept pixels back
 void CursorTick();        // one poll of the blink clock
 void ResetCursorClock();  // the blink clock starts from the current tick
-void ResetCursor();       // tests: the cursor as at program start (nothing saved)
 
 }  // namespace entry

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "gfx/gfx_state.h"
 #include "gfx/lines.h"
 #include "gfx/observer.h"
 #include "gfx/pixel_screen.h"
@@ -27,26 +28,13 @@ namespace {
 constexpr long kImageHeaderBytes = 4;  // width and height, 16 bits each
 constexpr int kPlanes = 4;
 
-struct State {
-    bool active = false;
-    int modeBefore = machine::kModeText;
-    int colour = 15;
-    int lineStyle = kSolidLine;
-    int fillPattern = kSolidFill;
-    int fillColour = 15;
-    TextJustify justify{kLeftText, kTopText};
-    int x = 0;
-    int y = 0;
-};
-
-State& S() {
-    static State state;
-    return state;
+DrawingState& S() {
+    return FloorState().drawing;
 }
 
 // Drawing settings as a fresh start of graphics leaves them.
 void ResetDrawingState() {
-    State& s = S();
+    DrawingState& s = S();
     s.colour = 15;
     s.lineStyle = kSolidLine;
     s.fillPattern = kSolidFill;
@@ -79,7 +67,7 @@ void ImageSides(int x1, int y1, int x2, int y2, int* width, int* height) {
 // --- start and stop ---------------------------------------------------------
 
 int InitGraph() {
-    State& s = S();
+    DrawingState& s = S();
     if (!s.active) {
         s.modeBefore = machine::VideoMode();
     }
@@ -102,7 +90,7 @@ std::string GraphErrorMessage(int code) {
 }
 
 void CloseGraph() {
-    State& s = S();
+    DrawingState& s = S();
     if (!s.active) {
         return;
     }
@@ -113,12 +101,6 @@ void CloseGraph() {
 
 bool GraphActive() {
     return S().active;
-}
-
-void ResetGfx() {
-    S() = State{};
-    ClearTextLog();
-    SetDrawingObserver(nullptr);
 }
 
 // --- settings ---------------------------------------------------------------
@@ -192,7 +174,7 @@ int GetPixel(int x, int y) {
 }
 
 void Line(int x1, int y1, int x2, int y2) {
-    const State& s = S();
+    const DrawingState& s = S();
     if (DrawingObserver* observer = CurrentDrawingObserver()) {
         observer->Line(x1, y1, x2, y2, s.colour, s.lineStyle);
     }
@@ -219,7 +201,7 @@ void Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void Bar(int x1, int y1, int x2, int y2) {
-    const State& s = S();
+    const DrawingState& s = S();
     const int colour = s.fillPattern == kEmptyFill ? 0 : s.fillColour;
     if (DrawingObserver* observer = CurrentDrawingObserver()) {
         observer->Bar(x1, y1, x2, y2, colour);
@@ -228,7 +210,7 @@ void Bar(int x1, int y1, int x2, int y2) {
 }
 
 void OutTextXY(int x, int y, const std::string& text) {
-    State& s = S();
+    DrawingState& s = S();
     RecordText(TextRecord{x, y, s.colour, s.justify.horiz, s.justify.vert, text});
     if (DrawingObserver* observer = CurrentDrawingObserver()) {
         observer->Text(x, y, text, s.colour, s.justify);
@@ -237,7 +219,7 @@ void OutTextXY(int x, int y, const std::string& text) {
 }
 
 void OutText(const std::string& text) {
-    State& s = S();
+    DrawingState& s = S();
     OutTextXY(s.x, s.y, text);
     if (s.justify.horiz == kLeftText) {
         s.x = ClampToInt(static_cast<int64_t>(s.x) + TextWidth(text));

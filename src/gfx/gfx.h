@@ -67,7 +67,6 @@ int InitGraph();                          // enters 640x480x16; kGrOk or an erro
 std::string GraphErrorMessage(int code);  // the message for a result code
 void CloseGraph();                        // back to the text mode in force before
 bool GraphActive();
-void ResetGfx();  // tests: state as at program start
 
 // --- settings ---------------------------------------------------------------
 void ClearDevice();  // whole screen to colour 0, position to (0, 0)

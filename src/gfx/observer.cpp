@@ -2,17 +2,14 @@
 // test before they draw.
 #include "gfx/observer.h"
 
+#include "gfx/gfx_state.h"
+
 namespace gfx {
 
 namespace {
 
-struct State {
-    DrawingObserver* observer = nullptr;
-};
-
-State& S() {
-    static State state;
-    return state;
+ObserverState& S() {
+    return FloorState().observer;
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ class DrawingObserver {
 
 // --- observing the drawing ---------------------------------------------------
 // One observer at most; nullptr removes it. Drawing without one costs a look
-// at this pointer per figure. Starting graphics leaves it in place; ResetGfx
-// removes it.
+// at this pointer per figure. Starting graphics leaves it in place; a reset
+// of the program state removes it.
 void SetDrawingObserver(DrawingObserver* observer);
 DrawingObserver* CurrentDrawingObserver();
 

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <vector>
 
+#include "gfx/gfx_state.h"
 #include "gfx/pixel_screen.h"
 #include "machine/fonts.h"
 #include "machine/machine.h"
@@ -28,13 +29,8 @@ namespace gfx {
 
 namespace {
 
-struct State {
-    std::vector<TextRecord> log;
-};
-
-State& S() {
-    static State state;
-    return state;
+TextLogState& S() {
+    return FloorState().textLog;
 }
 
 // For each glyph row, eight bytes in screen order holding 0xFF where the row

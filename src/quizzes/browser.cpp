@@ -10,6 +10,7 @@
 #include "entry/field.h"
 #include "gfx/gfx.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/quizzes_state.h"
 #include "runtime/graphics.h"
 #include "runtime/keys.h"
 
@@ -32,14 +33,8 @@ constexpr int16_t kFieldLength = 3;
 constexpr const char* kPrompt = "Enter const. (F1=list) or Messier #: ";
 constexpr const char* kPause = "Press any key for another chart or escape to quit.";
 
-struct State {
-    chart::CatalogueBlock objects;  // MESSIER.DAT, held while the browser runs
-    bool firstEntry = true;
-};
-
-State& S() {
-    static State state;
-    return state;
+BrowserState& S() {
+    return FloorState().browser;
 }
 
 void ClearLine(int right) {
@@ -74,7 +69,7 @@ bool ChartEntry(const std::string& entryText) {
 }  // namespace
 
 void ChartBrowser() {
-    State& s = S();
+    BrowserState& s = S();
     entry::SetPickListKind('C');
     config::LoadPlotOptions(config::kChartMode);
     s.firstEntry = true;
@@ -111,10 +106,6 @@ void ChartBrowser() {
     }
     chart::ReleaseCatalogue(&s.objects);
     runtime::StopGraphics();
-}
-
-void ResetChartBrowser() {
-    S() = State{};
 }
 
 }  // namespace quizzes

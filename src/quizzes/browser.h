@@ -7,6 +7,5 @@ namespace quizzes {
 
 // Runs the browser from the main menu until Escape at a pause.
 void ChartBrowser();
-void ResetChartBrowser();  // the state at program start
 
 }  // namespace quizzes

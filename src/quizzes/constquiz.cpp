@@ -17,19 +17,19 @@ namespace {
 constexpr QuestionLayout kQuestion{470, "Enter constellation abbreviation (F1=list): ", 355, 3};
 constexpr const char* kContinuation = "Press any key for another constellation or escape to quit.";
 
-// The chart is centred on the drawn constellation before the test, so every
-// try reads its CONST.DAT record. The frame holds the centre in radians, and
-// turned back into degrees a centre at a whole degree may come out a hair
-// north of it (29 as 29.000000000000004) and be asked at a limit of 29. So the
-// limit is turned into radians the way the centre was: the same product of
-// the same degrees is the same, and a constellation exactly at the limit is
-// not asked. Catalogue declinations are six-byte reals, whose steps are far
-// coarser than a double's, so no centre north of the limit rounds onto it.
+// Whether the chart of constellation k, centred on its CONST.DAT record, has
+// its centre north of the south limit: every try reads the record, and the
+// chart itself is left alone. The centre is compared in radians, as the frame
+// holds it (turned back into degrees a centre at a whole degree may come out a
+// hair north of it, 29 as 29.000000000000004), and the limit is turned into
+// radians the same way: the same product of the same degrees is the same, and
+// a constellation exactly at the limit is not asked. Catalogue declinations
+// are six-byte reals, whose steps are far coarser than a double's, so no
+// centre north of the limit rounds onto it.
 bool NorthOfSouthLimit(int k) {
-    chart::CurrentConstellation() = static_cast<int16_t>(k);
-    chart::CentreOnConstellation();
+    const double centre = chart::ReadConstellationRecord(k).dec * chart::kRadiansPerDegree;
     const double limit = config::OptionsInForce().southLimit * chart::kRadiansPerDegree;
-    return chart::Frame().centreDec > limit;
+    return centre > limit;
 }
 
 int PracticeWeight(int k) {
@@ -57,8 +57,9 @@ void ConstellationQuiz() {
         ReportNoTarget("No constellation lies north of the south limit.");
     }
     while (eligible > 0) {
-        // The accepted try has set CurrentConstellation and centred the frame.
         const int k = DrawEligible(rule, eligible);
+        chart::CurrentConstellation() = static_cast<int16_t>(k);
+        chart::CentreOnConstellation();
         chart::DrawChart();
         std::string& answer = AnswerText();
         const int offset = AskQuestion(kQuestion, IsAbbreviation, &answer);

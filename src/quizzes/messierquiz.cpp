@@ -7,6 +7,7 @@
 #include "gfx/gfx.h"
 #include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/quizzes_state.h"
 #include "runtime/keys.h"
 #include "textkit/prompt.h"
 #include "textkit/screen.h"
@@ -25,15 +26,8 @@ constexpr int kLabelGap = 7;
 constexpr const char* kTypeCodes[] = {"PLN", "DFN", "GAL", "OCL", "GCL", "DBL"};
 constexpr size_t kAnswerLength = 3;
 
-struct State {
-    chart::CatalogueBlock objects;  // MESSIER.DAT, held for the run
-    uint8_t quizKind = kBoth;
-    std::string typed;  // the last answer as typed, before its test shortened it
-};
-
-State& S() {
-    static State state;
-    return state;
+MessierQuizState& S() {
+    return FloorState().messierQuiz;
 }
 
 bool NotM102(int n) {
@@ -133,7 +127,7 @@ bool AskObjectType(int n) {
 }
 
 void MessierQuiz() {
-    State& s = S();
+    MessierQuizState& s = S();
     BeginRun(config::kMessierQuizMode, 'M');
     ChooseQuizKind();
     EnterGraphics();
@@ -188,10 +182,6 @@ void ReleaseMessierTargets() {
 
 uint8_t QuizKind() {
     return S().quizKind;
-}
-
-void ResetMessierQuiz() {
-    S() = State{};
 }
 
 }  // namespace quizzes

@@ -32,8 +32,6 @@ bool IsValidNumberAnswer(std::string* answer, int* number);
 // one of the six type codes is accepted.
 bool IsValidTypeAnswer(std::string* answer);
 
-void ResetMessierQuiz();  // the state at program start
-
 // --- the targets, for the run and for a caller that charts them without
 // asking (a printed worksheet) ---------------------------------------------------
 void HoldMessierTargets();  // loads MESSIER.DAT for the draws, as a run does

@@ -12,6 +12,7 @@
 #include "machine/codepage.h"
 #include "machine/fileplaces.h"
 #include "machine/machine.h"
+#include "quizzes/quizzes_state.h"
 #include "runtime/random.h"
 
 namespace quizzes {
@@ -29,17 +30,8 @@ constexpr int kFontWidth = 8;  // the default 8 x 8 font
 constexpr int64_t kSecondsPerDay = 86400;
 constexpr size_t kTimeLength = 20;  // 2026-01-05T12:00:00Z
 
-struct State {
-    std::string path;
-    bool practice = false;
-    std::map<std::string, int> boxes;  // quiz name, tab, target -> box
-    std::string failure;
-    bool failureShown = false;
-};
-
-State& S() {
-    static State state;
-    return state;
+ProgressState& S() {
+    return FloorState().progress;
 }
 
 std::string BoxKey(ProgressQuiz quiz, const std::string& target) {
@@ -333,7 +325,7 @@ bool KeepWeightedPick(int weight) {
 }
 
 void StartProgress(const std::string& path, bool practice) {
-    State& s = S();
+    ProgressState& s = S();
     s.path = path;
     s.practice = practice;
     // The boxes are filled whether practice is on or not, so that a switch
@@ -398,7 +390,7 @@ bool AppendRecord(const std::string& path, const ProgressRecord& record, std::st
 
 void RecordAnswer(ProgressQuiz quiz, const std::string& target, bool right,
                   const std::string& answer) {
-    State& s = S();
+    ProgressState& s = S();
     int& box = s.boxes[BoxKey(quiz, target)];
     box = BoxAfter(box, right);
     if (s.path.empty()) {
@@ -418,10 +410,6 @@ void RecordAnswer(ProgressQuiz quiz, const std::string& target, bool right,
 
 const std::string& ProgressFailure() {
     return S().failure;
-}
-
-void ResetProgress() {
-    S() = State{};
 }
 
 }  // namespace quizzes

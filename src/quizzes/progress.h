@@ -94,6 +94,4 @@ void RecordAnswer(ProgressQuiz quiz, const std::string& target, bool right,
 bool AppendRecord(const std::string& path, const ProgressRecord& record, std::string* error);
 const std::string& ProgressFailure();  // "" until a record could not be written
 
-void ResetProgress();  // nothing recorded, no practice, the boxes empty
-
 }  // namespace quizzes

@@ -14,6 +14,7 @@
 #include "machine/keyboard.h"
 #include "machine/screen_text.h"
 #include "quizzes/progress.h"
+#include "quizzes/quizzes_state.h"
 #include "runtime/graphics.h"
 #include "runtime/keys.h"
 #include "runtime/random.h"
@@ -42,17 +43,8 @@ constexpr int kScoreMinWidth = 27;  // the length of the third line
 constexpr int kScoreMargin = 4;
 constexpr const char* kScoreLastLine = "Press escape to continue...";
 
-struct State {
-    Score score{0, 0};
-    RecentLists recent{};
-    std::string answerText;
-    bool firstQuestion = true;
-    entry::FieldStyle answerStyle{};
-};
-
-State& S() {
-    static State state;
-    return state;
+QuizFrameState& S() {
+    return FloorState().frame;
 }
 
 void ClearAnswerArea(int barRight) {
@@ -172,7 +164,7 @@ bool FirstQuestion() {
 }
 
 int AskQuestion(const QuestionLayout& layout, AnswerTest accept, std::string* answer) {
-    State& s = S();
+    QuizFrameState& s = S();
     ClearAnswerArea(layout.barRight);
     entry::SetCursorType(1);
     entry::SetInsertAtStart(false);
@@ -274,10 +266,6 @@ bool RunTimeInteger(const std::string& text, int* value) {
     }
     *value = static_cast<int>(v);
     return true;
-}
-
-void ResetQuizFrame() {
-    S() = State{};
 }
 
 }  // namespace quizzes

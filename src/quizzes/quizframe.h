@@ -108,6 +108,4 @@ std::string UpperCase(const std::string& text);  // a-z only, as the run-time li
 // hexadecimal digits. False when the text does not convert.
 bool RunTimeInteger(const std::string& text, int* value);
 
-void ResetQuizFrame();  // the state at program start
-
 }  // namespace quizzes

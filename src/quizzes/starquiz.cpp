@@ -8,6 +8,7 @@
 #include "config/options.h"
 #include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/quizzes_state.h"
 #include "runtime/keys.h"
 #include "textkit/prompt.h"
 
@@ -17,17 +18,10 @@ namespace {
 
 constexpr QuestionLayout kQuestion{420, "Enter star name (F1=list): ", 220, 15};
 constexpr const char* kContinuation = "Press any key for another star or escape to quit.";
-constexpr double kFaintestLimit = 5.0;
 constexpr double kBrightestLimit = 1.0;
 
-struct State {
-    chart::CatalogueBlock stars;  // STARNAME.DAT, held for the run
-    double magnitudeLimit = kFaintestLimit;
-};
-
-State& S() {
-    static State state;
-    return state;
+StarQuizState& S() {
+    return FloorState().starQuiz;
 }
 
 // North of the south limit and no fainter than the magnitude limit.
@@ -60,7 +54,7 @@ bool IsStarName(std::string* answer) {
 }  // namespace
 
 void StarQuiz() {
-    State& s = S();
+    StarQuizState& s = S();
     s.magnitudeLimit = kFaintestLimit;
     tk::NumberPrompt(30, 10, 3, 2, "Magnitude limit: ", kBrightestLimit, kFaintestLimit,
                      s.magnitudeLimit);
@@ -117,10 +111,6 @@ void ChartStar(int i) {
 
 void ReleaseStarTargets() {
     chart::ReleaseCatalogue(&S().stars);
-}
-
-void ResetStarQuiz() {
-    S() = State{};
 }
 
 }  // namespace quizzes

@@ -11,7 +11,6 @@ namespace quizzes {
 // Runs one quiz from the main menu to its score window.
 void StarQuiz();
 double MagnitudeLimit();  // the faintest magnitude the current or last run asks
-void ResetStarQuiz();     // the state at program start
 
 // --- the targets, for the run and for a caller that charts them without
 // asking (a printed worksheet) ---------------------------------------------------

@@ -6,6 +6,7 @@
 #include "gfx/gfx.h"
 #include "machine/fileplaces.h"
 #include "machine/machine.h"
+#include "runtime/runtime_state.h"
 
 namespace runtime {
 
@@ -15,14 +16,8 @@ constexpr size_t kMaxNameLength = 80;
 constexpr size_t kMaxMessageLength = 80;
 constexpr int kFileErrorExitCode = 1;
 
-struct State {
-    std::string currentFileName;
-    int fileResult = 0;
-};
-
-State& S() {
-    static State state;
-    return state;
+FileErrorState& S() {
+    return FloorState().fileError;
 }
 
 }  // namespace
@@ -90,10 +85,6 @@ void StopWithMessage(const std::string& message) {
         machine::ReadKeyOrClick();
     }
     machine::Exit(kFileErrorExitCode);
-}
-
-void ResetFileError() {
-    S() = State{};
 }
 
 }  // namespace runtime

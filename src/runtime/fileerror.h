@@ -20,6 +20,5 @@ void CheckFileError(int kind);  // returns when the last operation succeeded
 std::string FileErrorMessage(int kind);
 [[noreturn]] void StopOnFileError(int kind, const std::string& fileName);
 [[noreturn]] void StopWithMessage(const std::string& message);
-void ResetFileError();
 
 }  // namespace runtime

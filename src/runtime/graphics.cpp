@@ -4,26 +4,20 @@
 
 #include "gfx/gfx.h"
 #include "machine/machine.h"
+#include "runtime/runtime_state.h"
 
 namespace runtime {
 
 namespace {
 
-struct State {
-    bool graphicsActive = false;
-    int16_t charWidth = 8;
-    int16_t charHeight = 8;
-};
-
-State& S() {
-    static State state;
-    return state;
+GraphicsState& S() {
+    return FloorState().graphics;
 }
 
 }  // namespace
 
 bool StartGraphics() {
-    State& s = S();
+    GraphicsState& s = S();
     s.graphicsActive = false;
     s.charHeight = 12;
     s.charWidth = 8;
@@ -58,10 +52,6 @@ int16_t CharWidth() {
 
 int16_t CharHeight() {
     return S().charHeight;
-}
-
-void ResetGraphicsState() {
-    S() = State{};
 }
 
 }  // namespace runtime

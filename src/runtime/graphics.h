@@ -10,8 +10,7 @@ bool StartGraphics();  // true on success; else writes "Graphics error:" and the
 void StopGraphics();   // back to the text screen
 [[noreturn]] void FatalError(int code);  // leaves graphics, writes two lines, ends the program
 bool GraphicsActive();
-int16_t CharWidth();        // 8
-int16_t CharHeight();       // 12 once graphics has started, 8 before
-void ResetGraphicsState();  // tests: the values at program start
+int16_t CharWidth();   // 8
+int16_t CharHeight();  // 12 once graphics has started, 8 before
 
 }  // namespace runtime

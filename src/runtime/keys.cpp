@@ -1,20 +1,15 @@
 #include "runtime/keys.h"
 
 #include "machine/machine.h"
+#include "runtime/runtime_state.h"
 #include "textkit/sound.h"
 
 namespace runtime {
 
 namespace {
 
-struct State {
-    bool errorBeepOn = true;
-    uint8_t lastKey = 0;
-};
-
-State& S() {
-    static State state;
-    return state;
+KeysState& S() {
+    return FloorState().keys;
 }
 
 }  // namespace
@@ -59,10 +54,6 @@ bool QuietSwitch(const char* firstParameter) {
         }
     }
     return false;
-}
-
-void ResetKeys() {
-    S() = State{};
 }
 
 }  // namespace runtime

@@ -23,6 +23,5 @@ constexpr bool IsEscape(uint8_t waitKey) {
 }
 void SoundErrorBeep();                         // the toolkit's two-tone beep, when ErrorBeepOn
 bool QuietSwitch(const char* firstParameter);  // true when the parameter holds a Q or q
-void ResetKeys();                              // tests: ErrorBeepOn true, LastKey 0
 
 }  // namespace runtime

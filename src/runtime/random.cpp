@@ -2,13 +2,14 @@
 // 0..n-1 by a multiply: the same sequence on every machine for a given seed.
 #include "runtime/random.h"
 
+#include "runtime/runtime_state.h"
+
 namespace runtime {
 
 namespace {
 
 uint64_t& StateWord() {
-    static uint64_t state = 0x853C49E6748FEA9BULL;
-    return state;
+    return FloorState().random.word;
 }
 
 uint32_t Next() {
@@ -20,7 +21,7 @@ uint32_t Next() {
 }  // namespace
 
 void Randomize(uint32_t seed) {
-    StateWord() = (static_cast<uint64_t>(seed) << 16) ^ 0x853C49E6748FEA9BULL;
+    StateWord() = (static_cast<uint64_t>(seed) << 16) ^ kRandomStart;
     Next();
 }
 

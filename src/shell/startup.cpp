@@ -6,25 +6,15 @@
 // ShowTitlePicture; nothing here catches that.
 #include "shell/startup.h"
 
-#include "chart/layers.h"
 #include "config/options.h"
-#include "entry/editor.h"
 #include "entry/field.h"
-#include "gfx/gfx.h"
 #include "machine/machine.h"
-#include "quizzes/browser.h"
-#include "quizzes/messierquiz.h"
-#include "quizzes/progress.h"
-#include "quizzes/quizframe.h"
-#include "quizzes/starquiz.h"
-#include "runtime/fileerror.h"
 #include "runtime/graphics.h"
 #include "runtime/keys.h"
 #include "runtime/promptsettings.h"
 #include "runtime/random.h"
 #include "shell/mainmenu.h"
 #include "shell/title.h"
-#include "textkit/form.h"
 #include "textkit/prompt.h"
 #include "textkit/screen.h"
 
@@ -61,26 +51,6 @@ void RunTutor(const std::string& firstParameter, const uint32_t* seed) {
     tk::ClearScreen(7, 0);
     tk::MoveCursor(1, 1);
     machine::Exit(0);
-}
-
-void ResetProgram() {
-    runtime::ResetKeys();
-    runtime::ResetGraphicsState();
-    runtime::ResetFileError();
-    ResetTitle();
-    gfx::ResetGfx();
-    tk::ResetScreen();
-    tk::ResetPrompts();
-    tk::ResetForms();
-    config::ResetOptions();
-    chart::ResetChart();
-    entry::ResetEditor();
-    entry::ResetCursor();
-    quizzes::ResetQuizFrame();
-    quizzes::ResetStarQuiz();
-    quizzes::ResetMessierQuiz();
-    quizzes::ResetChartBrowser();
-    quizzes::ResetProgress();
 }
 
 }  // namespace shell

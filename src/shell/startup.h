@@ -13,8 +13,4 @@ constexpr const char* kTitleFile = "TITLE.DAT";  // the title picture shown at s
 // replaces the seed taken from the time of day. Ends through machine::Exit.
 [[noreturn]] void RunTutor(const std::string& firstParameter, const uint32_t* seed);
 
-// Every module's state as at program start, so that a driver or a test can
-// run the program again from the beginning.
-void ResetProgram();
-
 }  // namespace shell

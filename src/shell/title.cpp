@@ -17,20 +17,15 @@
 #include "machine/machine.h"
 #include "runtime/fileerror.h"
 #include "runtime/graphics.h"
+#include "shell/shell_state.h"
 
 namespace shell {
 
 namespace {
 
-constexpr int kReadBufferSize = 4096;
-constexpr int kHeaderSize = 128;
-constexpr int kLineBufferSize = 4002;
 constexpr int kMaxRunOverhang = 62;  // a run of 63 that starts on a line's last byte
 constexpr int kMaxPlanes = 4;
-constexpr int kVideoMode = 0x12;
-constexpr int kRowLimit = 479;
 constexpr int kBytesPerScreenRow = 80;
-constexpr int kDacEntries = 256;
 constexpr int kDacLoadCount = 255;
 constexpr int kPictureColours = 16;
 // DOS result codes the file checks see.
@@ -49,23 +44,8 @@ constexpr int kPlanesOffset = 65;
 constexpr int kBytesPerLineOffset = 66;
 constexpr int kPaletteVersion = 5;
 
-struct State {
-    machine::DosFile* file = nullptr;
-    uint8_t readBuffer[kReadBufferSize] = {};
-    int readPosition = kReadBufferSize;
-    uint8_t lastByte = 0;
-    uint8_t header[kHeaderSize] = {};
-    int pendingRun = 0;
-    uint8_t lineBuffer[kLineBufferSize] = {};
-    machine::Rgb dacTable[kDacEntries] = {};
-    uint8_t paletteRegisters[17] = {};
-    int videoMode = kVideoMode;
-    int rowLimit = kRowLimit;
-};
-
-State& S() {
-    static State state;
-    return state;
+TitleState& S() {
+    return FloorState().title;
 }
 
 int HeaderWord(int offset) {
@@ -93,24 +73,21 @@ struct OpenPicture {
     OpenPicture(const OpenPicture&) = delete;
     OpenPicture& operator=(const OpenPicture&) = delete;
     ~OpenPicture() {
-        if (S().file) {
-            machine::CloseFile(S().file);
-            S().file = nullptr;
-        }
+        S().file.reset();
     }
 };
 
 }  // namespace
 
 void ShowTitlePicture(const std::string& name) {
-    State& s = S();
+    TitleState& s = S();
     const OpenPicture open;
     runtime::SetCurrentFileName(name);
-    s.file = machine::OpenFile(runtime::CurrentFileName().c_str(), machine::FileMode::Read);
+    s.file.reset(machine::OpenFile(runtime::CurrentFileName().c_str(), machine::FileMode::Read));
     runtime::SetFileResult(s.file ? 0 : kResultFileNotFound);
     runtime::CheckFileError(runtime::kFileOpen);
 
-    const long got = machine::ReadFile(s.file, s.header, kHeaderSize);
+    const long got = machine::ReadFile(s.file.get(), s.header, kHeaderSize);
     runtime::SetFileResult(got == kHeaderSize && HeaderFits() ? 0 : kResultReadError);
     runtime::CheckFileError(runtime::kFileRead);
 
@@ -135,17 +112,16 @@ void ShowTitlePicture(const std::string& name) {
         BlitLine(y);
     }
 
-    const bool closed = machine::CloseFile(s.file);
-    s.file = nullptr;
+    const bool closed = machine::CloseFile(s.file.release());
     runtime::SetFileResult(closed ? 0 : kResultCloseError);
     runtime::CheckFileError(runtime::kFileClose);
 }
 
 uint8_t NextPictureByte() {
-    State& s = S();
+    TitleState& s = S();
     if (s.readPosition == kReadBufferSize) {
         // A short read keeps the rest of the buffer as it was.
-        machine::ReadFile(s.file, s.readBuffer, kReadBufferSize);
+        machine::ReadFile(s.file.get(), s.readBuffer, kReadBufferSize);
         s.readPosition = 0;
     }
     s.lastByte = s.readBuffer[s.readPosition];
@@ -154,7 +130,7 @@ uint8_t NextPictureByte() {
 }
 
 void DecodeLine() {
-    State& s = S();
+    TitleState& s = S();
     const int total = Planes() * BytesPerLine();
     if (s.pendingRun > 0) {
         std::memset(s.lineBuffer, s.lastByte, static_cast<size_t>(s.pendingRun));
@@ -178,7 +154,7 @@ void DecodeLine() {
 }
 
 void BlitLine(int y) {
-    State& s = S();
+    TitleState& s = S();
     if (y < 0 || y > kRowLimit) {
         return;
     }
@@ -201,7 +177,7 @@ void BlitLine(int y) {
 }
 
 void SetPicturePalette() {
-    State& s = S();
+    TitleState& s = S();
     for (int i = 0; i < kPictureColours; ++i) {
         s.paletteRegisters[i] = static_cast<uint8_t>(i);
     }
@@ -214,14 +190,6 @@ void SetPicturePalette() {
                          static_cast<uint8_t>(rgb[2] >> 2)};
     }
     machine::SetDacBlock(0, kDacLoadCount, s.dacTable);
-}
-
-void ResetTitle() {
-    State& s = S();
-    if (s.file) {
-        machine::CloseFile(s.file);
-    }
-    s = State{};
 }
 
 }  // namespace shell

@@ -16,6 +16,5 @@ uint8_t NextPictureByte();  // the next byte of the file, read 4096 bytes at a t
 void DecodeLine();          // one scan line into the line buffer; runs may cross lines
 void BlitLine(int y);       // the line buffer's planes to screen row y
 void SetPicturePalette();   // the header's 16 colours into the palette registers and DAC
-void ResetTitle();          // tests: the module state as at program start
 
 }  // namespace shell

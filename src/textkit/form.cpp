@@ -15,45 +15,22 @@
 #include "machine/textscreen.h"
 #include "textkit/line_edit.h"
 #include "textkit/screen.h"
+#include "textkit/textkit_state.h"
 
 namespace tk {
 
 namespace {
 
-enum class FieldKind : uint8_t { None, Integer, Text };
+using FieldKind = FormsState::FieldKind;
+using Field = FormsState::Field;
+using Table = FormsState::Table;
 
-struct Field {
-    bool placed = false;
-    int up = 0, down = 0, previous = 0, next = 0;
-    int column = 0, row = 0;
-    FieldKind kind = FieldKind::None;
-    int16_t* number = nullptr;
-    std::string* text = nullptr;
-    std::string picture;
-    long lowest = 0, highest = 0;
-};
-
-struct Table {
-    std::vector<Field> fields;  // fields[0] is field 1
-    FormColours colours = DefaultFormColours();
-    FormBehaviour behaviour = DefaultFormBehaviour();
-    int finishKey = kKeyEscape;
-    bool abandonOnEscape = false;
-    FormKeyHook hook = nullptr;
-};
-
-struct State {
-    std::vector<Table> tables;  // tables[0] is table 1
-    int active = 0;             // 1-based, 0 when there is none
-};
-
-State& S() {
-    static State state;
-    return state;
+FormsState& S() {
+    return FloorState().forms;
 }
 
 Table* ActiveTable() {
-    State& s = S();
+    FormsState& s = S();
     if (s.active < 1 || s.active > static_cast<int>(s.tables.size())) {
         return nullptr;
     }
@@ -327,13 +304,13 @@ FormBehaviour DefaultFormBehaviour() {
 }
 
 void CreateTables(int count) {
-    State& s = S();
+    FormsState& s = S();
     s.tables.assign(static_cast<size_t>(count > 0 ? count : 0), Table{});
     s.active = 0;
 }
 
 void ActivateTable(int table) {
-    State& s = S();
+    FormsState& s = S();
     if (table >= 1 && table <= static_cast<int>(s.tables.size())) {
         s.active = table;
     }
@@ -488,11 +465,7 @@ int EditForm(int startField) {
 }
 
 void DisposeFields() {
-    ResetForms();
-}
-
-void ResetForms() {
-    S() = State{};
+    S() = {};
 }
 
 }  // namespace tk

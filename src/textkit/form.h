@@ -74,6 +74,5 @@ void ShowFormMessage(const std::string& message, int row = kFormMessageRow);
 void DisposeFields();  // releases every table and field
 FormColours DefaultFormColours();
 FormBehaviour DefaultFormBehaviour();
-void ResetForms();  // tests: no form
 
 }  // namespace tk

@@ -8,14 +8,14 @@
 #include "textkit/line_edit.h"
 #include "textkit/screen.h"
 #include "textkit/sound.h"
+#include "textkit/textkit_state.h"
 
 namespace tk {
 
 namespace {
 
 PromptSettings& Settings() {
-    static PromptSettings settings;
-    return settings;
+    return FloorState().prompts;
 }
 
 // The number prompt's field: where it stands and the line it edits, whose
@@ -126,10 +126,6 @@ PromptSettings& Prompts() {
 
 PromptSettings DefaultPromptSettings() {
     return PromptSettings{};
-}
-
-void ResetPrompts() {
-    Settings() = PromptSettings{};
 }
 
 std::string InvalidNumberMessage() {

@@ -39,7 +39,6 @@ struct PromptSettings {
 
 PromptSettings& Prompts();  // the settings in force
 PromptSettings DefaultPromptSettings();
-void ResetPrompts();  // tests: back to the defaults
 
 // The number prompt at col, row: a box (border 0: none) about the prompt
 // text and a field of width cells. The box covers rows row - 1 to row + 1,

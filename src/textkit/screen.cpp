@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "machine/textscreen.h"
+#include "textkit/textkit_state.h"
 
 namespace tk {
 
@@ -28,34 +29,12 @@ constexpr BorderChars kBorders[5] = {
 };
 constexpr BorderChars kBlockBorder = {219, 219, 219, 219, 219, 219};
 
-struct SavedCursor {
-    int col = 0;
-    int row = 0;
-    machine::CursorShape shape = machine::CursorShape::Underline;
-};
+using SavedCursor = ScreenState::SavedCursor;
+using SavedWindow = ScreenState::SavedWindow;
+using SavedScreen = ScreenState::SavedScreen;
 
-struct SavedWindow {
-    int col1, row1, col2, row2;  // the saved rectangle, clipped, 1-based
-    std::vector<machine::TextCell> cells;
-    SavedCursor cursor;
-};
-
-struct SavedScreen {
-    bool inUse = false;
-    std::vector<machine::TextCell> cells;
-    SavedCursor cursor;
-};
-
-struct State {
-    int rows = kMaxScreenRows;
-    bool breakCheck = true;
-    std::vector<SavedWindow> windows;
-    SavedScreen slots[kScreenSlots + 1];  // index 0 unused
-};
-
-State& S() {
-    static State state;
-    return state;
+ScreenState& S() {
+    return FloorState().screen;
 }
 
 bool OnScreen(int col, int row) {
@@ -322,7 +301,7 @@ void DrawVerticalLine(int col, int row1, int row2, int border, int fg, int bg) {
 // --- windows -------------------------------------------------------------------------
 
 bool OpenWindow(int col1, int row1, int col2, int row2, int border, int fg, int bg) {
-    State& s = S();
+    ScreenState& s = S();
     if (static_cast<int>(s.windows.size()) >= kMaxWindows) {
         return false;
     }
@@ -347,7 +326,7 @@ bool OpenWindow(int col1, int row1, int col2, int row2, int border, int fg, int 
 }
 
 void CloseWindow() {
-    State& s = S();
+    ScreenState& s = S();
     if (s.windows.empty()) {
         return;
     }
@@ -549,16 +528,6 @@ void SetBreakCheck(bool on) {
 
 bool BreakCheck() {
     return S().breakCheck;
-}
-
-void ResetScreen() {
-    State& s = S();
-    s.rows = kMaxScreenRows;
-    s.breakCheck = true;
-    s.windows.clear();
-    for (SavedScreen& slot : s.slots) {
-        slot = SavedScreen{};
-    }
 }
 
 }  // namespace tk

@@ -126,7 +126,4 @@ int PointedTarget(const std::vector<CellSpan>& targets);
 void SetBreakCheck(bool on);
 bool BreakCheck();
 
-// Tests: no windows, no slots, break checking on, 25 rows.
-void ResetScreen();
-
 }  // namespace tk

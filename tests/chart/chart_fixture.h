@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "chart/catalogue.h"
+#include "chart/chart_state.h"
 #include "chart/frame.h"
 #include "chart/layers.h"
 #include "common/keys.h"
@@ -272,10 +273,7 @@ class ChartTest : public ::testing::Test {
         std::filesystem::current_path(folder_);
         machine::ResetMachine();
         machine::Install(&backend);
-        gfx::ResetGfx();
-        config::ResetOptions();
-        runtime::ResetFileError();
-        chart::ResetChart();
+        chart::ResetProgramState();
         ASSERT_EQ(gfx::InitGraph(), gfx::kGrOk);
     }
     void TearDown() override {

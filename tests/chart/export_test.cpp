@@ -8,6 +8,7 @@
 
 #include "chart/grid.h"
 #include "chart_fixture.h"
+#include "config/config_state.h"
 #include "hosts/headless/png.h"
 
 namespace {
@@ -65,7 +66,7 @@ class Export : public ChartTest {
 config::PlotOptions Mode4With(const char* letters) {
     const std::filesystem::path here = std::filesystem::current_path();
     std::filesystem::current_path(ZEN_DATA_DIR);
-    config::ResetOptions();
+    config::FloorState().options = {};
     config::LoadPlotOptions(config::kChartMode);
     std::filesystem::current_path(here);
     config::PlotOptions o = charttest::Options(config::OptionsInForce().fieldOfView, letters);

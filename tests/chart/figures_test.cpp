@@ -241,7 +241,7 @@ TEST_F(Labels, ScreenEdgeIsExact) {
 }
 
 TEST(Selections, TakenBytes) {
-    chart::ResetChart();
+    chart::ResetProgramState();
     chart::CurrentConstellation() = 75;
     EXPECT_TRUE(chart::BoundaryTaken(chart::Selection::Current, 75));
     EXPECT_TRUE(chart::BoundaryTaken(chart::Selection::Current, 88));

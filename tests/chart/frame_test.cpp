@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chart_fixture.h"
+#include "config/config_state.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(Projection, FrameFieldsAndScale) {
 }
 
 TEST_F(Projection, NeverSetWithoutAFieldOfView) {
-    config::ResetOptions();  // nothing ever loaded: all eleven bytes zero
+    config::FloorState().options = {};  // nothing ever loaded: all eleven bytes zero
     ASSERT_EQ(config::OptionsInForce().fieldOfView, 0);
     chart::SetChartCentre(5.6, 7.4);
     const int fov = config::DefaultOptions(config::kChartMode).fieldOfView;

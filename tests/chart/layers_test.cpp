@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/chart_state.h"
 #include "chart_fixture.h"
 #include "common/text_recorder.h"
 #include "gfx/screen_compare.h"
@@ -202,13 +203,13 @@ TEST_F(WholeChart, EachLayerLoadsAndReleasesItsFileInOrder) {
     EXPECT_EQ(a.blocksHeld, 0);
     EXPECT_EQ(a.mostBlocksHeld, 1);
 
-    chart::ResetCatalogue();
+    chart::FloorState().catalogue = {};
     Frame(2.0, 20.0, 60, "N11NNNN");
     chart::DrawChart();
     EXPECT_EQ(chart::CatalogueActivityLog().loads,
               (std::vector<std::string>{"BOUNDS.DAT", "LINES.DAT", "STARS.DAT"}));
     // Lower-case letters count as off.
-    chart::ResetCatalogue();
+    chart::FloorState().catalogue = {};
     Frame(2.0, 20.0, 60, "yaayyyy");
     chart::DrawChart();
     EXPECT_EQ(chart::CatalogueActivityLog().loads, (std::vector<std::string>{"STARS.DAT"}));

@@ -1,16 +1,12 @@
-// The headless machine under a test: its backend installed at power-on, the
-// modules of the run-time layer as a fresh start leaves them, and the events the
-// backend recorded counted.
+// The headless machine under a test: its backend installed at power-on, and
+// the events the backend recorded counted. The program's own state starts
+// afresh through the ResetProgramState of the floor a test stands on.
 #pragma once
 
 #include <string>
 
-#include "gfx/gfx.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
-#include "runtime/fileerror.h"
-#include "runtime/graphics.h"
-#include "runtime/keys.h"
 
 namespace zentest {
 
@@ -18,15 +14,6 @@ namespace zentest {
 inline void StartHeadless(hosts::HeadlessBackend& backend) {
     machine::ResetMachine();
     machine::Install(&backend);
-}
-
-// The graphics layer, the graphics state, the keys and the file-error report
-// as at start.
-inline void ResetRuntimeModules() {
-    gfx::ResetGfx();
-    runtime::ResetGraphicsState();
-    runtime::ResetKeys();
-    runtime::ResetFileError();
 }
 
 // How many of the events the backend recorded are event.

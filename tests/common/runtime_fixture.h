@@ -1,5 +1,5 @@
-// A headless machine with the run-time services reset, and the text screen's
-// rows as strings.
+// A headless machine with the run-time floor (and the floors under it) as the
+// program starts, and the text screen's rows as strings.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,12 +7,13 @@
 #include <string>
 
 #include "common/headless.h"
+#include "runtime/runtime_state.h"
 
 class RuntimeTest : public ::testing::Test {
    protected:
     void SetUp() override {
         zentest::StartHeadless(backend);
-        zentest::ResetRuntimeModules();
+        runtime::ResetProgramState();
     }
 
     // Row (0-based) of the text screen without its trailing blanks.

@@ -23,6 +23,7 @@
 #include "common/keys.h"
 #include "common/readonly.h"
 #include "common/scratch.h"
+#include "config/config_state.h"
 #include "config/options.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
@@ -97,16 +98,13 @@ class ConfigMenuTest : public ::testing::Test {
     void SetUp() override {
         zentest::StartHeadless(backend);
         backend.ClearEvents();
-        tk::ResetScreen();
-        tk::ResetForms();
-        runtime::ResetKeys();
-        config::ResetOptions();
+        config::ResetProgramState();
         ASSERT_TRUE(scratch.Enter("configmenu_test"));
         WriteConfig(kRecords);
     }
     void TearDown() override {
         scratch.Leave();
-        tk::ResetForms();
+        config::ResetProgramState();
     }
     static void WriteConfig(const std::vector<uint8_t>& bytes) {
         std::ofstream out("CONFIG.DAT", std::ios::binary);
@@ -663,7 +661,7 @@ TEST_F(ConfigMenuTest, ASaveWritesOnlyAPlainConfigDatOfFourRecordsAndSaysWhyNot)
         fs::remove(other);
         WriteConfig(kRecords);
         r.make();
-        config::ResetOptions();
+        config::FloorState().options = {};
         backend.ClearEvents();
         Type("2");
         Type("90");

@@ -17,6 +17,7 @@
 #include "common/headless.h"
 #include "common/readonly.h"
 #include "common/scratch.h"
+#include "config/config_state.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 
@@ -53,13 +54,13 @@ class OptionsTest : public ::testing::Test {
    protected:
     void SetUp() override {
         zentest::StartHeadless(backend_);
-        ResetOptions();
+        ResetProgramState();
         ASSERT_TRUE(scratch_.Enter("zen-options"));
     }
     void TearDown() override {
         lock_.Unlock();
         scratch_.Leave();
-        ResetOptions();
+        ResetProgramState();
     }
 
     void WriteConfig(const Bytes& bytes) {
@@ -166,7 +167,7 @@ TEST_F(OptionsTest, AModeOutsideOneToFourTouchesNeitherFileNorTitle) {
 
 TEST_F(OptionsTest, WithoutAFileTheFirstLoadTakesTheBuiltInRecord) {
     for (ConfigMode mode = 1; mode <= 4; ++mode) {
-        ResetOptions();
+        FloorState().options = {};
         LoadPlotOptions(mode);
         EXPECT_EQ(RecordBytes(OptionsInForce()), RecordBytes(DefaultOptions(mode))) << mode;
         EXPECT_GE(FormData().fieldOfView, 15) << mode;

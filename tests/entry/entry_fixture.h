@@ -15,6 +15,7 @@
 #include "common/keys.h"
 #include "common/scratch.h"
 #include "entry/editor.h"
+#include "entry/entry_state.h"
 #include "entry/field.h"
 #include "gfx/gfx.h"
 #include "hosts/headless/headless.h"
@@ -61,9 +62,7 @@ class EntryTest : public ::testing::Test {
    protected:
     void SetUp() override {
         zentest::StartHeadless(backend);
-        zentest::ResetRuntimeModules();
-        entry::ResetCursor();
-        entry::ResetEditor();
+        entry::ResetProgramState();
         ASSERT_TRUE(runtime::StartGraphics());
         ASSERT_TRUE(scratch_.Enter("zen-entry"));
     }

@@ -5,6 +5,7 @@
 
 #include "entry/editor.h"
 #include "entry/entry_fixture.h"
+#include "runtime/runtime_state.h"
 
 namespace entrytest {
 namespace {
@@ -224,7 +225,7 @@ TEST_F(EntryTest, TheClockIsNotPolledWithoutACursorOrOutsideGraphics) {
     EXPECT_EQ(entry::CursorPhase(), 0);
 
     entry::SetCursorType(3);
-    runtime::ResetGraphicsState();  // graphics not started
+    runtime::FloorState().graphics = {};  // graphics not started
     for (int i = 0; i < 10; ++i) {
         backend.AdvanceTicks(1);
         entry::CursorTick();

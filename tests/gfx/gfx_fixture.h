@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/gfx.h"
+#include "gfx/gfx_state.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 
@@ -12,7 +13,7 @@ class GraphicsScreenTest : public ::testing::Test {
     void SetUp() override {
         machine::ResetMachine();
         machine::Install(&backend);
-        gfx::ResetGfx();
+        gfx::ResetProgramState();
         ASSERT_EQ(gfx::InitGraph(), gfx::kGrOk);
     }
 

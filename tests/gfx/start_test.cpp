@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/gfx.h"
+#include "gfx/gfx_state.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 
@@ -13,7 +14,7 @@ class GraphicsStartTest : public ::testing::Test {
     void SetUp() override {
         machine::ResetMachine();
         machine::Install(&backend);
-        gfx::ResetGfx();
+        gfx::ResetProgramState();
     }
     hosts::HeadlessBackend backend;
 };

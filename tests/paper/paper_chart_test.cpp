@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chart/catalogue.h"
+#include "chart/chart_state.h"
 #include "chart/frame.h"
 #include "chart/layers.h"
 #include "common/headless.h"
@@ -158,9 +159,7 @@ class PaperChart : public ::testing::Test {
    protected:
     void SetUp() override {
         zentest::StartHeadless(backend_);
-        zentest::ResetRuntimeModules();
-        chart::ResetChart();
-        config::ResetOptions();
+        chart::ResetProgramState();
         ASSERT_EQ(gfx::InitGraph(), gfx::kGrOk);
         dir_ = e2e::MakeTempDir("paper");
         ASSERT_FALSE(dir_.empty());

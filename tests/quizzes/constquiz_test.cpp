@@ -7,6 +7,8 @@
 
 #include "chart/chart_fixture.h"
 #include "quiz_fixture.h"
+#include "quizzes/messierquiz.h"
+#include "quizzes/starquiz.h"
 
 namespace quiztest {
 namespace {
@@ -192,6 +194,33 @@ TEST_F(ConstellationQuizTest, AConstellationExactlyAtTheSouthLimitIsNotAsked) {
                 << chart::AbbrevFor(k);
         }
     }
+}
+
+// Each quiz's own tests of a pick only look: counting the eligible picks
+// leaves the chart's centre, scale and current constellation as they were,
+// so a quiz charts its target itself after the draw.
+TEST_F(ConstellationQuizTest, TheDrawTestsLeaveTheChartAlone) {
+    config::LoadPlotOptions(config::kConstellationQuizMode);
+    quizzes::HoldStarTargets(5.0);
+    quizzes::HoldMessierTargets();
+    const std::pair<const char*, quizzes::DrawRule> rules[] = {
+        {"constellations", quizzes::ConstellationTargets()},
+        {"stars", quizzes::StarTargets()},
+        {"Messier objects", quizzes::MessierTargets()},
+    };
+    for (const auto& [what, rule] : rules) {
+        SCOPED_TRACE(what);
+        chart::CurrentConstellation() = 60;
+        chart::SetChartCentre(13.5, -47.25);
+        const chart::ChartFrame before = chart::Frame();
+        EXPECT_GT(quizzes::CountEligible(rule), 0);
+        EXPECT_EQ(chart::CurrentConstellation(), 60);
+        EXPECT_EQ(chart::Frame().centreRa, before.centreRa);
+        EXPECT_EQ(chart::Frame().centreDec, before.centreDec);
+        EXPECT_EQ(chart::Frame().scale, before.scale);
+    }
+    quizzes::ReleaseStarTargets();
+    quizzes::ReleaseMessierTargets();
 }
 
 TEST_F(ConstellationQuizTest, RecentPicksCarryOverToTheNextRun) {

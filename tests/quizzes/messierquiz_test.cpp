@@ -151,7 +151,7 @@ TEST_F(MessierQuizTest, TypesModeLabelsTheTargetNumbersModeDoesNot) {
         {{tk::kKeySpace, tk::kKeySpace, tk::kKeySpace, tk::kKeyEnter}, quizzes::kBoth, false},
     };
     for (const Case& c : cases) {
-        quizzes::ResetQuizFrame();
+        quizzes::FloorState().frame = {};
         OnWait([&c] {
             for (int k : c.choiceKeys) {
                 Key(k);

@@ -137,12 +137,7 @@ class ProgressFileTest : public QuizTest {
    protected:
     void SetUp() override {
         QuizTest::SetUp();
-        quizzes::ResetProgress();
         folder = fs::current_path();
-    }
-    void TearDown() override {
-        quizzes::ResetProgress();
-        QuizTest::TearDown();
     }
     ProgressRecord Record(const std::string& target, bool right, const std::string& answer) {
         return ProgressRecord{kMonday + 3600, ProgressQuiz::Constellation, target, right, answer};
@@ -249,7 +244,6 @@ class PracticeDrawTest : public QuizTest {
    protected:
     void SetUp() override {
         QuizTest::SetUp();
-        quizzes::ResetProgress();
         config::LoadPlotOptions(config::kConstellationQuizMode);
         rule = quizzes::ConstellationTargets();
         eligible = quizzes::CountEligible(rule);
@@ -258,10 +252,6 @@ class PracticeDrawTest : public QuizTest {
                 eligibleNames.push_back(chart::AbbrevFor(k));
             }
         }
-    }
-    void TearDown() override {
-        quizzes::ResetProgress();
-        QuizTest::TearDown();
     }
     // The first n targets of a run seeded with seed, the recent list fresh.
     std::vector<std::string> FirstDraws(uint32_t seed, int n) {
@@ -344,7 +334,7 @@ TEST_F(PracticeDrawTest, WithoutPracticeOrWithoutARecordTheDrawIsTodays) {
     AddRecords(&log, kMissed, 1, false);
     quizzes::LearnFrom(log);
     EXPECT_EQ(FirstDraws(7, 30), plain);
-    quizzes::ResetProgress();
+    quizzes::FloorState().progress = {};  // the record forgotten
     quizzes::SetPractice(true);
     EXPECT_EQ(FirstDraws(7, 30), plain);
 }
@@ -369,7 +359,7 @@ TEST_F(PracticeDrawTest, EveryDrawRuleStillHolds) {
     std::vector<int> picks;
     for (int i = 0; i < 300; ++i) {
         picks.push_back(quizzes::DrawEligible(constellations, nConst));
-        ASSERT_GT(chart::Frame().centreDec / chart::kRadiansPerDegree, 20.0);
+        ASSERT_GT(chart::ReadConstellationRecord(picks.back()).dec, 20.0);
     }
     for (size_t i = 1; i < picks.size(); ++i) {
         for (size_t back = 1; back <= 5 && back <= i; ++back) {

@@ -30,6 +30,7 @@
 #include "quizzes/browser.h"
 #include "quizzes/messierquiz.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/quizzes_state.h"
 #include "quizzes/starquiz.h"
 #include "runtime/fileerror.h"
 #include "runtime/graphics.h"
@@ -76,18 +77,8 @@ class QuizTest : public ::testing::Test {
    protected:
     void SetUp() override {
         zentest::StartHeadless(backend);
-        zentest::ResetRuntimeModules();
+        quizzes::ResetProgramState();
         runtime::Randomize(12345);
-        tk::ResetScreen();
-        tk::ResetPrompts();
-        entry::ResetCursor();
-        entry::ResetEditor();
-        chart::ResetChart();
-        config::ResetOptions();
-        quizzes::ResetQuizFrame();
-        quizzes::ResetStarQuiz();
-        quizzes::ResetMessierQuiz();
-        quizzes::ResetChartBrowser();
         // The prompt settings start-up fixes.
         tk::Prompts() = runtime::ProgramPromptSettings();
 
@@ -98,6 +89,9 @@ class QuizTest : public ::testing::Test {
 
     void TearDown() override {
         machine::Install(nullptr);
+        // Nothing the test did (practice turned on, a record's path in the
+        // scratch folder) is left for the plain tests after it.
+        quizzes::ResetProgramState();
         scratch_.Leave();
     }
 

@@ -1,5 +1,7 @@
 // The file-error report: its messages, the cut to 80 characters, where the
 // lines go, the wait for a key and the exit code.
+#include "runtime/fileerror.h"
+
 #include "common/keys.h"
 #include "common/runtime_fixture.h"
 #include "machine/fileplaces.h"

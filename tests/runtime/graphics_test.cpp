@@ -1,6 +1,9 @@
 // Entering and leaving graphics for a run, and the fatal stop with its lines
 // and exit code.
+#include "runtime/graphics.h"
+
 #include "common/runtime_fixture.h"
+#include "gfx/gfx.h"
 
 namespace {
 

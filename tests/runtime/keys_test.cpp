@@ -1,4 +1,6 @@
 // The pause for a key, the last key, the quiet switch and the error beep.
+#include "runtime/keys.h"
+
 #include "common/runtime_fixture.h"
 
 namespace {

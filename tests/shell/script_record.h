@@ -17,6 +17,7 @@
 #include "hosts/headless/key_script.h"
 #include "machine/machine.h"
 #include "machine/textscreen.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 
 namespace shelltest {
@@ -45,7 +46,7 @@ inline RunRecord RunScriptInProcess(const std::string& script) {
     RunRecord record;
     hosts::HeadlessBackend backend;
     zentest::StartHeadless(backend);
-    shell::ResetProgram();
+    shell::ResetProgramState();
     hosts::ScriptRun run;
     std::string error;
     EXPECT_TRUE(hosts::ParseScript(script, &run.commands, &error)) << error;

@@ -17,6 +17,7 @@
 #include "common/scratch.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "textkit/screen.h"
 
@@ -61,7 +62,7 @@ class TutorRun : public ::testing::Test {
         WriteTitle(TitlePicture());
         zentest::StartHeadless(backend);
         backend.ClearEvents();
-        shell::ResetProgram();
+        shell::ResetProgramState();
     }
     void TearDown() override {
         scratch.Leave();

@@ -8,6 +8,7 @@
 #include "config/options.h"
 #include "runtime/keys.h"
 #include "runtime/random.h"
+#include "shell/shell_state.h"
 #include "shell_fixture.h"
 #include "textkit/prompt.h"
 
@@ -217,7 +218,7 @@ TEST_F(StartUp, AMissingTitlePictureStopsBeforeTheMenu) {
 
 TEST_F(StartUp, ResetProgramLetsTheTutorRunAgainFromTheStart) {
     for (int run = 0; run < 2; ++run) {
-        shell::ResetProgram();
+        shell::ResetProgramState();
         machine::ResetMachine();
         backend.ClearEvents();
         int marked = 0;

@@ -12,6 +12,7 @@
 #include "common/runtime_fixture.h"
 #include "common/scratch.h"
 #include "gfx/screen_compare.h"
+#include "shell/shell_state.h"
 
 namespace {
 
@@ -101,11 +102,11 @@ class TitleTest : public RuntimeTest {
    protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        shell::ResetTitle();
+        shell::ResetProgramState();
         ASSERT_TRUE(scratch_.Enter("zen_title"));
     }
     void TearDown() override {
-        shell::ResetTitle();
+        shell::ResetProgramState();
         scratch_.Leave();
     }
 
@@ -132,7 +133,7 @@ class TitleTest : public RuntimeTest {
 TEST_F(TitleTest, WidthsAreCopiedMaskedOrCutAsTheyFit) {
     const int widths[] = {100, 633, 639, 640, 700};
     for (int width : widths) {
-        shell::ResetTitle();
+        shell::ResetProgramState();
         machine::ResetMachine();
         PcxFile pcx;
         pcx.xmin = 3;  // the picture is always placed at the left edge
@@ -192,7 +193,7 @@ TEST_F(TitleTest, RunsCrossScanLinesAndACountOfZeroWritesNothing) {
 
 TEST_F(TitleTest, TheHeaderPaletteIsLoadedOnlyForVersionFive) {
     for (int version : {5, 3}) {
-        shell::ResetTitle();
+        shell::ResetProgramState();
         machine::ResetMachine();
         PcxFile pcx;
         pcx.version = version;
@@ -227,7 +228,7 @@ TEST_F(TitleTest, OnlyScreenRowsAreShown) {
         int ymin, ymax;
     };
     for (const Case c : {Case{0, 599}, Case{470, 520}}) {
-        shell::ResetTitle();
+        shell::ResetProgramState();
         machine::ResetMachine();
         PcxFile pcx;
         pcx.xmax = 639;
@@ -304,8 +305,7 @@ TEST_F(TitleTest, ShortOrOverrunningHeadersAreReadErrors) {
     std::vector<uint8_t> shortHeader = PcxFile{}.Bytes();
     shortHeader.resize(100);
     for (const std::vector<uint8_t>& file : {planes5.Bytes(), tooLong.Bytes(), shortHeader}) {
-        shell::ResetTitle();
-        runtime::ResetFileError();
+        shell::ResetProgramState();
         machine::ResetMachine();
         Write(file);
         const int openBefore = zentest::OpenFiles();

@@ -16,6 +16,7 @@
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
+#include "textkit/textkit_state.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ class FormTest : public ::testing::Test {
     void SetUp() override {
         machine::ResetMachine();
         machine::Install(&backend);
-        tk::ResetScreen();
-        tk::ResetForms();
+        tk::ResetProgramState();
         hookLog = HookLog{};
         backend.ClearEvents();
         field = 60;
@@ -65,7 +65,7 @@ class FormTest : public ::testing::Test {
         Build();
     }
     void TearDown() override {
-        tk::ResetForms();
+        tk::ResetProgramState();
     }
 
     void Build(bool withHook = false) {
@@ -448,7 +448,7 @@ TEST_F(FormTest, OverwriteDoesNotMoveOnWhenTheFieldFills) {
 }
 
 TEST_F(FormTest, TheHookSeesEveryKeyAndCanDropOrChangeIt) {
-    tk::ResetForms();
+    tk::DisposeFields();
     Build(true);
     hookLog.dropKey = 'x';
     hookLog.mapFrom = tk::kMouseRightButton;
@@ -463,7 +463,7 @@ TEST_F(FormTest, TheHookSeesEveryKeyAndCanDropOrChangeIt) {
     EXPECT_EQ(letter, "Y");  // the deletion was dropped by the refresh
 
     // A field number changed by the hook moves the form there.
-    tk::ResetForms();
+    tk::DisposeFields();
     Build(true);
     hookLog = HookLog{};
     hookLog.jumpOnKey = tk::kKeyF1;

@@ -11,6 +11,7 @@
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
+#include "textkit/textkit_state.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class MenuTest : public ::testing::Test {
     void SetUp() override {
         machine::ResetMachine();
         machine::Install(&backend);
-        tk::ResetScreen();
+        tk::ResetProgramState();
         tk::ClearScreen(14, 0);
     }
 

@@ -12,6 +12,7 @@
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "textkit/screen.h"
+#include "textkit/textkit_state.h"
 
 namespace {
 
@@ -68,8 +69,7 @@ class PromptTest : public ::testing::Test {
         machine::ResetMachine();
         machine::Install(&backend);
         backend.ClearEvents();
-        tk::ResetScreen();
-        tk::ResetPrompts();
+        tk::ResetProgramState();
         tk::PromptSettings& s = tk::Prompts();
         s.escapeLeaves = false;
         s.firstKeyReplaces = true;
@@ -265,7 +265,7 @@ TEST_F(PromptTest, RangeMessageWritesBothBoundsWithTwoDecimals) {
 }
 
 TEST_F(PromptTest, ToolkitDefaultsLetEscapeLeaveAndShowZeroAsBlank) {
-    tk::ResetPrompts();
+    tk::Prompts() = tk::DefaultPromptSettings();
     std::string field;
     backend.SetStarved([&] {
         field = tk::RowText(3, 7, 12);
@@ -281,7 +281,7 @@ TEST_F(PromptTest, ToolkitDefaultsLetEscapeLeaveAndShowZeroAsBlank) {
 }
 
 TEST_F(PromptTest, ToolkitDefaultsTypeAtTheCursorWithoutReplacing) {
-    tk::ResetPrompts();
+    tk::Prompts() = tk::DefaultPromptSettings();
     for (int k : Keys("5<Enter>")) {
         zentest::PressKey(k);
     }
@@ -402,7 +402,7 @@ TEST_F(ChoiceTest, ThePointerActsOnlyOnTheWordUnderIt) {
 }
 
 TEST_F(ChoiceTest, WithTheToolkitDefaultsEscapeLeavesTheChoiceAsItWas) {
-    tk::ResetPrompts();
+    tk::Prompts() = tk::DefaultPromptSettings();
     zentest::PressKey(tk::kKeyRight);
     zentest::PressKey(tk::kKeyEscape);
     int choice = 2;

@@ -10,6 +10,7 @@
 
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
+#include "textkit/textkit_state.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class ScreenTest : public ::testing::Test {
     void SetUp() override {
         machine::ResetMachine();
         machine::Install(&backend);
-        tk::ResetScreen();
+        tk::ResetProgramState();
     }
     // The machine's cell at 0-based col, row: what the display shows.
     static machine::TextCell Raw(int col0, int row0) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "chart/catalogue.h"
+#include "chart/chart_state.h"
 #include "chart/frame.h"
 #include "config/options.h"
 
@@ -189,7 +190,7 @@ uint8_t Nearest(const std::vector<uint32_t>& palette, uint32_t argb) {
 IconChart ProjectIconChart(const std::string& dataDir) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dataDir);
-    chart::ResetFrame();
+    chart::ResetProgramState();
     config::PlotOptions& o = config::OptionsInForce();
     o = config::DefaultOptions(config::kChartMode);
     o.fieldOfView = kFieldOfView;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "chart/catalogue.h"
+#include "chart/chart_state.h"
 #include "chart/frame.h"
 #include "config/options.h"
 #include "hosts/headless/headless.h"
@@ -28,8 +29,7 @@ class IconTest : public ::testing::Test {
     void SetUp() override {
         machine::ResetMachine();
         machine::Install(&backend);
-        chart::ResetCatalogue();
-        config::ResetOptions();
+        chart::ResetProgramState();
     }
     hosts::HeadlessBackend backend;
 };

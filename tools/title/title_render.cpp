@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "chart/chart_state.h"
 #include "chart/frame.h"
 #include "chart/layers.h"
 #include "config/options.h"
@@ -53,9 +54,8 @@ void DrawLargeText(int x, int y, int scale, int colour, const std::string& text)
 TitlePicture RenderTitle(const std::string& dataDir) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dataDir);
-    gfx::ResetGfx();
+    chart::ResetProgramState();
     gfx::InitGraph();
-    chart::ResetChart();
     config::PlotOptions& o = config::OptionsInForce();
     o = config::DefaultOptions(config::kChartMode);
     o.fieldOfView = kFieldOfView;

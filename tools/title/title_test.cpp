@@ -12,7 +12,7 @@
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "pcx.h"
-#include "runtime/fileerror.h"
+#include "shell/shell_state.h"
 #include "title_render.h"
 
 namespace {
@@ -27,8 +27,7 @@ class TitlePictureTest : public ::testing::Test {
     void SetUp() override {
         machine::ResetMachine();
         machine::Install(&backend);
-        shell::ResetTitle();
-        runtime::ResetFileError();
+        shell::ResetProgramState();
         char pattern[] = "/tmp/zen-title-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;

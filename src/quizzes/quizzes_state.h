@@ -1,0 +1,72 @@
+// The quizzes floor's part of the program state: what each of its modules
+// keeps from call to call, one member each, so that one `= {}` puts the whole
+// floor back as the program starts. Only the floor's own modules (and the
+// floors above, to reset it) include this file.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "chart/catalogue.h"
+#include "entry/field.h"
+#include "quizzes/messierquiz.h"
+#include "quizzes/quizframe.h"
+
+namespace quizzes {
+
+// quizframe: the score, the recent picks, the answer and its field's look.
+struct QuizFrameState {
+    Score score{0, 0};
+    RecentLists recent{};
+    std::string answerText;
+    bool firstQuestion = true;
+    entry::FieldStyle answerStyle{};
+};
+
+// starquiz: the star names, held for the run, and the magnitude limit.
+constexpr double kFaintestLimit = 5.0;
+struct StarQuizState {
+    chart::CatalogueBlock stars;  // STARNAME.DAT
+    double magnitudeLimit = kFaintestLimit;
+};
+
+// messierquiz: the objects, held for the run, the questions chosen, and the
+// last answer as typed, before its test shortened it.
+struct MessierQuizState {
+    chart::CatalogueBlock objects;  // MESSIER.DAT
+    uint8_t quizKind = kBoth;
+    std::string typed;
+};
+
+// browser: the objects, held while the browser runs, and whether its first
+// entry is still to come.
+struct BrowserState {
+    chart::CatalogueBlock objects;  // MESSIER.DAT
+    bool firstEntry = true;
+};
+
+// progress: where the record is written, practice, each target's box, and a
+// failure to record with whether it has been shown.
+struct ProgressState {
+    std::string path;
+    bool practice = false;
+    std::map<std::string, int> boxes;  // quiz name, tab, target -> box
+    std::string failure;
+    bool failureShown = false;
+};
+
+struct QuizzesState {
+    QuizFrameState frame;
+    StarQuizState starQuiz;
+    MessierQuizState messierQuiz;
+    BrowserState browser;
+    ProgressState progress;
+};
+
+QuizzesState& FloorState();
+// This floor's state and the floors' it stands on, as at program start:
+// nothing recorded, no practice, no catalogue held.
+void ResetProgramState();
+
+}  // namespace quizzes
