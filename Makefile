@@ -23,7 +23,7 @@ DESTDIR ?=
 DEB_DIR ?= $(BUILD)
 
 .PHONY: help run test lint format install deb data setup setup-test setup-deb configure build bench bench87 \
-	setup-web web web-serve bench-web
+	setup-web web web-serve bench-web bench-learning
 
 help:
 	@echo "Zenthora: the targets of this Makefile"
@@ -40,6 +40,7 @@ help:
 	@echo "  make bench      build and run the benchmarks (figures only, never tests)"
 	@echo "  make bench87    the full-chart benchmark of both builds side by side"
 	@echo "  make bench-web  the web page's benchmark"
+	@echo "  make bench-learning  simulated learners taught by the plain quiz, practice and a reference"
 	@echo "  make data       make data/ afresh from the pinned sky catalogue (needs the network)"
 
 setup:
@@ -138,6 +139,12 @@ deb: setup-deb configure
 
 bench: build
 	cmake --build $(BUILD) --target bench -j$(JOBS)
+
+# Simulated learners, each session asked by zenthora-script (minutes; not in
+# make bench or make test). BENCH_JOBS learners run at once.
+bench-learning: build
+	cmake --build $(BUILD) --target bench_learning -j$(JOBS)
+	$(BUILD)/bench/bench_learning
 
 bench87: build
 	cmake --build $(BUILD) --target bench87 -j$(JOBS)

@@ -47,7 +47,7 @@ target_link_options(zenthora PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     # Play again starts a fresh instance of the program in the page.
     -sMODULARIZE=1 -sEXPORT_NAME=createZenthora
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=stringToUTF8,lengthBytesUTF8,UTF8ToString
     "SHELL:--js-library ${web_library}" ${web_preload})
 set_target_properties(zenthora PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${web_site}

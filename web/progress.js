@@ -1,10 +1,13 @@
 'use strict';
 // The page's Progress panel: the learner's record as the tutor keeps it in
 // the browser's storage (zenthora/progress.tsv, the format of README's "The
-// progress file"), the constellations, stars and Messier objects missed
-// most, the share of right answers of each quiz week by week (in words and
-// as a small chart drawn here), "Export progress" (a download of the same
-// file), "Import progress" (merges a file in), and the Practice switch
+// progress file"), and what the program says of it (through the wasm's
+// zen_web_record_summary: the rules live in the program alone): how many
+// targets are due now and new, those most likely forgotten by next week,
+// the constellations, stars and Messier objects missed most, the share of
+// right answers of each quiz week by week (in words, and as a small chart
+// drawn here), "Export progress" (a download of the same file), "Import
+// progress" (merged in by the program), and the Practice switch
 // (?practice=1 turns it on at the start; the switch is kept for later
 // visits). Nothing leaves the browser.
 //
@@ -17,7 +20,7 @@
   const kHeader = '# zenthora progress 1';
   const kQuizzes = ['constellation', 'star', 'messier-number', 'messier-type'];
   const kColours = ['#2659bf', '#e6801a', '#33994d', '#8c40a6'];
-  const kTime = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})Z$/;
+  const kHeadings = ['Constellations', 'Stars', 'Messier numbers', 'Messier types'];
 
   function storedText() {
     try {
@@ -27,106 +30,40 @@
     }
   }
 
-  // The seconds of a time field; NaN unless it is a real UTC time.
-  function timeOf(text) {
-    const m = kTime.exec(text);
-    if (!m) {
-      return NaN;
+  let running = null;  // the Module of the tutor's run now
+
+  // Calls the program's export name with texts, its answer a text; null
+  // while no tutor has started. The export is called directly: the program
+  // may be waiting for a key (an Asyncify sleep), and a text export never
+  // waits.
+  function askProgram(name, texts) {
+    const m = running;
+    if (!m || !m['zenReady'] || !m['_' + name]) {
+      return null;
     }
-    const [y, mo, d, h, mi, s] = m.slice(1).map(Number);
-    const t = Date.UTC(y, mo - 1, d, h, mi, s);
-    const back = new Date(t);
-    if (back.getUTCFullYear() !== y || back.getUTCMonth() !== mo - 1 || back.getUTCDate() !== d ||
-        h > 23 || mi > 59 || s > 59) {
-      return NaN;
+    const pointers = texts.map((text) => {
+      const size = m['lengthBytesUTF8'](text) + 1;
+      const p = m['_malloc'](size);
+      m['stringToUTF8'](text, p, size);
+      return p;
+    });
+    try {
+      return m['UTF8ToString'](m['_' + name](...pointers)) || null;
+    } finally {
+      pointers.forEach((p) => m['_free'](p));
     }
-    return t / 1000;
   }
 
-  // The records of a text, in order, and the lines skipped: the same lines
-  // the tutor reads, the same it skips.
-  function parse(text) {
-    const records = [];
-    let skipped = 0;
-    for (let line of text.split('\n')) {
-      if (line.endsWith('\r')) {
-        line = line.slice(0, -1);
-      }
-      if (line === '' || line === kHeader) {
-        continue;
-      }
-      const f = line.split('\t');
-      const time = f.length === 5 ? timeOf(f[0]) : NaN;
-      if (f.length !== 5 || isNaN(time) || !kQuizzes.includes(f[1]) || f[2] === '' ||
-          (f[3] !== 'right' && f[3] !== 'wrong') || /\\/.test(f[4].replace(/\\[tnr\\]/g, ''))) {
-        skipped += 1;
-        continue;
-      }
-      records.push({line, time, quiz: f[1], target: f[2], right: f[3] === 'right'});
-    }
-    return {records, skipped};
+  // The program's own summary of a record's text (its lists, weeks and what
+  // is due): the page only draws it.
+  function summaryOf(text) {
+    const json = askProgram('zen_web_record_summary', [text]);
+    return json ? JSON.parse(json) : null;
   }
 
-  // Missed targets of the records of quizzes, most missed first, as lines.
-  function missedLines(records, quizzes) {
-    const tally = new Map();
-    for (const r of records) {
-      if (quizzes.includes(r.quiz)) {
-        const t = tally.get(r.target) || {asked: 0, missed: 0};
-        t.asked += 1;
-        t.missed += r.right ? 0 : 1;
-        tally.set(r.target, t);
-      }
-    }
-    const names = [...tally.keys()].filter((n) => tally.get(n).missed > 0)
-        .sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
-    names.sort((a, b) => tally.get(b).missed - tally.get(a).missed);
-    return names.map((n) => `${n}: missed ${tally.get(n).missed} of ${tally.get(n).asked}`);
-  }
-
-  function dayText(seconds) {
-    return new Date(seconds * 1000).toISOString().slice(0, 10);
-  }
-
-  // The weeks (from Monday, UTC) with each quiz's answers and right answers.
-  function weeksOf(records) {
-    const weeks = new Map();
-    for (const r of records) {
-      const day = Math.floor(r.time / 86400);
-      const monday = day - (((day + 3) % 7) + 7) % 7;
-      if (!weeks.has(monday)) {
-        weeks.set(monday, kQuizzes.map(() => ({asked: 0, right: 0})));
-      }
-      const q = weeks.get(monday)[kQuizzes.indexOf(r.quiz)];
-      q.asked += 1;
-      q.right += r.right ? 1 : 0;
-    }
-    return [...weeks.keys()].sort((a, b) => a - b).map((monday) => ({monday, byQuiz: weeks.get(monday)}));
-  }
-
-  function shareText(t) {
-    return t.asked === 0 ? '-' :
-        `${Math.floor((200 * t.right + t.asked) / (2 * t.asked))}% (${t.right} of ${t.asked})`;
-  }
-
-  function weekLines(weeks) {
-    return weeks.map((w) => `Week of ${dayText(w.monday * 86400)}: ` +
-        kQuizzes.map((q, i) => `${q} ${shareText(w.byQuiz[i])}`).join(', '));
-  }
-
-  // A record of both texts: every record line of either, once, in the order
-  // of their times (the lines of one time in the order met), under the header.
-  function merge(a, b) {
-    const seen = new Set();
-    const records = [];
-    for (const r of [...parse(a).records, ...parse(b).records]) {
-      if (!seen.has(r.line)) {
-        seen.add(r.line);
-        records.push(r);
-      }
-    }
-    records.sort((x, y) => x.time - y.time);
-    return kHeader + '\n' + records.map((r) => r.line + '\n').join('');
+  // The record of both texts, as the program merges them; null without it.
+  function merged(a, b) {
+    return askProgram('zen_web_merge_records', [a, b]);
   }
 
   function drawChart(canvas, weeks) {
@@ -149,7 +86,7 @@
     const n = weeks.length;
     const xOf = (i) => n === 1 ? (left + right) / 2 : left + 8 + i * (right - left - 16) / (n - 1);
     if (n > 0) {
-      g.fillText(dayText(weeks[0].monday * 86400), left, h - 4);
+      g.fillText(weeks[0].monday, left, h - 4);
     }
     kQuizzes.forEach((quiz, q) => {
       g.strokeStyle = g.fillStyle = kColours[q];
@@ -157,12 +94,12 @@
       g.beginPath();
       let open = false;
       weeks.forEach((week, i) => {
-        const t = week.byQuiz[q];
-        if (t.asked === 0) {
+        const asked = week.asked[q];
+        if (asked === 0) {
           return;
         }
         const x = xOf(i);
-        const y = bottom - (t.right / t.asked) * (bottom - top);
+        const y = bottom - (week.right[q] / asked) * (bottom - top);
         if (open) {
           g.lineTo(x, y);
         } else {
@@ -175,12 +112,12 @@
     });
   }
 
-  function list(element, heading, lines) {
+  function list(element, heading, lines, none = 'none missed') {
     const h = document.createElement('h3');
     h.textContent = heading;
     element.appendChild(h);
     const ul = document.createElement('ul');
-    for (const line of lines.length ? lines : ['none missed']) {
+    for (const line of lines.length ? lines : [none]) {
       const li = document.createElement('li');
       li.textContent = line;
       ul.appendChild(li);
@@ -188,24 +125,32 @@
     element.appendChild(ul);
   }
 
-  // The panel as the stored record says now.
+  // The panel as the stored record says now, in the program's words.
   function refresh() {
     const panel = document.getElementById('progress-panel');
     if (!panel || panel.hidden) {
       return;
     }
-    const {records, skipped} = parse(storedText());
-    const weeks = weeksOf(records);
-    document.getElementById('progress-counts').textContent =
-        `${records.length} records read, ${skipped} lines skipped`;
+    const counts = document.getElementById('progress-counts');
     const lists = document.getElementById('progress-lists');
+    const summary = summaryOf(storedText());
     lists.textContent = '';
-    list(lists, 'Constellations missed most', missedLines(records, ['constellation']));
-    list(lists, 'Stars missed most', missedLines(records, ['star']));
-    list(lists, 'Messier objects missed most',
-         missedLines(records, ['messier-number', 'messier-type']));
-    list(lists, 'Share of right answers, week by week', weekLines(weeks));
-    drawChart(document.getElementById('progress-chart'), weeks);
+    if (!summary) {
+      counts.textContent = 'The figures show once the tutor has started.';
+      return;
+    }
+    counts.textContent = `${summary.records} records read, ${summary.skipped} lines skipped`;
+    list(lists, 'Due now and new', summary.quizzes.map((q, i) =>
+      `${kHeadings[i]}: ${q.dueNow} due now, ${q.fresh} new`));
+    list(lists, 'Most likely forgotten by next week', summary.quizzes
+        .filter((q) => q.forgotten.length)
+        .map((q) => `${kHeadings[kQuizzes.indexOf(q.quiz)]}: ${q.forgotten.join(', ')}`),
+         'none');
+    list(lists, 'Constellations missed most', summary.constellations);
+    list(lists, 'Stars missed most', summary.stars);
+    list(lists, 'Messier objects missed most', summary.messier);
+    list(lists, 'Share of right answers, week by week', summary.weekLines);
+    drawChart(document.getElementById('progress-chart'), summary.weeks);
   }
 
   function exportRecord() {
@@ -220,14 +165,18 @@
 
   function importRecord(file, module, note) {
     file.text().then((text) => {
-      const {records, skipped} = parse(text);
-      const merged = merge(storedText(), text);
-      if (module && module['replaceRecord']) {
-        module['replaceRecord'](merged);
-      } else {
-        localStorage.setItem(kKey, merged);
+      const summary = summaryOf(text);
+      const both = merged(storedText(), text);
+      if (!summary || both === null) {
+        note('The record can be imported once the tutor has started.');
+        return;
       }
-      note(`Imported ${records.length} records (${skipped} lines skipped); ` +
+      if (module && module['replaceRecord']) {
+        module['replaceRecord'](both);
+      } else {
+        localStorage.setItem(kKey, both);
+      }
+      note(`Imported ${summary.records} records (${summary.skipped} lines skipped); ` +
            'practice counts them from the next visit.');
       refresh();
     });
@@ -244,14 +193,21 @@
     }
   }
 
-  let running = null;  // the Module of the tutor's run now
-
   // Gives a run's Module the practice setting (the switch as it stands) and
-  // the hook that refreshes the panel after each answer.
+  // the hooks that refresh the panel once the program can read the record
+  // and after each answer.
   function attach(module) {
     running = module;
     module['practice'] = document.getElementById('practice').checked;
     module['onRecordStored'] = refresh;
+    const ready = module['onRuntimeInitialized'];
+    module['onRuntimeInitialized'] = () => {
+      if (ready) {
+        ready();
+      }
+      module['zenReady'] = true;
+      setTimeout(refresh);  // once main has started and said how
+    };
   }
 
   // Wires the panel's controls, once.
@@ -306,5 +262,5 @@
     });
   }
 
-  window.ZenProgress = {start, attach, parse, merge, missedLines, weekLines, weeksOf, refresh};
+  window.ZenProgress = {start, attach, refresh};
 })();

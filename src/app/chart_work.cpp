@@ -163,6 +163,8 @@ int RunChartWork(const std::string& program, const ChartRequest& request, ChartW
     }
     hosts::HeadlessBackend backend;
     hosts::StartUnattended(&backend);
+    // A practice worksheet reads the record's memories at the real time.
+    backend.SetStartTime(static_cast<int64_t>(std::time(nullptr)));
     std::vector<std::string> report;
     machine::KeepStandardError(&report);
     std::string error;

@@ -83,7 +83,7 @@ bool DrawVectorChart(const app::ChartRequest& r, bool marked, double ra, double 
     return WriteFile(r.outPath, r.out, bytes, error);
 }
 
-// Practice's boxes from the record, for the worksheet's draw.
+// Practice's memories from the record, for the worksheet's draw.
 bool PracticeFrom(const app::ChartRequest& r, std::string* error) {
     quizzes::ProgressLog log;
     std::error_code ec;

@@ -2,7 +2,7 @@
 // writes what the screen showed and what the machine did.
 //
 //   zenthora-script [--data DIR] [--seed N] [--arg PARAM] [--progress FILE]
-//                   [--practice] SCRIPT OUTDIR
+//                   [--practice] [--start-time YYYY-MM-DDTHH:MM:SSZ] SCRIPT OUTDIR
 //   zenthora-script --help | --version
 //
 // The program runs as it does in its window (same start-up, same modules);
@@ -14,7 +14,8 @@
 // the final screen. OUTDIR/events.log records tones, mode switches, file
 // writes and the end of the run. Answers are recorded only with --progress,
 // with the times of the machine's own clock, so that a seeded run writes the
-// same record every time.
+// same record every time; --start-time sets where that clock starts, so that
+// a simulated learner can live through days in seconds.
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,10 +46,11 @@ namespace {
 constexpr const char* kProgram = ZEN_PROGRAM;
 constexpr const char* kUsage =
     "usage: zenthora-script [--data DIR] [--seed N] [--arg PARAM] [--progress FILE] [--practice]\n"
-    "                       SCRIPT OUTDIR";
+    "                       [--start-time YYYY-MM-DDTHH:MM:SSZ] SCRIPT OUTDIR";
 constexpr const char* kHelp =
     "Usage: zenthora-script [--data DIR] [--seed N] [--arg PARAM] [--progress FILE]\n"
-    "                       [--practice] SCRIPT OUTDIR\n"
+    "                       [--practice] [--start-time YYYY-MM-DDTHH:MM:SSZ]\n"
+    "                       SCRIPT OUTDIR\n"
     "Runs the tutor (the same start-up and modules as in its window) on a machine in\n"
     "memory, fed from SCRIPT, and writes the screens it asks for and a log of\n"
     "tones, mode switches, file writes and the end of the run into OUTDIR.\n"
@@ -61,7 +63,10 @@ constexpr const char* kHelp =
     "  --progress FILE\n"
     "                append every judged answer to FILE (times from the machine's\n"
     "                own clock: 2026-01-05 at the time of day, plus the ticks run)\n"
-    "  --practice    ask more often what FILE says was missed or never asked\n"
+    "  --practice    ask what FILE says is due: the lowest predicted recall first\n"
+    "  --start-time YYYY-MM-DDTHH:MM:SSZ\n"
+    "                start the machine's clock at that UTC time (the times recorded\n"
+    "                are it plus the ticks run)\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and the licence and exit\n"
     "\n"
@@ -77,6 +82,8 @@ struct Options {
     std::string arg;
     std::string progress;  // "" records nothing
     bool practice = false;
+    bool haveStart = false;
+    int64_t start = 0;  // seconds since 1970, UTC
     std::string scriptPath;
     std::string outDir;
     bool briefError = false;  // the error is one line, without the usage
@@ -110,7 +117,8 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const bool takesValue = a == "--data" || a == "--seed" || a == "--arg" || a == "--progress";
+        const bool takesValue = a == "--data" || a == "--seed" || a == "--arg" ||
+                                a == "--progress" || a == "--start-time";
         if (takesValue && i + 1 >= argc) {
             *error = a + " needs a value";
             return false;
@@ -129,6 +137,13 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
         } else if (a == "--progress") {
             std::error_code ec;
             options->progress = std::filesystem::absolute(argv[++i], ec).string();
+        } else if (a == "--start-time") {
+            if (!quizzes::ParseUtcTime(argv[++i], &options->start)) {
+                *error = std::string("--start-time needs a UTC time YYYY-MM-DDTHH:MM:SSZ, not \"") +
+                         argv[i] + "\"";
+                return false;
+            }
+            options->haveStart = true;
         } else if (a == "--practice") {
             options->practice = true;
         } else if (a.rfind("--", 0) == 0) {
@@ -211,7 +226,8 @@ void SeedClockFromTimeOfDay(hosts::HeadlessBackend* backend) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--data" || a == "--seed" || a == "--arg" || a == "--progress") {
+        if (a == "--data" || a == "--seed" || a == "--arg" || a == "--progress" ||
+            a == "--start-time") {
             ++i;  // its value, which may itself look like an option
             continue;
         }
@@ -254,7 +270,9 @@ int main(int argc, char** argv) {
     machine::Install(&run.backend);
     shell::ResetProgramState();
     quizzes::StartProgress(options.progress, options.practice);
-    if (!options.haveSeed) {
+    if (options.haveStart) {
+        run.backend.SetStartTime(options.start);
+    } else if (!options.haveSeed) {
         SeedClockFromTimeOfDay(&run.backend);
     }
     run.script.snap = [](const std::string& name) { return WriteSnapshot(run.outDir, name); };

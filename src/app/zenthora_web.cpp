@@ -3,14 +3,16 @@
 // gives the first parameter (?arg=) and may give the random seed (?seed=),
 // as zenthora-script's --arg and --seed do; CONFIG.DAT lives on in the
 // browser's storage, and so does the learner's record (progress.tsv), which
-// the page's Progress panel reads; ?practice=1 or the page's Practice switch
-// turns practice on.
+// the page's Progress panel shows through the program's own summary of it;
+// ?practice=1 or the page's Practice switch turns practice on.
 #include <cstdint>
+#include <string>
 
 #include "config/options.h"
 #include "hosts/web/web_backend.h"
 #include "machine/machine.h"
 #include "quizzes/progress.h"
+#include "quizzes/record_summary.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 
@@ -20,6 +22,13 @@ constexpr const char* kRecordFile = "progress.tsv";
 
 // CONFIG.DAT holds one record for each mode, the chart browser's the last.
 constexpr long kConfigFileSize = static_cast<long>(config::kRecordSize) * config::kChartMode;
+
+// The Progress panel's figures: the report's, with what is due at the
+// browser's clock now.
+std::string RecordSummaryJson(const std::string& text) {
+    const quizzes::RecordTally tally = quizzes::TallyLog(quizzes::ReadProgressText(text));
+    return quizzes::SummaryJson(quizzes::SummariseWithMemory(tally, machine::UtcNow()));
+}
 
 }  // namespace
 
@@ -33,6 +42,7 @@ int main(int argc, char** argv) {
     shell::ResetProgramState();
     quizzes::StartProgress(kRecordFile, hosts::PagePractice());
     hosts::OnPracticeSwitch(quizzes::SetPractice);
+    hosts::OnRecordAsked(RecordSummaryJson, quizzes::MergeRecordTexts);
     uint32_t seed = 0;
     const bool haveSeed = hosts::PageSeed(&seed);
     int code = 0;

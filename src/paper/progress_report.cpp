@@ -18,6 +18,8 @@
 
 #include "chart/catalogue.h"
 #include "paper/vector_chart.h"
+#include "quizzes/memory.h"
+#include "quizzes/record_summary.h"
 
 namespace paper {
 
@@ -25,7 +27,6 @@ namespace {
 
 using quizzes::ProgressLog;
 using quizzes::ProgressQuiz;
-using quizzes::ProgressRecord;
 
 constexpr double kPageWidth = 840;
 constexpr double kMapRadius = 185;
@@ -39,104 +40,15 @@ constexpr double kChartRight = 760;
 constexpr double kChartTop = 590;
 constexpr double kChartBottom = 710;
 constexpr double kLineGap = 14;
-constexpr int64_t kSecondsPerDay = 86400;
-constexpr int kKnownBox = 4;
 constexpr double kPi = 3.14159265358979323846;
 
 const Rgb kQuizColours[quizzes::kProgressQuizCount] = {
     {0.15, 0.35, 0.75}, {0.90, 0.50, 0.10}, {0.20, 0.60, 0.30}, {0.55, 0.25, 0.65}};
 
-struct Tally {
-    int asked = 0;
-    int missed = 0;
-};
-
-struct Week {
-    int64_t firstDay;  // days since 1970-01-01 of its Monday
-    Tally byQuiz[quizzes::kProgressQuizCount];
-};
-
-// What the page shows in words, worked out once.
-struct Figures {
-    std::vector<std::string> constellations, stars, messier;
-    std::vector<Week> weeks;
-    std::vector<std::string> weekLines;
-};
-
-int64_t MondayOf(int64_t seconds) {
-    int64_t day = seconds / kSecondsPerDay - (seconds % kSecondsPerDay < 0 ? 1 : 0);
-    // 1970-01-01 was a Thursday: three days after a Monday.
-    int64_t sinceMonday = (day + 3) % 7;
-    if (sinceMonday < 0) {
-        sinceMonday += 7;
-    }
-    return day - sinceMonday;
-}
-
-std::string DayText(int64_t day) {
-    return quizzes::UtcTimeText(day * kSecondsPerDay).substr(0, 10);
-}
-
-// The missed targets of tallies, most missed first (then by name), as lines.
-std::vector<std::string> MissedLines(const std::map<std::string, Tally>& tallies) {
-    std::vector<std::pair<std::string, Tally>> missed;
-    for (const auto& [target, tally] : tallies) {
-        if (tally.missed > 0) {
-            missed.emplace_back(target, tally);
-        }
-    }
-    std::stable_sort(missed.begin(), missed.end(), [](const auto& a, const auto& b) {
-        return a.second.missed > b.second.missed;
-    });
-    std::vector<std::string> lines;
-    for (const auto& [target, tally] : missed) {
-        lines.push_back(target + ": missed " + std::to_string(tally.missed) + " of " +
-                        std::to_string(tally.asked));
-    }
-    return lines;
-}
-
-std::string ShareText(const Tally& t) {
-    if (t.asked == 0) {
-        return "-";
-    }
-    const int right = t.asked - t.missed;
-    return std::to_string((200 * right + t.asked) / (2 * t.asked)) + "% (" + std::to_string(right) +
-           " of " + std::to_string(t.asked) + ")";
-}
-
-Figures FiguresOf(const ProgressLog& log) {
-    std::map<std::string, Tally> constellations, stars, messier;
-    std::map<int64_t, Week> weeks;
-    for (const ProgressRecord& r : log.records) {
-        std::map<std::string, Tally>& list = r.quiz == ProgressQuiz::Constellation ? constellations
-                                             : r.quiz == ProgressQuiz::Star        ? stars
-                                                                                   : messier;
-        Tally& t = list[r.target];
-        ++t.asked;
-        t.missed += r.right ? 0 : 1;
-        const int64_t monday = MondayOf(r.time);
-        Week& w = weeks.try_emplace(monday, Week{monday, {}}).first->second;
-        Tally& q = w.byQuiz[static_cast<int>(r.quiz)];
-        ++q.asked;
-        q.missed += r.right ? 0 : 1;
-    }
-    Figures f;
-    f.constellations = MissedLines(constellations);
-    f.stars = MissedLines(stars);
-    f.messier = MissedLines(messier);
-    for (const auto& [monday, week] : weeks) {
-        f.weeks.push_back(week);
-        std::string line = "Week of " + DayText(monday) + ":";
-        for (int q = 0; q < quizzes::kProgressQuizCount; ++q) {
-            line += std::string(q == 0 ? " " : ", ") +
-                    quizzes::ProgressQuizName(static_cast<ProgressQuiz>(q)) + " " +
-                    ShareText(week.byQuiz[q]);
-        }
-        f.weekLines.push_back(line);
-    }
-    return f;
-}
+using quizzes::DayText;
+using quizzes::Tally;
+using Week = quizzes::WeekTally;
+using Figures = quizzes::RecordSummary;
 
 void SetColour(cairo_t* cr, const Rgb& c) {
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
@@ -373,6 +285,51 @@ double WriteColumn(Document* d, double x, double y, const std::string& heading,
     return y;
 }
 
+// What is due, quiz by quiz: the counts and the targets most likely
+// forgotten by next week, each quiz in a column of its own.
+constexpr double kMemoryColumn = 195;
+constexpr double kMemoryLeft = 40;
+constexpr const char* kMemoryHeadings[quizzes::kProgressQuizCount] = {
+    "Constellations", "Stars", "Messier numbers", "Messier types"};
+constexpr size_t kForgottenHeadingLine = 5;
+
+double MemorySectionHeight() {
+    return kLineGap * (3 + kForgottenHeadingLine + quizzes::kForgottenListed);
+}
+
+std::vector<std::string> MemoryColumnLines(int quiz, const quizzes::QuizMemorySummary& m) {
+    std::vector<std::string> lines = {
+        kMemoryHeadings[quiz],
+        "Due now: " + std::to_string(m.dueNow),
+        "Due this week: " + std::to_string(m.dueThisWeek),
+        "New: " + std::to_string(m.fresh) + " of " + std::to_string(m.targets),
+        "Known: " + std::to_string(m.known),
+        "Likely forgotten by next week:"};
+    for (const quizzes::TargetRecall& t : m.forgottenByNextWeek) {
+        lines.push_back(t.target + " " + quizzes::PercentText(t.recall));
+    }
+    if (m.forgottenByNextWeek.empty()) {
+        lines.push_back("none");
+    }
+    return lines;
+}
+
+void DrawMemorySection(Document* d, double y, const std::vector<quizzes::QuizMemorySummary>& m) {
+    SetTextFont(d->cr, 12, true);
+    cairo_set_source_rgb(d->cr, 0, 0, 0);
+    WriteText(d, kMemoryLeft, y, "What is due: recall now and in a week");
+    for (size_t q = 0; q < m.size(); ++q) {
+        const double x = kMemoryLeft + static_cast<double>(q) * kMemoryColumn;
+        const std::vector<std::string> lines = MemoryColumnLines(static_cast<int>(q), m[q]);
+        double ly = y + kLineGap + 6;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            SetTextFont(d->cr, i == 0 ? 11 : 9, i == 0 || i == kForgottenHeadingLine);
+            WriteText(d, x, ly, lines[i]);
+            ly += i == 0 ? kLineGap + 2 : kLineGap - 2;
+        }
+    }
+}
+
 }  // namespace
 
 Rgb KnowledgeColour(Knowledge k) {
@@ -403,25 +360,16 @@ const char* KnowledgeName(Knowledge k) {
     return "";
 }
 
-Knowledge ConstellationKnowledge(const ProgressLog& log, int index) {
-    const std::string target = chart::AbbrevFor(index);
-    int asked = 0;
-    int right = 0;
-    int box = quizzes::kNeverAskedBox;
-    for (const ProgressRecord& r : log.records) {
-        if (r.quiz == ProgressQuiz::Constellation && r.target == target) {
-            ++asked;
-            right += r.right ? 1 : 0;
-            box = quizzes::BoxAfter(box, r.right);
-        }
-    }
-    if (asked == 0) {
+Knowledge ConstellationKnowledge(const quizzes::MemoryBook& memories, int index, int64_t now) {
+    const quizzes::Memory m =
+        quizzes::MemoryOf(memories, ProgressQuiz::Constellation, chart::AbbrevFor(index));
+    if (m.answers == 0) {
         return Knowledge::NeverAsked;
     }
-    if (box >= kKnownBox) {
+    if (quizzes::RecallAt(m, now) >= quizzes::kAimedRecall) {
         return Knowledge::Known;
     }
-    return 2 * right < asked ? Knowledge::MostlyMissed : Knowledge::Learning;
+    return 2 * m.right < m.answers ? Knowledge::MostlyMissed : Knowledge::Learning;
 }
 
 PagePoint MapPointOf(double raHours, double decDegrees) {
@@ -429,7 +377,7 @@ PagePoint MapPointOf(double raHours, double decDegrees) {
 }
 
 std::string ReportText(const ProgressLog& log) {
-    const Figures f = FiguresOf(log);
+    const Figures f = quizzes::SummariseTally(quizzes::TallyLog(log));
     std::string text;
     auto add = [&](const std::string& heading, const std::vector<std::string>& lines) {
         text += heading + "\n";
@@ -456,16 +404,19 @@ bool MakeProgressReport(const std::string& path, const std::string& name, const 
         *error = "cannot read the progress record " + name + ": " + *error;
         return false;
     }
-    const Figures f = FiguresOf(log);
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    const quizzes::RecordTally tally = quizzes::TallyLog(log);
+    const Figures f = quizzes::SummariseWithMemory(tally, now);
     Knowledge known[chart::kConstellationCount];
     for (int k = 0; k < chart::kConstellationCount; ++k) {
-        known[k] = ConstellationKnowledge(log, k);
+        known[k] = ConstellationKnowledge(tally.memories, k, now);
     }
     const double weekTop = kChartBottom + 50;
     const double listTop = weekTop + kLineGap * static_cast<double>(f.weekLines.size()) + 30;
     const size_t longest = std::max(
         {f.constellations.size(), f.stars.size(), f.messier.size(), static_cast<size_t>(1)});
-    const double height = listTop + (kLineGap - 2) * static_cast<double>(longest) + 60;
+    const double memoryTop = listTop + (kLineGap - 2) * static_cast<double>(longest) + 50;
+    const double height = memoryTop + MemorySectionHeight() + 30;
 
     Document d;
     if (!OpenDocument(FormatOf(out), kPageWidth, height, &d)) {
@@ -478,7 +429,7 @@ bool MakeProgressReport(const std::string& path, const std::string& name, const 
     SetTextFont(d.cr, 20, true);
     WriteText(&d, 40, 40, "Progress report");
     SetTextFont(d.cr, 10);
-    const std::string made = quizzes::UtcTimeText(static_cast<int64_t>(std::time(nullptr)));
+    const std::string made = quizzes::UtcTimeText(now);
     WriteText(&d, 40, 60, "Record: " + name);
     WriteText(&d, 40, 74,
               "Made on " + made.substr(0, 10) + " at " + made.substr(11, 5) + " UTC; " +
@@ -498,6 +449,7 @@ bool MakeProgressReport(const std::string& path, const std::string& name, const 
     WriteColumn(&d, 40, listTop, "Constellations missed most", f.constellations);
     WriteColumn(&d, 300, listTop, "Stars missed most", f.stars);
     WriteColumn(&d, 560, listTop, "Messier objects missed most", f.messier);
+    DrawMemorySection(&d, memoryTop, f.memory);
     if (!CloseDocument(&d, bytes)) {
         *error = "cairo could not finish the drawing";
         return false;

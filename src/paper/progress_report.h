@@ -4,20 +4,23 @@
 // which each constellation is filled by how well the constellation quiz's
 // answers say it is known, with the figures and boundaries of the tutor's
 // charts and a legend; how the share of right answers went, week by week, for
-// each quiz (a small chart and its figures in words); and every constellation,
-// star and Messier object ever missed, the most missed first, with how often.
+// each quiz (a small chart and its figures in words); every constellation,
+// star and Messier object ever missed, the most missed first, with how often;
+// and for each quiz what practice's memory model says is due now and this
+// week, and the targets most likely forgotten by next week.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "quizzes/memory.h"
 #include "quizzes/progress.h"
 
 namespace paper {
 
 // How well a constellation is known, from its constellation-quiz answers:
-// never asked; mostly missed (fewer than half right, and not known); known
-// (practice's box 4 or 5: right at least three times in a row since the last
-// miss); learning, the rest.
+// never asked; known (its predicted recall now at least 90 %, memory.h);
+// mostly missed (fewer than half right, and not known); learning, the rest.
 enum class Knowledge { NeverAsked, MostlyMissed, Learning, Known };
 constexpr int kKnowledgeCount = 4;
 
@@ -27,8 +30,8 @@ struct Rgb {
 Rgb KnowledgeColour(Knowledge k);        // the map's fill of the class
 const char* KnowledgeName(Knowledge k);  // "Never asked", ...
 
-// The class of each of the 88 constellations (by ConstellationIndex).
-Knowledge ConstellationKnowledge(const quizzes::ProgressLog& log, int index);
+// The class of each of the 88 constellations (by ConstellationIndex) at now.
+Knowledge ConstellationKnowledge(const quizzes::MemoryBook& memories, int index, int64_t now);
 
 // The page position of a sky position on the report's maps: the northern
 // map for a declination of 0 or more, the southern one below.

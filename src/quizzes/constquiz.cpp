@@ -32,8 +32,8 @@ bool NorthOfSouthLimit(int k) {
     return centre > limit;
 }
 
-int PracticeWeight(int k) {
-    return TargetWeight(ProgressQuiz::Constellation, chart::AbbrevFor(k));
+TargetNeed PracticeNeed(int k) {
+    return NeedOf(ProgressQuiz::Constellation, chart::AbbrevFor(k));
 }
 
 // Empty, or one of the 88 abbreviations in any case.
@@ -45,7 +45,7 @@ bool IsAbbreviation(std::string* answer) {
 
 DrawRule ConstellationTargets() {
     return DrawRule{chart::kConstellationCount, 0, NorthOfSouthLimit,
-                    &RecentPicks().recentConstellations, PracticeWeight};
+                    &RecentPicks().recentConstellations, PracticeNeed};
 }
 
 void ConstellationQuiz() {

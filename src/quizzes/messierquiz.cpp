@@ -1,5 +1,7 @@
 #include "quizzes/messierquiz.h"
 
+#include <algorithm>
+
 #include "chart/catalogue.h"
 #include "chart/frame.h"
 #include "chart/layers.h"
@@ -38,17 +40,18 @@ std::string TargetName(int n) {
     return "M" + std::to_string(n);
 }
 
-// The weaker of the two questions decides in Both.
-int PracticeWeight(int n) {
-    const int number = TargetWeight(ProgressQuiz::MessierNumber, TargetName(n));
-    const int type = TargetWeight(ProgressQuiz::MessierType, TargetName(n));
+// In Both the weaker of the two questions decides: an object is new when
+// neither was asked, and a question never asked counts as recalled not at all.
+TargetNeed PracticeNeed(int n) {
+    const TargetNeed number = NeedOf(ProgressQuiz::MessierNumber, TargetName(n));
+    const TargetNeed type = NeedOf(ProgressQuiz::MessierType, TargetName(n));
     switch (S().quizKind) {
         case kNumbers:
             return number;
         case kTypes:
             return type;
         default:
-            return number > type ? number : type;
+            return TargetNeed{number.asked || type.asked, std::min(number.recall, type.recall)};
     }
 }
 
@@ -156,7 +159,7 @@ void HoldMessierTargets() {
 }
 
 DrawRule MessierTargets() {
-    return DrawRule{chart::kMessierCount, 1, NotM102, &RecentPicks().recentMessier, PracticeWeight};
+    return DrawRule{chart::kMessierCount, 1, NotM102, &RecentPicks().recentMessier, PracticeNeed};
 }
 
 chart::MessierRecord HeldObject(int n) {

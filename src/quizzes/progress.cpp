@@ -12,8 +12,8 @@
 #include "machine/codepage.h"
 #include "machine/fileplaces.h"
 #include "machine/machine.h"
+#include "quizzes/memory.h"
 #include "quizzes/quizzes_state.h"
-#include "runtime/random.h"
 
 namespace quizzes {
 
@@ -26,16 +26,11 @@ constexpr int kFailureColour = 12;
 constexpr int kFailureX = 5;
 constexpr int kFailureY = 4;
 constexpr int kFailureBarBottom = 12;
-constexpr int kFontWidth = 8;  // the default 8 x 8 font
-constexpr int64_t kSecondsPerDay = 86400;
+constexpr int kFontWidth = 8;       // the default 8 x 8 font
 constexpr size_t kTimeLength = 20;  // 2026-01-05T12:00:00Z
 
 ProgressState& S() {
     return FloorState().progress;
-}
-
-std::string BoxKey(ProgressQuiz quiz, const std::string& target) {
-    return std::string(ProgressQuizName(quiz)) + '\t' + target;
 }
 
 // Days since 1970-01-01 of a day of the proleptic Gregorian calendar, and
@@ -280,33 +275,12 @@ bool ReadProgressFile(const std::string& path, ProgressLog* log, std::string* er
     return true;
 }
 
-int BoxAfter(int box, bool right) {
-    if (!right) {
-        return 1;
-    }
-    const int from = box < 1 ? 1 : box;
-    return from < kTopBox ? from + 1 : kTopBox;
-}
-
-int WeightOfBox(int box) {
-    return box <= 1 ? kMostWeight : kMostWeight >> (box - 1);
-}
-
 void LearnFrom(const ProgressLog& log) {
-    std::map<std::string, int>& boxes = S().boxes;
-    for (const ProgressRecord& r : log.records) {
-        int& box = boxes[BoxKey(r.quiz, r.target)];
-        box = BoxAfter(box, r.right);
-    }
+    LearnAll(&S().memories, log);
 }
 
-int TargetBox(ProgressQuiz quiz, const std::string& target) {
-    const auto found = S().boxes.find(BoxKey(quiz, target));
-    return found == S().boxes.end() ? kNeverAskedBox : found->second;
-}
-
-int TargetWeight(ProgressQuiz quiz, const std::string& target) {
-    return WeightOfBox(TargetBox(quiz, target));
+const MemoryBook& Memories() {
+    return S().memories;
 }
 
 void SetPractice(bool on) {
@@ -317,20 +291,13 @@ bool PracticeOn() {
     return S().practice;
 }
 
-bool KeepWeightedPick(int weight) {
-    if (weight >= kMostWeight) {
-        return true;
-    }
-    return runtime::Random(kMostWeight) < weight;
-}
-
 void StartProgress(const std::string& path, bool practice) {
     ProgressState& s = S();
     s.path = path;
     s.practice = practice;
-    // The boxes are filled whether practice is on or not, so that a switch
-    // turned during the run (the page's) finds them; without practice they
-    // are never asked.
+    // The memories are filled whether practice is on or not, so that a
+    // switch turned during the run (the page's) finds them; without practice
+    // they are never asked.
     if (!path.empty()) {
         ProgressLog log;
         std::string error;
@@ -391,12 +358,12 @@ bool AppendRecord(const std::string& path, const ProgressRecord& record, std::st
 void RecordAnswer(ProgressQuiz quiz, const std::string& target, bool right,
                   const std::string& answer) {
     ProgressState& s = S();
-    int& box = s.boxes[BoxKey(quiz, target)];
-    box = BoxAfter(box, right);
+    const int64_t now = machine::UtcNow();
+    Learn(&s.memories, quiz, target, right, now);
     if (s.path.empty()) {
         return;
     }
-    const ProgressRecord record{machine::UtcNow(), quiz, target, right, answer};
+    const ProgressRecord record{now, quiz, target, right, answer};
     std::string error;
     if (AppendRecord(s.path, record, &error)) {
         return;

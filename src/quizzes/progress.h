@@ -11,12 +11,10 @@
 // A line that does not parse (torn by a power cut, or written by a newer
 // version) is skipped on reading; nothing already written is rewritten.
 //
-// Practice keeps each target of each quiz in a Leitner box worked out from the
-// record: none (never asked), 1 after a wrong answer, one box up (at most 5)
-// after a right one, a first right answer putting it in 2. The draw of a quiz
-// in practice keeps every test of the quiz's own draw and then keeps an
-// eligible pick with a chance that halves from box to box: boxes none and 1
-// always, 2 one time in 2, 3 in 4, 4 in 8, 5 in 16.
+// Practice keeps for each target of each quiz a memory worked out from the
+// record (memory.h: how stable it is, how likely it is recalled now), the
+// answers of the run in progress added as they are judged; the practice draw
+// (quizframe.h) asks what is due.
 #pragma once
 
 #include <cstdint>
@@ -64,27 +62,18 @@ ProgressLog ReadProgressText(const std::string& text);
 bool ReadProgressFile(const std::string& path, ProgressLog* log, std::string* error);
 
 // --- practice -----------------------------------------------------------------
-constexpr int kNeverAskedBox = 0;
-constexpr int kTopBox = 5;
-constexpr int kMostWeight = 16;          // the weight of boxes 0 and 1
-int BoxAfter(int box, bool right);       // where one more answer puts a target
-int WeightOfBox(int box);                // 16, 16, 8, 4, 2, 1
-void LearnFrom(const ProgressLog& log);  // the boxes of the records, added in order
-int TargetBox(ProgressQuiz quiz, const std::string& target);
-int TargetWeight(ProgressQuiz quiz, const std::string& target);
+struct MemoryBook;
+void LearnFrom(const ProgressLog& log);  // the memories of the records, added in order
+const MemoryBook& Memories();            // of the record and the run's answers so far
 void SetPractice(bool on);
 bool PracticeOn();
-// Practice's second test of a pick that passed the quiz's own: true always
-// for a weight of kMostWeight (no random number drawn), else with a chance of
-// weight in kMostWeight.
-bool KeepWeightedPick(int weight);
 
 // --- recording ----------------------------------------------------------------
 // The file the answers go to ("" records nothing), made with its folders when
-// it is first written. The file's records fill the boxes.
+// it is first written. The file's records fill the memories.
 void StartProgress(const std::string& path, bool practice);
 const std::string& ProgressPath();
-// Puts the answer in its box and appends its line to the file, flushed
+// Adds the answer to its target's memory and appends its line to the file, flushed
 // before the question goes on. The first failure shows "Progress is not
 // being recorded: " and the reason, once a run, and the quiz goes on.
 void RecordAnswer(ProgressQuiz quiz, const std::string& target, bool right,

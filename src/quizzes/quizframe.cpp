@@ -7,12 +7,15 @@
 #include "quizzes/quizframe.h"
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "config/options.h"
 #include "entry/editor.h"
 #include "gfx/gfx.h"
 #include "machine/keyboard.h"
 #include "machine/screen_text.h"
+#include "quizzes/memory.h"
 #include "quizzes/progress.h"
 #include "quizzes/quizzes_state.h"
 #include "runtime/graphics.h"
@@ -50,6 +53,35 @@ QuizFrameState& S() {
 void ClearAnswerArea(int barRight) {
     gfx::SetFillStyle(gfx::kSolidFill, 0);
     gfx::Bar(kAreaLeft, kAreaTop, barRight, kAreaBottom);
+}
+
+// True when pick is one of the newest lookBack entries of the rule's list.
+bool RecentlyAsked(const DrawRule& rule, int lookBack, int pick) {
+    for (int i = 0; i < lookBack; ++i) {
+        if ((*rule.list)[i] == pick) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Practice's draw: among the picks that pass every test of the plain draw,
+// the one ChoosePracticePick asks for.
+int DrawForPractice(const DrawRule& rule, int lookBack) {
+    QuizFrameState& s = S();
+    std::vector<PracticeCandidate> candidates;
+    for (int pick = rule.first; pick < rule.first + rule.range; ++pick) {
+        if (rule.passes(pick) && !RecentlyAsked(rule, lookBack, pick)) {
+            candidates.push_back(PracticeCandidate{pick, rule.need(pick),
+                                                   s.drawnThisRun.count({rule.list, pick}) > 0});
+        }
+    }
+    const PracticeCandidate& chosen = candidates[ChoosePracticePick(candidates, s.pace)];
+    rule.passes(chosen.pick);  // the quiz's test of the pick it goes on with comes last
+    ++s.pace.drawn;
+    s.pace.freshDrawn += !chosen.need.asked && !chosen.drawnThisRun ? 1 : 0;
+    s.drawnThisRun.insert({rule.list, chosen.pick});
+    return chosen.pick;
 }
 
 }  // namespace
@@ -99,21 +131,14 @@ int DrawEligible(const DrawRule& rule, int eligible) {
     // Five recent entries can block at most five targets; with fewer targets
     // than six the test looks back only far enough to leave one free.
     const int lookBack = eligible > kRecentCount ? kRecentCount : eligible - 1;
+    if (rule.need && PracticeOn()) {
+        const int pick = DrawForPractice(rule, lookBack);
+        PushRecent(rule.list, pick);
+        return pick;
+    }
     for (;;) {
         const int pick = runtime::Random(rule.range) + rule.first;
-        if (!rule.passes(pick)) {
-            continue;
-        }
-        bool recent = false;
-        for (int i = 0; i < lookBack; ++i) {
-            if ((*rule.list)[i] == pick) {
-                recent = true;
-            }
-        }
-        if (recent) {
-            continue;
-        }
-        if (rule.weight && PracticeOn() && !KeepWeightedPick(rule.weight(pick))) {
+        if (!rule.passes(pick) || RecentlyAsked(rule, lookBack, pick)) {
             continue;
         }
         PushRecent(rule.list, pick);
@@ -123,6 +148,8 @@ int DrawEligible(const DrawRule& rule, int eligible) {
 
 void BeginRun(int configMode, char pickListKind) {
     S().score = Score{0, 0};
+    S().drawnThisRun.clear();
+    S().pace = PracticePace{};
     config::LoadPlotOptions(configMode);
     entry::SetPickListKind(pickListKind);
     S().firstQuestion = true;

@@ -11,6 +11,7 @@
 
 #include "chart/catalogue.h"
 #include "entry/field.h"
+#include "quizzes/memory.h"
 
 namespace quizzes {
 
@@ -39,15 +40,16 @@ void PushRecent(RecentList* list, int pick);      // pick becomes the newest, th
 
 // --- drawing a target -----------------------------------------------------------
 // A quiz's draw: Random(range) + first gives a pick, which must pass the
-// quiz's own tests and then the recent test on its list. In practice a pick
-// that passed them all is then kept with the chance its weight gives
-// (progress.h); without practice the weight is never asked.
+// quiz's own tests and then the recent test on its list. In practice the
+// draw looks at every pick that passes them all and asks the one most
+// needed (memory.h, ChoosePracticePick); without practice need is never
+// asked.
 struct DrawRule {
     int range;
     int first;
     bool (*passes)(int pick);  // the quiz's tests before the recent test, in its order
     RecentList* list;
-    int (*weight)(int pick) = nullptr;  // the pick's practice weight; none: every pick alike
+    TargetNeed (*need)(int pick) = nullptr;  // for practice; none: every pick alike
 };
 
 // The picks from first to first + range - 1 that pass the quiz's own tests.

@@ -5,23 +5,29 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "chart/catalogue.h"
 #include "entry/field.h"
+#include "quizzes/memory.h"
 #include "quizzes/messierquiz.h"
 #include "quizzes/quizframe.h"
 
 namespace quizzes {
 
-// quizframe: the score, the recent picks, the answer and its field's look.
+// quizframe: the score, the recent picks, the answer and its field's look;
+// the practice draw's picks since the run began (with the list of their
+// quiz) and its pace of new targets.
 struct QuizFrameState {
     Score score{0, 0};
     RecentLists recent{};
     std::string answerText;
     bool firstQuestion = true;
     entry::FieldStyle answerStyle{};
+    std::set<std::pair<const RecentList*, int>> drawnThisRun;
+    PracticePace pace;
 };
 
 // starquiz: the star names, held for the run, and the magnitude limit.
@@ -46,12 +52,12 @@ struct BrowserState {
     bool firstEntry = true;
 };
 
-// progress: where the record is written, practice, each target's box, and a
-// failure to record with whether it has been shown.
+// progress: where the record is written, practice, each target's memory,
+// and a failure to record with whether it has been shown.
 struct ProgressState {
     std::string path;
     bool practice = false;
-    std::map<std::string, int> boxes;  // quiz name, tab, target -> box
+    MemoryBook memories;
     std::string failure;
     bool failureShown = false;
 };

@@ -33,8 +33,8 @@ bool MayBeAsked(int i) {
     return !(star.magnitude > S().magnitudeLimit);
 }
 
-int PracticeWeight(int i) {
-    return TargetWeight(ProgressQuiz::Star, chart::NamedStarRecordAt(S().stars, i).name);
+TargetNeed PracticeNeed(int i) {
+    return NeedOf(ProgressQuiz::Star, chart::NamedStarRecordAt(S().stars, i).name);
 }
 
 // Empty, or the name of one of the stars, letter for letter in any case.
@@ -94,7 +94,7 @@ void HoldStarTargets(double magnitudeLimit) {
 
 DrawRule StarTargets() {
     return DrawRule{chart::kNamedStarCount, 1, MayBeAsked, &RecentPicks().recentStars,
-                    PracticeWeight};
+                    PracticeNeed};
 }
 
 chart::NamedStarRecord HeldStar(int i) {

@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +18,7 @@
 #include "chart/catalogue.h"
 #include "machine/machine.h"
 #include "paper_tools.h"
+#include "quizzes/progress.h"
 
 namespace {
 
@@ -37,8 +39,9 @@ class ProgressReport : public ::testing::Test {
         ASSERT_FALSE(dir.empty());
         std::ofstream out(fs::path(dir) / "record.tsv", std::ios::binary);
         out << "# zenthora progress 1\n";
-        // UMa known (four right in a row after a miss), Ori and Cru mostly
-        // missed, Leo learning (2 of 3 right), Cas never asked; over two weeks.
+        // UMa right four times in a row after a miss, all in one day long ago
+        // (learning), Ori and Cru mostly missed, Leo learning (2 of 3 right),
+        // Cas never asked; over two weeks.
         out << Line("2026-01-05", "constellation", "UMa", false);
         for (int i = 0; i < 4; ++i) {
             out << Line("2026-01-06", "constellation", "UMa", true, "uma");
@@ -59,6 +62,12 @@ class ProgressReport : public ::testing::Test {
         out << Line("2026-01-14", "messier-number", "M31", false, "32");
         out << Line("2026-01-14", "messier-type", "M42", false, "GAL");
         out << Line("2026-01-14", "messier-type", "M42", true, "DFN");
+        // Cam right at growing intervals up to twenty days ago: its recall
+        // now is 0.95 (known); UMa's one lucky day a year ago no longer is.
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        for (int64_t back : {40, 35, 20}) {
+            out << quizzes::UtcTimeText(now - back * 86400) << "\tconstellation\tCam\tright\tcam\n";
+        }
         out << "2026-01-14T20:00:00Z\tplanet\tMars\tright\tMars\n";  // a newer version's
         out << "2026-01-14T20:0";                                    // torn
     }
@@ -75,18 +84,22 @@ TEST_F(ProgressReport, ThePdfNamesEveryMissedTargetTheWeeksAndTheCounts) {
     EXPECT_EQ(paper_test::ReadPdfInfo(Path("report.pdf")).pages, 1);
     const std::string text = paper_test::PdfText(Path("report.pdf"), 1);
     for (const char* words :
-         {"Record: record.tsv", "21 records read, 2 lines skipped", "Ori: missed 3 of 3",
+         {"Record: record.tsv", "24 records read, 2 lines skipped", "Ori: missed 3 of 3",
           "Cru: missed 2 of 3", "Leo: missed 1 of 3", "UMa: missed 1 of 5", "Vega: missed 2 of 2",
           "Alkaid: missed 1 of 1", "M31: missed 1 of 1", "M42: missed 1 of 2",
           "Week of 2026-01-05: constellation 50% (4 of 8), star -, messier-number -, "
           "messier-type -",
           "Week of 2026-01-12: constellation 50% (3 of 6), star 25% (1 of 4), messier-number 0% "
           "(0 of 1), messier-type 50% (1 of 2)",
-          "Never asked (84)", "Mostly missed (2)", "Learning (1)", "Known (1)"}) {
+          "Never asked (83)", "Mostly missed (2)", "Learning (2)", "Known (1)",
+          // What is due: the four constellations of a year ago, none new
+          // this week; Cam known now and still in a week.
+          "What is due: recall now and in a week", "Due now: 4", "Due this week: 4",
+          "New: 83 of 88", "Known: 1", "Likely forgotten by next week:"}) {
         EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
     }
-    // What was never missed is not in the lists.
-    EXPECT_EQ(text.find("Sirius"), std::string::npos);
+    // What was never missed is not in the missed lists.
+    EXPECT_EQ(text.find("Sirius: missed"), std::string::npos);
 }
 
 // The fills of the map at each constellation's centre, in the PNG: the
@@ -109,7 +122,7 @@ TEST_F(ProgressReport, ThePngFillsEachConstellationByItsClass) {
     fs::current_path(dir);
     machine::ResetMachine();
     std::map<std::string, chart::ConstellationRecord> centres;
-    for (const char* abbrev : {"UMa", "Ori", "Cru", "Leo", "Cas", "Cen"}) {
+    for (const char* abbrev : {"UMa", "Cam", "Ori", "Cru", "Leo", "Cas", "Cen"}) {
         centres[abbrev] = chart::ReadConstellationRecord(chart::ConstellationIndexOf(abbrev));
     }
     fs::current_path(here);
@@ -117,9 +130,10 @@ TEST_F(ProgressReport, ThePngFillsEachConstellationByItsClass) {
     const struct {
         const char* abbrev;
         Knowledge expected;
-    } cases[] = {{"UMa", Knowledge::Known},        {"Ori", Knowledge::MostlyMissed},
-                 {"Cru", Knowledge::MostlyMissed}, {"Leo", Knowledge::Learning},
-                 {"Cas", Knowledge::NeverAsked},   {"Cen", Knowledge::NeverAsked}};
+    } cases[] = {{"UMa", Knowledge::Learning},     {"Cam", Knowledge::Known},
+                 {"Ori", Knowledge::MostlyMissed}, {"Cru", Knowledge::MostlyMissed},
+                 {"Leo", Knowledge::Learning},     {"Cas", Knowledge::NeverAsked},
+                 {"Cen", Knowledge::NeverAsked}};
     for (const auto& c : cases) {
         const chart::ConstellationRecord& centre = centres[c.abbrev];
         const paper::PagePoint p = paper::MapPointOf(centre.ra, centre.dec);

@@ -146,7 +146,7 @@ TEST_F(ConstellationQuizTest, SouthLimitKeepsTargetsNorthAndAndWaitsForFiveDraws
             EXPECT_GT(chart::ReadConstellationRecord(asked.back()).dec, 0.0);
             Type("");
         });
-        OnWait([q] { Key(q == 11 ? tk::kKeyEscape : ' '); });
+        OnWait([q] { Key(q == 11 ? tk::kKeyEscape : tk::Key{' '}); });
     }
     OnWait([] { Key(tk::kKeyEnter); });
     ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
@@ -231,7 +231,7 @@ TEST_F(ConstellationQuizTest, RecentPicksCarryOverToTheNextRun) {
                 asked.push_back(chart::CurrentConstellation());
                 Type("");
             });
-            OnWait([q] { Key(q == 2 ? tk::kKeyEscape : ' '); });
+            OnWait([q] { Key(q == 2 ? tk::kKeyEscape : tk::Key{' '}); });
         }
         OnWait([] { Key(tk::kKeyEnter); });
         ASSERT_TRUE(Run(quizzes::ConstellationQuiz));
@@ -263,7 +263,7 @@ TEST_F(ConstellationQuizTest, FewConstellationsComeInTurn) {
             asked.push_back(chart::CurrentConstellation());
             Type("");
         });
-        OnWait([q] { Key(q == 8 ? tk::kKeyEscape : ' '); });
+        OnWait([q] { Key(q == 8 ? tk::kKeyEscape : tk::Key{' '}); });
     }
     OnWait([] { Key(tk::kKeyEnter); });
     ASSERT_TRUE(Run(quizzes::ConstellationQuiz));

@@ -176,7 +176,7 @@ TEST_F(MessierQuizTest, TypesModeLabelsTheTargetNumbersModeDoesNot) {
                 OnWait([] { Key(' '); });
                 OnWait([] { Type(""); });
             }
-            OnWait([q] { Key(q == 1 ? tk::kKeyEscape : ' '); });
+            OnWait([q] { Key(q == 1 ? tk::kKeyEscape : tk::Key{' '}); });
         }
         OnWait([] { Key(tk::kKeyEnter); });
         ASSERT_TRUE(Run(quizzes::MessierQuiz));
@@ -197,7 +197,7 @@ TEST_F(MessierQuizTest, EveryObjectButM102IsDrawn) {
             drawn.insert(Target());
             Type("");
         });
-        OnWait([q] { Key(q == kTargets - 1 ? tk::kKeyEscape : ' '); });
+        OnWait([q] { Key(q == kTargets - 1 ? tk::kKeyEscape : tk::Key{' '}); });
     }
     OnWait([] { Key(tk::kKeyEnter); });
     ASSERT_TRUE(Run(quizzes::MessierQuiz));

@@ -3,6 +3,7 @@
 // read back line by line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -100,61 +101,80 @@ TEST_F(ProgressScript, AFileThatCannotBeWrittenIsSaidOnceAndTheRunIsUnchanged) {
                        ": Not a directory\n");
 }
 
-// The five missed, with every other constellation answered right six times:
-// the first 20 questions of a seeded practice run ask them far more often
-// than a uniform draw over the same targets would.
-TEST_F(ProgressScript, PracticeAsksTheMissedFarMoreOften) {
+// --start-time sets the clock the record's times come from: the start plus
+// the ticks the script lets pass.
+TEST_F(ProgressScript, StartTimeSetsTheClockOfTheRecord) {
+    const fs::path script = root / "ticks.txt";
+    std::ofstream(script) << "key Enter\nkey 1\nticks 182\ntype del\nkey Enter\nkey Esc\nkey "
+                             "Enter\nkey 6\n";
+    const fs::path file = root / "p.tsv";
+    const zentest::ProgramResult run =
+        zentest::RunProgram({zentest::kScriptDriver, "--seed", "7", "--start-time",
+                             "2027-03-04T21:30:00Z", "--data", (root / "data").string(),
+                             "--progress", file.string(), script.string(), (root / "out").string()},
+                            "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = Lines(ReadFile(file.string()));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(0, 21), "2027-03-04T21:30:09Z\t");
+    for (const char* bad : {"2027-02-30T00:00:00Z", "2027-03-04 21:30:00", "tomorrow"}) {
+        const zentest::ProgramResult refused = zentest::RunProgram(
+            {zentest::kScriptDriver, "--start-time", bad, script.string(), (root / "out").string()},
+            "");
+        EXPECT_EQ(refused.exitCode, 1) << bad;
+        EXPECT_NE(refused.err.find("--start-time needs a UTC time"), std::string::npos) << bad;
+    }
+}
+
+// A record written by the previous version (the same format) practises: the
+// targets answered ten days ago come before those missed yesterday, and both
+// before the targets answered right at growing intervals up to yesterday;
+// no target comes twice while another is due.
+TEST_F(ProgressScript, PracticeAsksTheDueFirstAndNoneTwice) {
     const fs::path file = root / "practice.tsv";
-    const std::set<std::string> missed = {"UMa", "Cas", "Cyg", "Leo", "Ori"};
+    const std::vector<std::string> missed = {"UMa", "Cas", "Cyg", "Leo", "Ori"};
+    const std::vector<std::string> stale = {"Per", "Aql", "Aur", "Boo",
+                                            "Gem"};  // not And: the last five start at And
+    auto in = [](const std::vector<std::string>& list, const std::string& a) {
+        return std::find(list.begin(), list.end(), a) != list.end();
+    };
     {
         std::ofstream out(file);
         out << "# zenthora progress 1\n";
-        for (int round = 0; round < 6; ++round) {
-            // The 88 constellations (the table's last entry is Serpens again).
+        for (const char* day : {"2026-11-02", "2026-11-22", "2026-12-12", "2027-01-01"}) {
             for (int i = 0; i < chart::kAbbrevCount - 1; ++i) {
                 const char* a = chart::kAbbrevTable[i];
-                if (!missed.count(a)) {
-                    out << "2026-01-01T10:00:00Z\tconstellation\t" << a << "\tright\t" << a << "\n";
+                if (!in(missed, a) && !in(stale, a)) {
+                    out << day << "T18:00:00Z\tconstellation\t" << a << "\tright\t" << a << "\n";
                 }
             }
         }
+        for (const std::string& a : stale) {
+            out << "2026-12-23T18:00:00Z\tconstellation\t" << a << "\tright\t" << a << "\n";
+        }
         for (const std::string& a : missed) {
-            out << "2026-01-02T10:00:00Z\tconstellation\t" << a << "\twrong\t\n";
+            out << "2027-01-01T18:00:00Z\tconstellation\t" << a << "\twrong\t\n";
         }
     }
     const size_t before = Lines(ReadFile(file.string())).size();
-    EXPECT_EQ(Run("practice_constellation.txt", file, true), "");
+    const zentest::ProgramResult run = zentest::RunProgram(
+        {zentest::kScriptDriver, "--seed", "7", "--practice", "--start-time",
+         "2027-01-02T18:00:00Z", "--data", (root / "data").string(), "--progress", file.string(),
+         ZEN_SOURCE_DIR "/tests/e2e/scripts/practice_constellation.txt", (root / "out").string()},
+        "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = Lines(ReadFile(file.string()));
     ASSERT_EQ(lines.size(), before + 20);
-    int hits = 0;
     std::vector<std::string> asked;
     for (size_t i = before; i < lines.size(); ++i) {
-        const std::string target = lines[i].substr(35, lines[i].find('\t', 35) - 35);
-        asked.push_back(target);
-        hits += missed.count(target) ? 1 : 0;
+        EXPECT_EQ(lines[i].substr(0, 11), "2027-01-02T");
+        asked.push_back(lines[i].substr(35, lines[i].find('\t', 35) - 35));
     }
-    // The same script without practice: the plain draw of seed 7.
-    const fs::path plainFile = root / "plain.tsv";
-    Run("practice_constellation.txt", plainFile, false);
-    int plainHits = 0;
-    for (const std::string& line : Lines(ReadFile(plainFile.string()))) {
-        if (line[0] != '#') {
-            const std::string target = line.substr(35, line.find('\t', 35) - 35);
-            plainHits += missed.count(target) ? 1 : 0;
-        }
-    }
-    std::cout << "practice run: the five missed asked " << hits
-              << " times in 20 questions; the plain run of the same seed asked them " << plainHits
-              << " times\n";
-    // A uniform draw over at least the 40 targets the limit leaves gives 2.5.
-    EXPECT_GE(hits, 8);
-    EXPECT_GT(hits, 3 * plainHits);
-    // The last five are still never asked again within five.
-    for (size_t i = 1; i < asked.size(); ++i) {
-        for (size_t back = 1; back <= 5 && back <= i; ++back) {
-            EXPECT_NE(asked[i], asked[i - back]) << i;
-        }
-    }
+    EXPECT_EQ(std::set<std::string>(asked.begin(), asked.begin() + 5),
+              std::set<std::string>(stale.begin(), stale.end()));
+    EXPECT_EQ(std::set<std::string>(asked.begin() + 5, asked.begin() + 10),
+              std::set<std::string>(missed.begin(), missed.end()));
+    EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()).size(), asked.size());
 }
 
 }  // namespace

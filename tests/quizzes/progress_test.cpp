@@ -117,22 +117,6 @@ TEST(ProgressFormat, LinesThatDoNotParseAreSkipped) {
     EXPECT_EQ(log.skipped, static_cast<long>(std::size(bad)) + 1);
 }
 
-TEST(PracticeBoxes, WrongSendsBackAndRightMovesUpOneToTheTop) {
-    const struct {
-        int box;
-        bool right;
-        int after;
-    } cases[] = {{0, false, 1}, {0, true, 2}, {1, true, 2},  {3, true, 4},
-                 {4, true, 5},  {5, true, 5}, {5, false, 1}, {2, false, 1}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(quizzes::BoxAfter(c.box, c.right), c.after) << c.box << " " << c.right;
-    }
-    const int weights[] = {16, 16, 8, 4, 2, 1};
-    for (int box = 0; box <= quizzes::kTopBox; ++box) {
-        EXPECT_EQ(quizzes::WeightOfBox(box), weights[box]) << box;
-    }
-}
-
 class ProgressFileTest : public QuizTest {
    protected:
     void SetUp() override {
@@ -231,11 +215,13 @@ TEST_F(ProgressFileTest, AFileThatCannotBeWrittenIsReportedOnceAndTheQuizGoesOn)
 // --- practice -----------------------------------------------------------------
 
 // Records: each target of names answered n times as right says.
-void AddRecords(ProgressLog* log, const std::vector<std::string>& names, int n, bool right) {
+// n answers of each name at time, right or wrong.
+void AddRecords(ProgressLog* log, const std::vector<std::string>& names, int n, bool right,
+                int64_t time = kMonday) {
     for (int i = 0; i < n; ++i) {
         for (const std::string& name : names) {
             log->records.push_back(
-                ProgressRecord{kMonday, ProgressQuiz::Constellation, name, right, ""});
+                ProgressRecord{time, ProgressQuiz::Constellation, name, right, ""});
         }
     }
 }
@@ -257,6 +243,7 @@ class PracticeDrawTest : public QuizTest {
     std::vector<std::string> FirstDraws(uint32_t seed, int n) {
         runtime::Randomize(seed);
         quizzes::RecentPicks() = quizzes::RecentLists{};
+        quizzes::BeginRun(config::kConstellationQuizMode, 'C');
         std::vector<std::string> names;
         for (int i = 0; i < n; ++i) {
             names.push_back(chart::AbbrevFor(quizzes::DrawEligible(rule, eligible)));
@@ -269,73 +256,74 @@ class PracticeDrawTest : public QuizTest {
 };
 
 const std::vector<std::string> kMissed = {"UMa", "Cas", "Cyg", "Leo", "Ori"};
+constexpr int64_t kDay = 86400;
 
-TEST_F(PracticeDrawTest, FiveMissedComeFarMoreOftenThanAUniformDraw) {
+// The machine's clock reads 2026-01-05T12:00:00Z. Every eligible target was
+// answered right at growing intervals up to yesterday (well known), five
+// were missed yesterday and ten more answered right once ten days ago.
+TEST_F(PracticeDrawTest, DueTargetsComeFirstLowestRecallFirstAndNoneTwice) {
     ASSERT_GT(eligible, 40);
     ProgressLog log;
-    AddRecords(&log, eligibleNames, 6, true);
-    AddRecords(&log, kMissed, 1, false);
+    for (int64_t back : {60, 40, 20, 1}) {
+        AddRecords(&log, eligibleNames, 1, true, kMonday - back * kDay);
+    }
+    std::vector<std::string> stale;
+    for (auto it = eligibleNames.rbegin(); stale.size() < 10; ++it) {
+        if (std::find(kMissed.begin(), kMissed.end(), *it) == kMissed.end()) {
+            stale.push_back(*it);
+        }
+    }
+    std::vector<std::string> fading = stale;
+    fading.insert(fading.end(), kMissed.begin(), kMissed.end());
+    for (const std::string& name : fading) {
+        // Not in the well-known list: their only answer is older, or a miss.
+        for (auto it = log.records.begin(); it != log.records.end();) {
+            it = it->target == name ? log.records.erase(it) : it + 1;
+        }
+    }
+    AddRecords(&log, stale, 1, true, kMonday - 10 * kDay);
+    AddRecords(&log, kMissed, 1, false, kMonday - kDay);
     quizzes::LearnFrom(log);
     quizzes::SetPractice(true);
-    const std::set<std::string> missed(kMissed.begin(), kMissed.end());
-    constexpr int kSeeds = 50;
-    int total = 0;
-    int fewest = 20;
-    for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
-        int hits = 0;
-        for (const std::string& name : FirstDraws(seed, 20)) {
-            hits += missed.count(name) ? 1 : 0;
-        }
-        total += hits;
-        fewest = std::min(fewest, hits);
+    for (uint32_t seed : {1u, 7u, 12345u}) {
+        const std::vector<std::string> asked = FirstDraws(seed, 30);
+        // The ten at 0.67 first, then the five at 0.71 after their miss and a night.
+        EXPECT_EQ(std::set<std::string>(asked.begin(), asked.begin() + 10),
+                  std::set<std::string>(stale.begin(), stale.end()));
+        EXPECT_EQ(std::set<std::string>(asked.begin() + 10, asked.begin() + 15),
+                  std::set<std::string>(kMissed.begin(), kMissed.end()));
+        EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()).size(), asked.size())
+            << "a target came twice in a run while others were due";
     }
-    const double uniform = 20.0 * 5 / eligible;
-    const double mean = static_cast<double>(total) / kSeeds;
-    std::cout << "practice: the five missed of " << eligible << " eligible came " << mean
-              << " times in the first 20 questions (fewest " << fewest << " over " << kSeeds
-              << " seeds); a uniform draw gives " << uniform << "\n";
-    EXPECT_GT(mean, 4 * uniform);
-    EXPECT_GE(fewest, 4);
-    // Nothing outside the quiz's targets came: the five are among them.
-    for (const std::string& name : kMissed) {
-        EXPECT_NE(std::find(eligibleNames.begin(), eligibleNames.end(), name), eligibleNames.end());
-    }
+    // Another seed orders the near-tied ten otherwise.
+    EXPECT_NE(FirstDraws(1, 10), FirstDraws(7, 10));
 }
 
-TEST_F(PracticeDrawTest, NeverAskedComeBeforeKnown) {
+// A record that holds the well known and many never asked: while targets are
+// due one new one comes in every three questions; once none is due, the new.
+TEST_F(PracticeDrawTest, NewTargetsComeAtASteadyPace) {
     ProgressLog log;
-    std::vector<std::string> known;
-    for (size_t i = 0; i < eligibleNames.size(); i += 2) {
-        known.push_back(eligibleNames[i]);
-    }
-    AddRecords(&log, known, 5, true);
+    const std::vector<std::string> due(eligibleNames.begin(), eligibleNames.begin() + 12);
+    AddRecords(&log, due, 1, false, kMonday - 2 * kDay);
     quizzes::LearnFrom(log);
     quizzes::SetPractice(true);
-    const std::set<std::string> knownSet(known.begin(), known.end());
-    int neverAsked = 0;
-    for (uint32_t seed = 1; seed <= 20; ++seed) {
-        for (const std::string& name : FirstDraws(seed, 20)) {
-            neverAsked += knownSet.count(name) ? 0 : 1;
-        }
+    const std::set<std::string> dueSet(due.begin(), due.end());
+    const std::vector<std::string> asked = FirstDraws(5, 24);
+    for (size_t i = 0; i < 18; ++i) {
+        EXPECT_EQ(dueSet.count(asked[i]) == 0, i % 3 == 2) << i << " " << asked[i];
     }
-    std::cout << "practice: " << neverAsked << " of 400 first questions never asked before, of "
-              << eligibleNames.size() - known.size() << " never asked and " << known.size()
-              << " known\n";
-    EXPECT_GT(neverAsked, 400 * 85 / 100);
+    for (size_t i = 18; i < asked.size(); ++i) {
+        EXPECT_EQ(dueSet.count(asked[i]), 0u) << i;  // the twelve are asked; the new follow
+    }
 }
 
-// Practice changes only the odds: without it, the same seed draws the same
-// targets whatever the record; with it, a record of nothing asked yet draws
-// them too (every weight the most, no extra random number).
-TEST_F(PracticeDrawTest, WithoutPracticeOrWithoutARecordTheDrawIsTodays) {
+// Without practice the same seed draws the same targets whatever the record.
+TEST_F(PracticeDrawTest, WithoutPracticeTheDrawIsTodays) {
     const std::vector<std::string> plain = FirstDraws(7, 30);
     ProgressLog log;
     AddRecords(&log, eligibleNames, 3, true);
     AddRecords(&log, kMissed, 1, false);
     quizzes::LearnFrom(log);
-    EXPECT_EQ(FirstDraws(7, 30), plain);
-    quizzes::FloorState().progress = {};  // the record forgotten
-    quizzes::SetPractice(true);
     EXPECT_EQ(FirstDraws(7, 30), plain);
 }
 
@@ -349,6 +337,11 @@ TEST_F(PracticeDrawTest, EveryDrawRuleStillHolds) {
         log.records.push_back(ProgressRecord{kMonday, ProgressQuiz::MessierNumber, m, n > 100, ""});
     }
     AddRecords(&log, {"Cru", "Cen", "UMa"}, 1, false);  // two of them too far south
+    // Targets no catalogue of this version holds.
+    AddRecords(&log, {"Xyz", "Vul2"}, 1, false);
+    log.records.push_back(ProgressRecord{kMonday, ProgressQuiz::MessierNumber, "M200", false, ""});
+    log.records.push_back(ProgressRecord{kMonday, ProgressQuiz::MessierNumber, "M102", false, ""});
+    log.records.push_back(ProgressRecord{kMonday, ProgressQuiz::Star, "Nostar", false, ""});
     quizzes::LearnFrom(log);
     quizzes::SetPractice(true);
     runtime::Randomize(11);
@@ -388,8 +381,8 @@ TEST_F(PracticeDrawTest, EveryDrawRuleStillHolds) {
         ASSERT_NE(n, 102);
         drawn.insert(n);
     }
-    // M101, M103 ... M110 were known; the draw preferred the missed ones.
-    EXPECT_GT(drawn.size(), 80u);
+    // Every object but M102 comes in 500 questions: none twice while another is due.
+    EXPECT_EQ(drawn.size(), static_cast<size_t>(nMessier));
 }
 
 }  // namespace

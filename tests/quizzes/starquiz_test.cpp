@@ -25,7 +25,7 @@ class StarQuizTest : public QuizTest {
                 asked.push_back(AskedStar());
                 Type(answer(asked.back()));
             });
-            OnWait([q, count] { Key(q == count - 1 ? tk::kKeyEscape : ' '); });
+            OnWait([q, count] { Key(q == count - 1 ? tk::kKeyEscape : tk::Key{' '}); });
         }
         OnWait([] { Key(tk::kKeyEnter); });
     }

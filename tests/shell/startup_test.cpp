@@ -142,7 +142,7 @@ TEST_F(StartUp, QuietSwitchFromTheFirstParameter) {
         bool beepOn = !c.beepOn;
         Run(c.parameter, nullptr, [&](int wait) -> std::vector<int> {
             beepOn = runtime::ErrorBeepOn();
-            return {wait == 0 ? tk::kKeyEnter : '6'};
+            return {wait == 0 ? tk::kKeyEnter : tk::Key{'6'}};
         });
         EXPECT_EQ(beepOn, c.beepOn) << '"' << c.parameter << '"';
         TearDown();

@@ -681,6 +681,12 @@ test('export, then import into a fresh profile, gives the same Progress panel', 
     before = await panelText(page);
     assert.match(before, /3 records read, 1 lines skipped/);
     assert.match(before, /Ori: missed 1 of 1/);
+    // What is due, from the program's memory model: each answer is a year old.
+    assert.match(before, /Constellations: 1 due now, 87 new/);
+    assert.match(before, /Stars: 1 due now, 142 new/);
+    assert.match(before, /Messier numbers: 0 due now, 109 new/);
+    assert.match(before, /Messier types: 1 due now, 108 new/);
+    assert.match(before, /Most likely forgotten by next week\nConstellations: Ori \d+%/);
     assert.match(before, /Week of 2026-01-12: constellation -, star -, messier-number -, messier-type 100% \(1 of 1\)/);
     await page.click('#progress-export');
     exported = await page.evaluate(() => window.zenDownload.text());
@@ -706,20 +712,27 @@ test('?practice=1 draws as zenthora-script --practice from the same record', asy
   const missed = ['UMa', 'Cas', 'Cyg', 'Leo', 'Ori'];
   const abbrevs = readFileSync(join(options.data, 'CONSTLST.DAT'), 'latin1').split('\n')
       .map((line) => line.trim().split(/\s+/)[0]).filter((a) => /^[A-Z][A-Za-z]{2}$/.test(a));
+  // Times about now, as the page's clock (the browser's) reads them, and
+  // the native run's clock started at the same time: the missed are due,
+  // the rest well known, whatever the minutes between the two runs.
+  const now = Math.floor(Date.now() / 1000);
+  const at = (daysBack) => new Date((now - daysBack * 86400) * 1000).toISOString()
+      .replace(/\.\d{3}Z$/, 'Z');
   let record = '# zenthora progress 1\n';
-  for (const a of abbrevs) {
-    record += `2026-01-05T10:00:00Z\tconstellation\t${a}\t${missed.includes(a) ? 'wrong' : 'right'}\t\n`;
-  }
-  for (let round = 0; round < 4; ++round) {
+  for (const back of [60, 40, 20, 2]) {
     for (const a of abbrevs.filter((x) => !missed.includes(x))) {
-      record += `2026-01-06T10:00:00Z\tconstellation\t${a}\tright\t\n`;
+      record += `${at(back)}\tconstellation\t${a}\tright\t\n`;
     }
+  }
+  for (const a of missed) {
+    record += `${at(2)}\tconstellation\t${a}\twrong\t\n`;
   }
   const file = join(options.out, 'practice-record.tsv');
   writeFileSync(file, record);
   const script = 'snap title\nkey Enter\nkey 1\nsnap q1\nkey Enter\nkey Space\nsnap q2\n' +
       'key Enter\nkey Space\nsnap q3\n';
-  const {snaps} = runNative('practice', script, ['--seed', '7', '--practice', '--progress', file]);
+  const {snaps} = runNative('practice', script,
+                            ['--seed', '7', '--practice', '--start-time', at(0), '--progress', file]);
   const plain = runNative('nopractice', script, ['--seed', '7']);
   assert.notDeepEqual(readFileSync(join(snaps, 'q1.png')), readFileSync(join(plain.snaps, 'q1.png')));
   await onPage('?seed=7&practice=1', async (page) => {

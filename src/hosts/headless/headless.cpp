@@ -24,7 +24,17 @@ void HeadlessBackend::StopBusyLoop(const char* why) {
 int64_t HeadlessBackend::UtcSeconds() {
     const int64_t ofDay = timeOfDay_.hours * 3600 + timeOfDay_.minutes * 60 + timeOfDay_.seconds;
     const auto ticked = static_cast<int64_t>(ticks_ / machine::kTicksPerSecond);
-    return kCalendarDay + ofDay + ticked + delayedMs_ / 1000;
+    return (haveStart_ ? start_ : kCalendarDay + ofDay) + ticked + delayedMs_ / 1000;
+}
+
+void HeadlessBackend::SetStartTime(int64_t seconds) {
+    constexpr int64_t kDay = 86400;
+    haveStart_ = true;
+    start_ = seconds;
+    const int64_t ofDay = ((seconds % kDay) + kDay) % kDay;
+    timeOfDay_ =
+        machine::TimeOfDay{static_cast<int>(ofDay / 3600), static_cast<int>(ofDay / 60 % 60),
+                           static_cast<int>(ofDay % 60), 0};
 }
 
 void HeadlessBackend::PollEvents() {

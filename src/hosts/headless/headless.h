@@ -36,8 +36,8 @@ class HeadlessBackend : public machine::Backend {
         return timeOfDay_;
     }
     // Its own calendar, so that a run fed the same input records the same
-    // times: the day kCalendarDay at the time of day it was set to, and the
-    // ticks and delays that have passed since.
+    // times: the day kCalendarDay at the time of day it was set to, or the
+    // start time it was given, and the ticks and delays that have passed since.
     int64_t UtcSeconds() override;
     void SetTone(int) override {}
     void Delay(int ms) override {
@@ -60,6 +60,8 @@ class HeadlessBackend : public machine::Backend {
     void SetTimeOfDay(machine::TimeOfDay t) {
         timeOfDay_ = t;
     }
+    // The calendar starts at seconds since 1970 (UTC), its time of day too.
+    void SetStartTime(int64_t seconds);
     void FailDisplay(const std::string& message) {
         displayFailure_ = message;
     }  // tests
@@ -88,6 +90,8 @@ class HeadlessBackend : public machine::Backend {
     int waits_ = 0;
     long pollsSinceWait_ = 0;
     machine::TimeOfDay timeOfDay_{12, 0, 0, 0};
+    bool haveStart_ = false;
+    int64_t start_ = 0;
 };
 
 // A tool's machine: backend installed at power-on, and every wait for a key

@@ -70,6 +70,9 @@ class Web : public Backend {
         recordFile_ = name;
     }
     void (*practiceSwitched)(bool on) = nullptr;
+    RecordSummariser summarise = nullptr;
+    RecordMerger merge = nullptr;
+    std::string answer;  // the text last handed to the page, kept until the next
     void Key(const BrowserKeyPress& press, BrowserKeyUse* use);
     void Paste(const std::string& text);
     int Pointer(int kind, int x, int y, int width, int height, PointerReach reach, int taps);
@@ -291,6 +294,11 @@ void OnPracticeSwitch(void (*switched)(bool on)) {
     TheBackend().practiceSwitched = switched;
 }
 
+void OnRecordAsked(RecordSummariser summarise, RecordMerger merge) {
+    TheBackend().summarise = summarise;
+    TheBackend().merge = merge;
+}
+
 bool PageSeed(uint32_t* seed) {
     return zen_web_seed(seed) != 0;
 }
@@ -352,4 +360,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_set_practice(int on) {
     if (hosts::TheBackend().practiceSwitched) {
         hosts::TheBackend().practiceSwitched(on != 0);
     }
+}
+
+// The Progress panel's figures of a record's text, as JSON ("" before the
+// program has said how).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zen_web_record_summary(const char* text) {
+    hosts::Web& web = hosts::TheBackend();
+    web.answer = web.summarise ? web.summarise(text) : "";
+    return web.answer.c_str();
+}
+
+// The record of both texts, as the page's import stores it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zen_web_merge_records(const char* a, const char* b) {
+    hosts::Web& web = hosts::TheBackend();
+    web.answer = web.merge ? web.merge(a, b) : "";
+    return web.answer.c_str();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "machine/machine.h"
 
@@ -31,6 +32,13 @@ void KeepRecordInBrowser(const char* name);
 // Practice switch left on); and what to call when the switch is turned.
 bool PagePractice();
 void OnPracticeSwitch(void (*switched)(bool on));
+
+// What the page's Progress panel shows of a record's text (JSON text), and
+// how its import merges two records' texts: the program's own rules, which
+// the page asks for through the wasm's exports.
+using RecordSummariser = std::string (*)(const std::string& text);
+using RecordMerger = std::string (*)(const std::string& a, const std::string& b);
+void OnRecordAsked(RecordSummariser summarise, RecordMerger merge);
 
 // The seed the page's address gives (?seed=N, N a whole number
 // 0-4294967295); false when it gives none.
