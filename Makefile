@@ -5,6 +5,7 @@
 #   make lint      checks the layout of the C++ and the page's JavaScript (make format mends it)
 #   make fuzz      runs the fuzz targets (FUZZ_SECONDS each); make monkey SEEDS=… KEYS=…
 #   make install   builds and installs under PREFIX (default /usr/local), DESTDIR honoured
+#   make uninstall removes what the last make install put there, folders it made included
 #   make deb       builds the Debian package zenthora_VERSION_ARCH.deb in the build folder
 #   make web       builds the web page into build-web/site/; make web-serve serves it
 #   make data      makes data/ from the pinned sky catalogue (needs the network)
@@ -22,7 +23,8 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 DEB_DIR ?= $(BUILD)
 
-.PHONY: help run test lint format install deb data setup setup-test setup-deb configure build bench bench87 \
+.PHONY: help run test lint format install uninstall deb data setup setup-test setup-deb configure \
+	build bench bench87 \
 	setup-web web web-serve bench-web bench-learning
 
 help:
@@ -33,6 +35,7 @@ help:
 	@echo "  make fuzz       run each fuzz target FUZZ_SECONDS=$(FUZZ_SECONDS) on FUZZ_JOBS=$(FUZZ_JOBS)"
 	@echo "  make monkey     the monkey on SEEDS=$(SEEDS) with KEYS=$(KEYS) keys a run"
 	@echo "  make install    build and install under PREFIX=$(PREFIX) (DESTDIR=... for a staging root)"
+	@echo "  make uninstall  remove what the last make install put there, and the folders it made"
 	@echo "  make deb        build the Debian package in DEB_DIR=$(DEB_DIR)"
 	@echo "  make build      configure and build everything in BUILD=$(BUILD)"
 	@echo "  make web        build the web page into $(WEB_BUILD)/site/"
@@ -132,6 +135,14 @@ monkey: sanitized-build
 install: configure
 	cmake --build $(BUILD) --target zen_install_parts -j$(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes the files of the last make install from this build folder (its
+# manifest names them; the DESTDIR it was given is kept beside it) and the
+# folders that install made.
+uninstall:
+	cmake -DMANIFEST="$(abspath $(BUILD))/install_manifest.txt" \
+	      -DFOLDERS="$(abspath $(BUILD))/install_folders.txt" \
+	      -DDESTDIR_FILE="$(abspath $(BUILD))/install_destdir.txt" -P cmake/uninstall.cmake
 
 deb: setup-deb configure
 	cmake --build $(BUILD) --target zen_install_parts -j$(JOBS)

@@ -13,6 +13,7 @@
 #include "config/options.h"
 #include "machine/fileplaces.h"
 #include "shell/startup.h"
+#include "zen_version.h"  // ZEN_VERSION, made at build time
 
 namespace app {
 
@@ -21,6 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kInstalledData = "../share/zenthora";
+constexpr const char* kInstalledGuide = "../share/doc/zenthora/guide.html";
+constexpr const char* kPackagedGuide = "/usr/share/doc/zenthora/guide.html";
 constexpr const char* kConfigSubfolder = "zenthora";  // also the data folder's
 constexpr const char* kProgressFileName = "progress.tsv";
 
@@ -168,6 +171,16 @@ std::string InstalledDataFolder() {
     }
     const fs::path folder = fs::weakly_canonical(programs / kInstalledData, ec);
     return !ec && HoldsAnyDataFile(folder) ? folder.string() : "";
+}
+
+std::string InstalledGuide() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        return kPackagedGuide;
+    }
+    const fs::path guide = fs::weakly_canonical(self.parent_path() / kInstalledGuide, ec);
+    return !ec && fs::is_regular_file(guide, ec) ? guide.string() : kPackagedGuide;
 }
 
 std::string UserConfigFolder() {

@@ -48,6 +48,10 @@ bool ParseTutorCommandLine(const std::string& program, int argc, char** argv,
 bool HoldsDataFiles(const std::string& folder);
 // The data folder installed beside the running program; "" when there is none.
 std::string InstalledDataFolder();
+// The user's guide as HTML, installed beside the program
+// (../share/doc/zenthora/guide.html); where the program runs from no
+// install, the place the package puts it, for --help to name.
+std::string InstalledGuide();
 // The folder of the user's CONFIG.DAT; "" when no home can be found.
 std::string UserConfigFolder();
 // The folder of the user's progress record, $XDG_DATA_HOME/zenthora

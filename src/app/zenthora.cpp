@@ -39,7 +39,10 @@ void PrintHelp() {
                  "it reads the data installed with it (../share/zenthora beside the program)\n"
                  "and keeps the settings of the configuration menu in\n"
                  "$XDG_CONFIG_HOME/zenthora/CONFIG.DAT (~/.config/zenthora/ by default).\n"
-                 "In the window, Alt+Enter switches full screen.\n";
+                 "In the window, Alt+Enter switches full screen.\n"
+                 "\n"
+                 "More in the manual page (man zenthora) and in the user's guide,\n"
+              << app::InstalledGuide() << ".\n";
 }
 
 }  // namespace
@@ -74,6 +77,13 @@ int main(int argc, char** argv) {
     try {
         shell::RunTutor(line.parameter, nullptr);
     } catch (const machine::ProgramEnd& end) {
+        if (end.code == 2 && !machine::DisplayOpen()) {
+            // The three lines above say that it failed; a user at a console
+            // or over ssh also wants to know what to do about it.
+            std::cout << "No display: start " << kProgram
+                      << " from a desktop session, or set DISPLAY.\n"
+                      << std::flush;
+        }
         return end.code;
     }
     return 0;

@@ -2,6 +2,7 @@
 // they came; the readers below decide what each kind of wait takes or drops.
 #include "machine/input.h"
 
+#include <cstdlib>
 #include <deque>
 
 #include "machine/machine.h"
@@ -20,6 +21,17 @@ struct Input {
     PointerReach reach;
 };
 
+// The last press a host pushed, for the release that follows it and for the
+// presses a host does not count itself.
+struct LastPress {
+    bool kept = false;         // queued, not dropped
+    uint32_t screen = 0;       // the screen it was made on
+    uint32_t firstScreen = 0;  // the screen of the first press of its run of clicks
+    int clicks = 0;            // 0: none yet
+    int64_t ms = -1;
+    int x = -1, y = -1;  // in the picture it was made over
+};
+
 struct State {
     std::deque<Input> input;  // keys and mouse events in the order they came
     int keysQueued = 0;
@@ -28,6 +40,10 @@ struct State {
     PointerReach reach{0, 0};
     int pendingSecondCode = -1;  // ReadKey's second half of an extended key
     bool ticksMatter = true;     // false during a wait that counts no ticks
+    uint32_t screen = 0;         // NewScreen's count
+    bool inputTaken = false;     // a reader took input since the screen began
+    int64_t screenMs = -1;       // when the screen was shown, on the host's input clock
+    LastPress lastPress;
 };
 
 State& S() {
@@ -37,11 +53,47 @@ State& S() {
 
 bool IsPointerEvent(MouseEvent event) {
     return event == MouseEvent::PointerMoved || event == MouseEvent::LeftPress ||
-           event == MouseEvent::RightPress;
+           event == MouseEvent::RightPress || event == MouseEvent::LeftRelease;
 }
 
 bool IsPress(MouseEvent event) {
     return event == MouseEvent::LeftPress || event == MouseEvent::RightPress;
+}
+
+// Presses nearer each other than this (in the picture's pixels) make one
+// run of clicks, for a host that does not count them.
+constexpr int kClickSlop = 8;
+
+int64_t InputClock() {
+    Backend* backend = InstalledBackend();
+    return backend ? backend->InputClockMs() : -1;
+}
+
+// The place of the rule: false for a press aimed at a screen other than the
+// one shown now (machine/input.h), which is then never queued.
+bool PressAimedHere(int x, int y, PressFacts facts) {
+    State& s = S();
+    const LastPress before = s.lastPress;
+    LastPress& press = s.lastPress;
+    int clicks = facts.clicks;
+    if (clicks <= 0) {
+        const bool near = before.clicks > 0 && std::abs(x - before.x) <= kClickSlop &&
+                          std::abs(y - before.y) <= kClickSlop;
+        const bool soon = facts.ms >= 0 && before.ms >= 0 && facts.ms - before.ms < kDoubleClickMs;
+        clicks = near && soon ? before.clicks + 1 : 1;
+    }
+    press =
+        LastPress{false,  s.screen, clicks > 1 && before.clicks > 0 ? before.firstScreen : s.screen,
+                  clicks, facts.ms, x,
+                  y};
+    if (clicks > 1 && press.firstScreen != s.screen) {
+        return false;  // the rest of a multi-click begun on a screen since gone
+    }
+    if (facts.ms >= 0 && s.screenMs >= 0 && facts.ms < s.screenMs + kDoubleClickMs) {
+        return false;  // made before the screen, or too soon after it to be aimed at it
+    }
+    press.kept = true;
+    return true;
 }
 
 int PictureWidth() {
@@ -95,6 +147,7 @@ uint16_t TakeKeyWord() {
     const uint16_t key = s.input.front().key;
     s.input.pop_front();
     --s.keysQueued;
+    s.inputTaken = true;
     return key;
 }
 
@@ -138,19 +191,35 @@ void PushMouse(MouseEvent event) {
     S().input.push_back(Input{false, 0, event, -1, -1, 0, 0, {0, 0}});
 }
 
-void PushPointer(MouseEvent event, int x, int y, int pictureWidth, int pictureHeight) {
-    PushPointer(event, x, y, pictureWidth, pictureHeight, PointerReach{0, 0});
-}
-
 void PushPointer(MouseEvent event, int x, int y, int pictureWidth, int pictureHeight,
-                 PointerReach reach) {
+                 PressFacts facts, PointerReach reach) {
+    State& s = S();
     if (pictureWidth <= 0 || pictureHeight <= 0) {
         pictureWidth = PictureWidth();
         pictureHeight = PictureHeight();
     }
+    if (IsPress(event) && !PressAimedHere(x, y, facts)) {
+        return;
+    }
+    if (event == MouseEvent::LeftRelease && (!s.lastPress.kept || s.lastPress.screen != s.screen)) {
+        return;  // its press was dropped, or made on a screen since gone
+    }
     reach.x = reach.x < 0 ? 0 : reach.x;
     reach.y = reach.y < 0 ? 0 : reach.y;
-    S().input.push_back(Input{false, 0, event, x, y, pictureWidth, pictureHeight, reach});
+    s.input.push_back(Input{false, 0, event, x, y, pictureWidth, pictureHeight, reach});
+}
+
+void NewScreen() {
+    State& s = S();
+    if (!s.inputTaken) {
+        return;  // nothing was answered since the last one: to the user it is that screen
+    }
+    s.inputTaken = false;
+    ++s.screen;
+    s.screenMs = InputClock();
+    // The pointer's events made over the screen before were aimed at it; the
+    // steps of a mouse without a pointer, like keys, are typed ahead.
+    std::erase_if(s.input, [](const Input& e) { return !e.isKey && IsPointerEvent(e.mouse); });
 }
 
 bool KeyPressed() {
@@ -188,6 +257,7 @@ uint8_t ReadKeyOrClick() {
     if (s.pendingSecondCode >= 0) {
         return ReadKey();
     }
+    NewScreen();  // what it waits after is a screen of its own, clicked on or not
     const TicklessWait wait;
     for (;;) {
         InstalledBackend()->PollEvents();
@@ -205,6 +275,7 @@ uint8_t ReadKeyOrClick() {
     }
     s.input.pop_front();
     TakePointerPlace(next);
+    s.inputTaken = true;
     return ' ';
 }
 
@@ -233,6 +304,7 @@ MouseEvent ReadMouseEvent() {
         if (!it->isKey) {
             const Input e = *it;
             s.input.erase(it);
+            s.inputTaken = true;
             if (IsPointerEvent(e.mouse)) {
                 TakePointerPlace(e);
             }

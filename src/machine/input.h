@@ -21,6 +21,34 @@ enum class MouseEvent : uint8_t {
     PointerMoved,  // the pointer is now over the pixel
     LeftPress,     // the left button (or a tap) went down at the pixel
     RightPress,    // the right button went down at the pixel
+    LeftRelease,   // the left button (or the finger) came up at the pixel
+};
+
+// A click acts on the screen it was aimed at. The program says when it shows
+// a new screen (NewScreen: a mode set, a menu, a prompt or a form opened, a
+// wait for any key begun); it is a new one once the program has taken input
+// since the last (screens drawn one after another with no answer between are
+// one to the user). From then on the machine drops
+// - every event of the pointer queued before it: they were made on the
+//   screen that has gone (a click typed ahead with Escape over a chart never
+//   lands on the menu that follows);
+// - a press made within kDoubleClickMs after it, where the host tells the
+//   time of its events: the second half of a double-click, or a hand still
+//   moving, is not a choice on a screen the user has not yet seen;
+// - a press that a host counts as the second (third ...) of a multi-click
+//   whose first press was made on an earlier screen;
+// - the release of a press made on an earlier screen or dropped.
+// So a double-click does what one click does, wherever it is made.
+constexpr int kDoubleClickMs = 500;
+void NewScreen();
+// What a host knows of a press besides its place: how many presses in a row
+// it counts this one (1 a single press, 2 the second of a double-click; 0 when
+// the host does not count, and the machine counts presses less than
+// kDoubleClickMs apart and a few pixels from each other), and the time it was
+// made on the host's clock (Backend::InputClockMs; -1 when the host has none).
+struct PressFacts {
+    int clicks = 1;
+    int64_t ms = -1;
 };
 
 // Keys and mouse events wait in one queue, in the order they came. A reader
@@ -35,14 +63,14 @@ void PushMouse(MouseEvent event);
 // 640 x 480 in graphics mode, 720 x 400 in text mode with its 9-pixel cells);
 // -1, -1 when the pointer is outside the picture (on a black bar). An event
 // read after the mode has changed names the same place of the new picture.
-void PushPointer(MouseEvent event, int x, int y, int pictureWidth = 0, int pictureHeight = 0);
-// The same event of a pointer that covers more than a pixel (a finger): it
-// may mean what lies within reachX, reachY pixels of that picture about x, y.
+// A pointer that covers more than a pixel (a finger) gives how far about its
+// place it reaches, in pixels of the picture it names: it may mean what lies
+// within reach x, y of that place (0, 0 for a mouse: the pixel alone).
 struct PointerReach {
-    int x, y;
+    int x = 0, y = 0;
 };
-void PushPointer(MouseEvent event, int x, int y, int pictureWidth, int pictureHeight,
-                 PointerReach reach);
+void PushPointer(MouseEvent event, int x, int y, int pictureWidth = 0, int pictureHeight = 0,
+                 PressFacts facts = {}, PointerReach reach = {});
 bool KeyPressed();  // a key is queued (polls, never blocks)
 // Waits for and takes a whole key word, dropping the mouse events before it.
 uint16_t ReadBiosKey();
@@ -78,6 +106,7 @@ void WaitForInput();
 // each one.
 bool TicksMatter();
 
-void ResetInput();  // power-on: nothing queued, the pointer outside, ticks matter
+// power-on: nothing queued, the pointer outside, ticks matter, the first screen
+void ResetInput();
 
 }  // namespace machine

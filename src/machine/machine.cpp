@@ -168,6 +168,7 @@ bool SetVideoMode(int mode) {
     s.cursorShape = mode == kModeText ? CursorShape::Underline : CursorShape::Hidden;
     s.changed = true;
     s.backend->RecordEvent(mode == kModeText ? "mode text" : "mode graphics");
+    NewScreen();  // a click made on the screen before is not for this one
     return true;
 }
 

@@ -101,6 +101,11 @@ class Backend {
     // The date and time in UTC, seconds since 1970-01-01T00:00:00Z, for the
     // learner's record: the system's clock, unless a backend keeps its own.
     virtual int64_t UtcSeconds();
+    // The clock of the host's input events, in milliseconds (the times it
+    // gives its presses, PressFacts); -1 for a host that tells no times.
+    virtual int64_t InputClockMs() {
+        return -1;
+    }
     // The speaker: a square wave of hz, or silence (hz = 0).
     virtual void SetTone(int hz) = 0;
     // Blocks the program for ms milliseconds, as the run-time's delay does.

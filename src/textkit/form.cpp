@@ -144,7 +144,8 @@ int ShowMessage(const Table& table, const std::string& message, int row = kFormM
     WriteCentred(row, message, table.colours.messageFg, table.colours.messageBg);
     Beep();
     int key = ReadInput();
-    while ((key >= kMouseUp && key <= kMouseRight) || key == kPointerMoved) {
+    while ((key >= kMouseUp && key <= kMouseRight) || key == kPointerMoved ||
+           key == kPointerLeftRelease) {
         key = ReadInput();
     }
     for (int col = 1; col <= kScreenCols; ++col) {
@@ -418,6 +419,7 @@ int EditForm(int startField) {
         start = n;
     }
     const machine::TypingAreasWhile typing(FieldAreas(*e.table));
+    machine::NewScreen();  // a click made before the form was there is not for it
     EnterField(e, start);
     for (;;) {
         ShowCurrent(e);

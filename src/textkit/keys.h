@@ -9,7 +9,7 @@
 // 128 + its scan code, except that scan codes 128 to 140 give scan code + 6.
 // Mouse events are 128 up, 129 down, 130 left, 131 right, 132 right button,
 // 133 left button. The host's pointer has codes of its own above the byte
-// (256 moved, 257 left press, 258 right press). Ctrl-Break, for which the
+// (256 moved, 257 left press, 258 right press, 259 left release). Ctrl-Break, for which the
 // BIOS stores an empty word, is -1.
 //
 // The answer line's editor keeps only the low byte of 128 + the scan code,
@@ -64,6 +64,7 @@ enum Key : int {
     kPointerMoved = 256,
     kPointerLeftPress = 257,
     kPointerRightPress = 258,
+    kPointerLeftRelease = 259,
 };
 
 // Ctrl with a letter 'A'-'Z': its control character, 1-26.

@@ -251,8 +251,10 @@ void RunMenu(const MenuRecord& menu, bool restore, int& item, int& result) {
     FillArea(layout.col1 + frame, layout.row1 + frame, layout.col2 - frame, layout.row2 - frame,
              ' ', menu.itemFg, menu.itemBg);
     HideCursor();
+    machine::NewScreen();  // a click made before the menu was there is not for it
     DrawMenu(menu, layout, item);
 
+    int pressed = 0;  // the item the left button went down on
     for (;;) {
         int key = ReadInput();
         int hooked = item;
@@ -274,9 +276,17 @@ void RunMenu(const MenuRecord& menu, bool restore, int& item, int& result) {
                 item = pointed;
                 DrawItem(menu, layout, item, true);
             }
-            if (pointed != 0 && key == kPointerLeftPress) {
-                result = kMenuChosen;
-                break;
+            if (key == kPointerLeftPress) {
+                pressed = pointed;
+            }
+            if (key == kPointerLeftRelease) {
+                // A click chooses the item it was pressed and released on.
+                const bool clicked = pointed != 0 && pointed == pressed;
+                pressed = 0;
+                if (clicked) {
+                    result = kMenuChosen;
+                    break;
+                }
             }
             continue;
         }

@@ -208,7 +208,9 @@ bool ChoicePrompt(int col, int row, const std::string& prompt, const std::string
     int current = choice >= 1 && choice <= count ? choice : 1;
     const machine::CursorShape shape = tk::CursorShape();
     HideCursor();
+    machine::NewScreen();  // a click made before the prompt was there is not for it
     bool accepted = false;
+    int pressed = 0;  // the word the left button went down on
     for (;;) {
         WriteAt(optionsCol, row, options, s.optionFg, s.optionBg);
         const Option& o = words[static_cast<size_t>(current - 1)];
@@ -220,9 +222,17 @@ bool ChoicePrompt(int col, int row, const std::string& prompt, const std::string
             if (pointed != 0) {
                 current = pointed;
             }
-            if (pointed != 0 && key == kPointerLeftPress) {
-                accepted = true;
-                break;
+            if (key == kPointerLeftPress) {
+                pressed = pointed;
+            }
+            if (key == kPointerLeftRelease) {
+                // A click accepts the word it was pressed and released on.
+                const bool clicked = pointed != 0 && pointed == pressed;
+                pressed = 0;
+                if (clicked) {
+                    accepted = true;
+                    break;
+                }
             }
             continue;
         }

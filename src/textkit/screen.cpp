@@ -453,6 +453,8 @@ int MouseCodeOf(machine::MouseEvent event) {
             return kPointerLeftPress;
         case machine::MouseEvent::RightPress:
             return kPointerRightPress;
+        case machine::MouseEvent::LeftRelease:
+            return kPointerLeftRelease;
     }
     return kMouseUp;
 }
@@ -462,7 +464,7 @@ bool IsMouseCode(int code) {
 }
 
 bool IsPointerCode(int code) {
-    return code >= kPointerMoved && code <= kPointerRightPress;
+    return code >= kPointerMoved && code <= kPointerLeftRelease;
 }
 
 bool PointerCell(int* col, int* row) {

@@ -6,6 +6,9 @@
 //
 // Input reaches the toolkit as the key codes of keys.h, mouse events and the
 // host's pointer included; PointerCell tells the cell the pointer was over.
+// A menu item or a word of a prompt is chosen by a press and the release of
+// the left button over it (a click), so that a press held and released on
+// another item chooses nothing.
 //
 // Everything here clips to the screen: a cell outside it is never touched.
 #pragma once

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,9 @@ TEST(TutorCommandLine, AnUnknownOptionOrAMissingFolderIsOneLineThatPointsAtHelp)
 
 TEST(Launcher, TheVersionNamesTheProgramTheLicenceAndTheFontData) {
     const std::string text = app::VersionText("zenthora-chart");
-    EXPECT_EQ(text.substr(0, text.find('\n')), "zenthora-chart " ZEN_VERSION);
+    EXPECT_TRUE(std::regex_match(text.substr(0, text.find('\n')),
+                                 std::regex("zenthora-chart " ZEN_VERSION "(\\+g[0-9a-f]{7,})?")))
+        << text;
     EXPECT_NE(text.find("GNU GPL version 2 or later"), std::string::npos);
     EXPECT_NE(text.find("font data under the GNU GPL version 2"), std::string::npos);
     EXPECT_NE(text.find("BSD 3-Clause"), std::string::npos);

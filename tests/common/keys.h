@@ -43,14 +43,26 @@ inline int CellY(int row) {
 }
 
 // A pointer event (tk::kPointerMoved, ...) over text cell col, row; 0, 0 is
-// outside the picture.
+// outside the picture. It is made on the screen the next reader shows: the
+// screen before it is over (machine::NewScreen), so that it is not typed
+// ahead on that one.
 inline void PointAt(int code, int col, int row) {
-    const machine::MouseEvent event = code == tk::kPointerLeftPress ? machine::MouseEvent::LeftPress
-                                      : code == tk::kPointerRightPress
-                                          ? machine::MouseEvent::RightPress
+    const machine::MouseEvent event =
+        code == tk::kPointerLeftPress     ? machine::MouseEvent::LeftPress
+        : code == tk::kPointerRightPress  ? machine::MouseEvent::RightPress
+        : code == tk::kPointerLeftRelease ? machine::MouseEvent::LeftRelease
                                           : machine::MouseEvent::PointerMoved;
+    if (code != tk::kPointerLeftRelease) {
+        machine::NewScreen();
+    }
     const bool outside = col == 0 && row == 0;
     machine::PushPointer(event, outside ? -1 : CellX(col), outside ? -1 : CellY(row));
+}
+
+// A click of the left button: pressed and released over col, row.
+inline void ClickAt(int col, int row) {
+    PointAt(tk::kPointerLeftPress, col, row);
+    PointAt(tk::kPointerLeftRelease, col, row);
 }
 
 // Keys as KeyWord sends them, the six mouse codes as mouse events, the

@@ -111,6 +111,10 @@ class InstalledTree : public ::testing::TestWithParam<const char*> {
     std::string Path(const std::string& relative) const {
         return prefix + "/" + relative;
     }
+    // The prefix the tree was installed for (where it lies on a user's machine).
+    std::string InstalledPrefix() const {
+        return std::string(GetParam()) == "make install" ? "/usr/local" : "/usr";
+    }
     std::string prefix;
 };
 
@@ -131,6 +135,8 @@ TEST_P(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFiles) {
         "share/man/man1/zenthora-chart87.1.gz",
         "share/man/man1/zenthora-script.1.gz",
         "share/doc/zenthora/README.md",
+        "share/doc/zenthora/guide.html",
+        "share/doc/zenthora/NEWS.md",
         "share/doc/zenthora/NOTICE",
         "share/doc/zenthora/LICENSE",
         "share/doc/zenthora/copyright",
@@ -187,16 +193,82 @@ TEST_P(InstalledTree, TheReadmeIsTheUsersGuideWithItsPictures) {
     EXPECT_GE(pictures, 4);
 }
 
+// The guide as a web page, for a desktop to open: every heading of the
+// Markdown as a heading, its tables as tables, and each picture it shows
+// found beside it.
+TEST_P(InstalledTree, TheGuideIsAWebPageWithItsPicturesBesideIt) {
+    const std::string html = e2e::ReadFile(Path("share/doc/zenthora/guide.html"));
+    ASSERT_FALSE(html.empty());
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(html.find("<title>The Kelvane Zenthora: user's guide</title>"), std::string::npos);
+    for (const char* part : {"<h2>How to play</h2>", "<h2>Keys</h2>", "<h2>Mouse and touch</h2>",
+                             "<table>", "<strong>Escape saves the form and leaves it."}) {
+        EXPECT_NE(html.find(part), std::string::npos) << part;
+    }
+    int pictures = 0;
+    for (size_t at = html.find("<img "); at != std::string::npos; at = html.find("<img ", at + 5)) {
+        const size_t src = html.find("src=\"", at) + 5;
+        const std::string target = html.substr(src, html.find('"', src) - src);
+        EXPECT_EQ(target.find('/'), std::string::npos) << target << ": beside the guide";
+        EXPECT_TRUE(fs::is_regular_file(Path("share/doc/zenthora/" + target))) << target;
+        ++pictures;
+    }
+    const std::string markdown = e2e::ReadFile(Path("share/doc/zenthora/README.md"));
+    int shown = 0;
+    for (size_t at = markdown.find("!["); at != std::string::npos;
+         at = markdown.find("![", at + 2)) {
+        ++shown;
+    }
+    EXPECT_EQ(pictures, shown) << "every picture of the guide";
+}
+
+// One version: the programs', the changelog's newest entry, the AppStream
+// release and NEWS.md's first release are the build's, so that a package
+// archive offers the newer build and its notes say what it brought.
+TEST_P(InstalledTree, EveryPlaceNamesTheOneVersion) {
+    const e2e::ProgramResult version = e2e::RunProgram({Path("bin/zenthora"), "--version"}, "/tmp");
+    EXPECT_EQ(version.out.rfind("zenthora " ZEN_VERSION, 0), 0u) << version.out;
+    const e2e::ProgramResult changelog =
+        Shell("gzip -dc '" + Path("share/doc/zenthora/changelog.gz") + "' | head -1");
+    EXPECT_EQ(changelog.out, "zenthora (" ZEN_VERSION ") unstable; urgency=medium\n");
+    const std::string metainfo =
+        e2e::ReadFile(Path(std::string("share/metainfo/") + kAppId + ".metainfo.xml"));
+    const size_t release = metainfo.find("<release ");
+    ASSERT_NE(release, std::string::npos);
+    EXPECT_EQ(metainfo.find("<release version=\"" ZEN_VERSION "\""), release);
+    const std::string news = e2e::ReadFile(Path("share/doc/zenthora/NEWS.md"));
+    EXPECT_EQ(news.find("\n## "), news.find("\n## " ZEN_VERSION " ")) << "the newest release first";
+    // No address that leads nowhere.
+    EXPECT_EQ(metainfo.find("example."), std::string::npos);
+}
+
+// Help where people look: --help ends with the manual page and the guide as
+// installed beside the program.
+TEST_P(InstalledTree, TheHelpSaysWhereToReadMore) {
+    const e2e::ProgramResult help = e2e::RunProgram({Path("bin/zenthora"), "--help"}, "/tmp");
+    EXPECT_EQ(help.exitCode, 0);
+    const std::vector<std::string> lines = e2e::Lines(help.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[lines.size() - 2].find("man zenthora"), std::string::npos) << help.out;
+    EXPECT_EQ(lines.back(),
+              fs::weakly_canonical(Path("share/doc/zenthora/guide.html")).string() + ".");
+}
+
 // The desktop entry's action, StartupNotify, and an AppStream <binary> for
 // every installed program.
 TEST_P(InstalledTree, TheDesktopEntryAndTheMetainfoNameEveryWayIn) {
     const std::string entry =
         e2e::ReadFile(Path(std::string("share/applications/") + kAppId + ".desktop"));
-    for (const char* line :
-         {"Exec=zenthora\n", "StartupNotify=true\n", "Actions=Quiet;\n",
-          "[Desktop Action Quiet]\nName=Quiet: no error beep\nExec=zenthora q\n"}) {
+    const std::string guide = "[Desktop Action Guide]\nName=User's guide\nExec=xdg-open " +
+                              InstalledPrefix() + "/share/doc/zenthora/guide.html\n";
+    for (const std::string& line :
+         {std::string("Exec=zenthora\n"), std::string("StartupNotify=true\n"),
+          std::string("Actions=Quiet;Guide;\n"),
+          std::string("[Desktop Action Quiet]\nName=Quiet: no error beep\nExec=zenthora q\n"),
+          guide}) {
         EXPECT_NE(entry.find(line), std::string::npos) << line;
     }
+    EXPECT_TRUE(fs::is_regular_file(Path("share/doc/zenthora/guide.html")));
     const std::string metainfo =
         e2e::ReadFile(Path(std::string("share/metainfo/") + kAppId + ".metainfo.xml"));
     int programs = 0;
@@ -232,6 +304,12 @@ TEST_P(InstalledTree, TheCheckersAcceptTheDesktopEntryMetainfoAndManualPages) {
     EXPECT_NE(r.out.find("ZENTHORA(1)"), std::string::npos);
     EXPECT_NE(r.out.find("Escape saves the form and leaves it"), std::string::npos);
     EXPECT_NE(r.out.find("MOUSE AND TOUCH"), std::string::npos);
+    // It names the installed guide, the record's format and what stays
+    // in the home folder after removal.
+    EXPECT_NE(r.out.find("share/doc/zenthora/guide.html"), std::string::npos);
+    EXPECT_NE(r.out.find("THE PROGRESS FILE"), std::string::npos);
+    EXPECT_NE(r.out.find("AFTER REMOVAL"), std::string::npos);
+    EXPECT_EQ(r.out.find("README.md of the source"), std::string::npos);
 }
 
 // zenthora-chart started in an unrelated folder reads the installed data.
@@ -428,6 +506,33 @@ std::string TreeName(const ::testing::TestParamInfo<const char*>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Trees, InstalledTree, ::testing::ValuesIn(kTrees), TreeName);
 INSTANTIATE_TEST_SUITE_P(Trees, InstalledTutor, ::testing::ValuesIn(kTrees), TreeName);
+
+// make uninstall takes away what make install put there, the folders it
+// made included, and leaves a folder that was there before, with what the
+// user keeps in it.
+TEST(MakeUninstall, LeavesNothingOfTheInstall) {
+    const std::string root = e2e::MakeTempDir("uninstall");
+    const std::string mine = root + "/usr/local/share/applications/mine.desktop";
+    fs::create_directories(fs::path(mine).parent_path());
+    { std::ofstream(mine) << "[Desktop Entry]\n"; }
+    const std::string make = std::string("make -C '") + ZEN_SOURCE_DIR + "' BUILD='" +
+                             ZEN_BINARY_DIR + "' CMAKE_FLAGS= ";
+    e2e::ProgramResult r = Shell(make + "install DESTDIR='" + root + "' > '" + root + ".log' 2>&1");
+    ASSERT_EQ(r.exitCode, 0) << e2e::ReadFile(root + ".log");
+    ASSERT_TRUE(fs::exists(root + "/usr/local/bin/zenthora"));
+    r = Shell(make + "uninstall > '" + root + ".log' 2>&1");
+    ASSERT_EQ(r.exitCode, 0) << e2e::ReadFile(root + ".log");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        left.push_back(fs::relative(entry.path(), root).string());
+    }
+    std::sort(left.begin(), left.end());
+    const std::vector<std::string> kept = {"usr", "usr/local", "usr/local/share",
+                                           "usr/local/share/applications",
+                                           "usr/local/share/applications/mine.desktop"};
+    EXPECT_EQ(left, kept);
+    fs::remove(mine);
+}
 
 // lintian on the package: no errors and no warnings; its notes go to the log.
 TEST(DebianPackage, LintianFindsNoErrorsOrWarnings) {

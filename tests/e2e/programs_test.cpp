@@ -211,7 +211,7 @@ TEST(ZenthoraScript, RefusesWhatItCannotRun) {
 }
 
 // Without a display the program says why on its standard output in three
-// lines and ends with exit code 2.
+// lines, then what to do in a fourth, and ends with exit code 2.
 TEST(Zenthora, ReportsAVideoDriverThatDoesNotExist) {
     const std::string dir = e2e::CopyOfData("nodisplay");
     e2e::WriteBandTitle(dir);
@@ -219,13 +219,14 @@ TEST(Zenthora, ReportsAVideoDriverThatDoesNotExist) {
         e2e::RunProgram({ZEN_ZENTHORA_BIN}, dir, {"SDL_VIDEODRIVER=nonexistent"});
     EXPECT_EQ(r.exitCode, 2);
     const std::vector<std::string> lines = e2e::Lines(r.out);
-    ASSERT_EQ(lines.size(), 3u) << r.out;
+    ASSERT_EQ(lines.size(), 4u) << r.out;
     // SDL's own message follows the colon directly.
     EXPECT_EQ(lines[0].rfind("Graphics error:", 0), 0u) << lines[0];
     EXPECT_GT(lines[0].size(), std::string("Graphics error:").size());
     EXPECT_NE(lines[0].find("nonexistent"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1], "    System error: 2");
     EXPECT_EQ(lines[2], " - Unable to continue, program aborted -");
+    EXPECT_EQ(lines[3], "No display: start zenthora from a desktop session, or set DISPLAY.");
 }
 
 // Without a display (an ssh or console session: neither DISPLAY nor
@@ -244,11 +245,12 @@ TEST(Zenthora, ReportsThatThereIsNoDisplay) {
     const e2e::ProgramResult r = e2e::RunProgram(argv, dir, {"SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(r.exitCode, 2);
     const std::vector<std::string> lines = e2e::Lines(r.out);
-    ASSERT_EQ(lines.size(), 3u) << r.out;
+    ASSERT_EQ(lines.size(), 4u) << r.out;
     EXPECT_EQ(lines[0].rfind("Graphics error:", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find("x11"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1], "    System error: 2");
     EXPECT_EQ(lines[2], " - Unable to continue, program aborted -");
+    EXPECT_EQ(lines[3], "No display: start zenthora from a desktop session, or set DISPLAY.");
 
     // Chosen by name, the offscreen driver opens its window: the program
     // waits at the title instead of ending.
@@ -262,6 +264,37 @@ TEST(Zenthora, ReportsThatThereIsNoDisplay) {
         e2e::KillProgram(pid);
     }
     EXPECT_FALSE(ended) << "ended with " << code << ": " << e2e::ReadFile(dir + "/offscreen.out");
+}
+
+// The version a build prints (cmake/version.cmake): the plain version in a
+// tree without .git (a tarball) or without git on PATH, and at the release's
+// tag; the version and the commit at any other commit.
+TEST(Version, NamesTheCommitOfABuildThatIsNotTheRelease) {
+    const std::string tree = e2e::MakeTempDir("version-tree");
+    auto versionOf = [&](const std::string& path) {
+        const std::string out = tree + "/zen_version.h";
+        std::filesystem::remove(out);
+        const e2e::ProgramResult r =
+            e2e::RunProgram({ZEN_CMAKE_BIN, "-DVERSION=1.1.0", "-DSOURCE_DIR=" + tree,
+                             "-DOUT=" + out, "-P", ZEN_SOURCE_DIR "/cmake/version.cmake"},
+                            tree, {"PATH=" + path});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return e2e::ReadFile(out);
+    };
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    EXPECT_EQ(versionOf(path), "#define ZEN_VERSION \"1.1.0\"\n") << "a tarball";
+    const std::string git = "git -C '" + tree + "' ";
+    ASSERT_EQ(std::system((git + "init -q && " + git +
+                           "-c user.name=t -c user.email=t@t commit -q " + "--allow-empty -m one")
+                              .c_str()),
+              0);
+    const e2e::ProgramResult head =
+        e2e::RunProgram({"/usr/bin/git", "-C", tree, "rev-parse", "--short=7", "HEAD"}, tree);
+    const std::string commit = head.out.substr(0, head.out.find('\n'));
+    EXPECT_EQ(versionOf(path), "#define ZEN_VERSION \"1.1.0+g" + commit + "\"\n");
+    EXPECT_EQ(versionOf("/nowhere"), "#define ZEN_VERSION \"1.1.0\"\n") << "no git";
+    ASSERT_EQ(std::system((git + "tag v1.1.0").c_str()), 0);
+    EXPECT_EQ(versionOf(path), "#define ZEN_VERSION \"1.1.0\"\n") << "the tagged release";
 }
 
 // Every program answers --help (and -h alone) and --version on its standard
@@ -296,7 +329,10 @@ TEST(EveryProgram, HelpVersionAndAnUnknownOption) {
         EXPECT_EQ(version.exitCode, 0) << name;
         const std::vector<std::string> lines = e2e::Lines(version.out);
         ASSERT_FALSE(lines.empty()) << name;
-        EXPECT_EQ(lines[0], name + " " ZEN_VERSION);
+        // The version, with the commit where the build is not the tagged release.
+        EXPECT_TRUE(
+            std::regex_match(lines[0], std::regex(name + " " ZEN_VERSION "(\\+g[0-9a-f]{7,})?")))
+            << lines[0];
         EXPECT_NE(version.out.find("GPL version 2 or later"), std::string::npos) << name;
         EXPECT_EQ(version.err, "") << name;
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,10 +35,23 @@ class WindowTest : public ::testing::Test {
         ASSERT_NE(display, nullptr) << why;
         dir = e2e::CopyOfData("window");
         e2e::WriteBandTitle(dir);
+        Launch();
+    }
+    // Ends the run and starts a fresh one, as SetUp did.
+    void Restart() {
+        if (pid > 0 && !ended) {
+            e2e::KillProgram(pid);
+        }
+        ended = false;
+        window = 0;
+        Launch();
+    }
+    // Starts the program and waits for its window and first picture.
+    void Launch() {
         pid = Start();
         for (int i = 0; i < 400 && !window; ++i) {
             XSync(display, False);
-            window = e2e::FindWindowByTitle(display, DefaultRootWindow(display));
+            window = e2e::FindWindowByTitle(display, DefaultRootWindow(display), pid);
             if (!window) {
                 Pause(50);
             }
@@ -302,6 +316,9 @@ TEST_F(WindowTest, PointingAtAnItemAndClickingChoosesIt) {
     for (int i = 0; i < 200 && Take().rgb == title.rgb; ++i) {
         Pause(50);
     }
+    // The pointer acts on a screen a moment after it has appeared (not on
+    // one still being drawn, nor within the double-click time).
+    Pause(2 * machine::kDoubleClickMs);
     // The middle of text cell 40, 13 (the 720 x 400 picture) in the window.
     const int x = (39 * 9 + 4) * 1280 / 720;
     const int y = (12 * 16 + 8) * 960 / 400;
@@ -331,6 +348,125 @@ TEST_F(WindowTest, PointingAtAnItemAndClickingChoosesIt) {
     expectShown(chosen, "clicking it");
     int code = -1;
     EXPECT_FALSE(e2e::WaitForEnd(pid, 0, &code)) << "the program ended with " << code;
+}
+
+// A double-click with the window's own mouse does what one click does: on
+// the title, on "5 Configuration", on "5 Return To Main Menu" of the
+// configuration menu (which once ended the program, the second click
+// landing on "6 End Program") and on "3 Messier Quiz", the window shows
+// what zenthora-script shows for one key each time.
+TEST_F(WindowTest, ADoubleClickDoesWhatOneClickDoes) {
+    ASSERT_EQ(ResizeTo(1280, 960).width, 1280);
+    const std::string win = " --window " + std::to_string(window);
+    auto cell = [](int col, int row) {
+        return std::to_string(((col - 1) * 9 + 4) * 1280 / 720) + " " +
+               std::to_string(((row - 1) * 16 + 8) * 960 / 400);
+    };
+    auto expectShown = [&](const std::vector<uint32_t>& expected, const std::string& what) {
+        Shot s;
+        for (int i = 0; i < 200; ++i) {
+            s = Take();
+            if (s.rgb == expected) {
+                break;
+            }
+            Pause(50);
+        }
+        ASSERT_TRUE(s.rgb == expected) << what;
+    };
+    const struct {
+        const char* what;
+        std::string at;      // where the double-click is made
+        std::string script;  // the keys of the screen it must give
+    } steps[] = {
+        {"the title", "640 480", "key Esc\nsnap s\n"},
+        {"5 Configuration", cell(40, 15), "key Esc\nkey 5\nsnap s\n"},
+        {"5 Return To Main Menu", cell(40, 16), "key Esc\nkey 5\nkey 5\nsnap s\n"},
+        {"3 Messier Quiz", cell(40, 13), "key Esc\nkey 5\nkey 5\nkey 3\nsnap s\n"},
+    };
+    for (const auto& step : steps) {
+        const std::vector<uint32_t> expected =
+            ScriptScreenInWindow(dir, step.script, "s", 1280, 960);
+        // As a person does: the pointer there first, then two quick clicks.
+        ASSERT_EQ(std::system(("xdotool mousemove" + win + " " + step.at).c_str()), 0);
+        Pause(2 * machine::kDoubleClickMs);
+        ASSERT_EQ(std::system(("xdotool click --repeat 2 --delay 80" + win + " 1").c_str()), 0);
+        Pause(2 * machine::kDoubleClickMs);  // time for a stray second click to act
+        expectShown(expected, std::string("after a double-click on ") + step.what);
+        int code = -1;
+        ASSERT_FALSE(e2e::WaitForEnd(pid, 0, &code))
+            << step.what << ": the program ended with " << code;
+    }
+}
+
+// The same on each other item of both menus and on the score window, each on
+// a fresh run: the window after a double-click shows what zenthora-script
+// shows after one click there ("1 Constellation Quiz" draws a chart of a
+// target the clock picks, so only the script's test compares it).
+TEST_F(WindowTest, ADoubleClickOnEachItemDoesWhatOneClickDoes) {
+    struct Case {
+        std::string what;
+        std::string keys;    // xdotool's keys to the screen clicked on
+        std::string before;  // the script's keys to it
+        int col, row;        // the text cell clicked
+    };
+    std::vector<Case> cases;
+    for (int item = 2; item <= 6; ++item) {
+        cases.push_back(
+            {"main menu item " + std::to_string(item), "Escape", "key Esc\n", 40, 10 + item});
+    }
+    for (int item = 1; item <= 4; ++item) {
+        cases.push_back({"configuration menu item " + std::to_string(item), "Escape 5",
+                         "key Esc\nkey 5\n", 40, 11 + item});
+    }
+    cases.push_back({"the score window", "Escape 1 U M a Return Escape",
+                     "key Esc\nkey 1\ntype UMa\nkey Enter\nkey Esc\n", 40, 13});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != &cases.front()) {
+            Restart();
+        }
+        ASSERT_EQ(ResizeTo(1280, 960).width, 1280);
+        const std::string win = " --window " + std::to_string(window);
+        std::istringstream keys(c.keys);
+        for (std::string key; keys >> key;) {
+            ASSERT_EQ(std::system(("xdotool key" + win + " " + key).c_str()), 0);
+            Pause(300);
+        }
+        Pause(1000);  // the screen drawn
+        const int x = (c.col - 1) * 9 + 4;
+        const int y = (c.row - 1) * 16 + 8;
+        const std::string at = std::to_string(x * 1280 / 720) + " " + std::to_string(y * 960 / 400);
+        ASSERT_EQ(std::system(("xdotool mousemove" + win + " " + at).c_str()), 0);
+        Pause(2 * machine::kDoubleClickMs);
+        const bool ends = c.row == 16 && c.keys == "Escape";
+        // After "6 End Program" the second click finds no window: xdotool says so.
+        const int clicked =
+            std::system(("xdotool click --repeat 2 --delay 80" + win + " 1 2>/dev/null").c_str());
+        ASSERT_TRUE(ends || clicked == 0);
+        Pause(2 * machine::kDoubleClickMs);
+        int code = -1;
+        if (ends) {
+            // "6 End Program" ends the program, once, with code 0.
+            ASSERT_TRUE(e2e::WaitForEnd(pid, 10, &code));
+            ended = true;
+            EXPECT_EQ(code, 0);
+            continue;
+        }
+        const std::vector<uint32_t> expected =
+            ScriptScreenInWindow(dir,
+                                 c.before + "snap b\nclick " + std::to_string(x) + " " +
+                                     std::to_string(y) + "\nsnap s\n",
+                                 "s", 1280, 960);
+        Shot shot;
+        for (int i = 0; i < 200 && shot.rgb != expected; ++i) {
+            shot = Take();
+            if (shot.rgb != expected) {
+                Pause(50);
+            }
+        }
+        EXPECT_TRUE(shot.rgb == expected) << "the window after a double-click";
+        ASSERT_FALSE(e2e::WaitForEnd(pid, 0, &code)) << "the program ended with " << code;
+    }
 }
 
 TEST_F(WindowTest, AWideWindowKeepsFourByThreeWithBlackBars) {
@@ -418,6 +554,38 @@ TEST_F(DataOptionTest, TheProgramRunsInTheFolderOfData) {
     EXPECT_EQ(s.At(1240, 100), kColours[15]);
     EXPECT_EQ(BandFault(s, 0, 0, 1280, 960), "");
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
+// The speaker where SDL finds no sound device (as in the test's machine, or
+// a desktop without sound), or a device it cannot open: the error beep is
+// silent and the error output stays empty, with none of ALSA's lines.
+class NoSoundDeviceTest : public WindowTest {
+   protected:
+    int Start() override {
+        err = dir + "/sound.err";
+        return e2e::StartProgram({"/usr/bin/env", "-u", "SDL_AUDIODRIVER", ZEN_ZENTHORA_BIN}, dir,
+                                 {"AUDIODEV=/nonexistent", "ALSA_CARD=none"}, dir + "/sound.out",
+                                 err);
+    }
+    std::string err;
+};
+
+TEST_F(NoSoundDeviceTest, AnErrorBeepIsSilentAndSaysNothing) {
+    const std::string win = " --window " + std::to_string(window);
+    const Shot title = Take();
+    ASSERT_EQ(std::system(("xdotool key" + win + " Escape").c_str()), 0);
+    for (int i = 0; i < 200 && Take().rgb == title.rgb; ++i) {
+        Pause(50);
+    }
+    // An abbreviation that is none: the error beep, twice.
+    ASSERT_EQ(std::system(("xdotool key" + win + " 1").c_str()), 0);
+    Pause(500);
+    ASSERT_EQ(std::system(("xdotool type" + win + " zzz").c_str()), 0);
+    ASSERT_EQ(std::system(("xdotool key" + win + " Return Return").c_str()), 0);
+    Pause(1000);
+    int code = -1;
+    EXPECT_FALSE(e2e::WaitForEnd(pid, 0, &code)) << "the program ended with " << code;
+    EXPECT_EQ(e2e::ReadFile(err), "");
 }
 
 TEST_F(WindowTest, TheCloseButtonEndsTheProgramWithCodeZero) {

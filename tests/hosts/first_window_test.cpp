@@ -56,3 +56,27 @@ TEST(FirstWindowSize, IsTheLargest4To3SizeWhereTwiceDoesNotFit) {
 }
 
 }  // namespace
+
+// The whole window, frame included, is centred in the desktop's usable
+// area: the place asked for is the frame's top left corner, never outside it.
+TEST(FirstWindowPlace, CentresTheFrameInTheUsableArea) {
+    const struct {
+        int usableX, usableY, usableWidth, usableHeight;
+        int width, height, frameWidth, frameHeight;
+        int x, y;
+    } cases[] = {
+        {0, 0, 1366, 720, 924, 693, 2, 25, 220, 1},  // a panel at the bottom
+        {0, 0, 1920, 1032, 1280, 960, 2, 25, 319, 23},
+        {0, 32, 1920, 1048, 1280, 960, 8, 48, 316, 52},  // a top bar
+        {70, 0, 1296, 768, 920, 690, 8, 48, 254, 15},    // a launcher on the left
+        {0, 0, 600, 400, 640, 480, 8, 48, 0, 0},         // too large: from the corner
+    };
+    for (const auto& c : cases) {
+        int x = -1;
+        int y = -1;
+        hosts::FirstWindowPlace(c.usableX, c.usableY, c.usableWidth, c.usableHeight, c.width,
+                                c.height, c.frameWidth, c.frameHeight, &x, &y);
+        EXPECT_EQ(x, c.x) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_EQ(y, c.y) << c.usableWidth << "x" << c.usableHeight;
+    }
+}

@@ -262,12 +262,64 @@ TEST_F(Pointer, InputQueuedTogetherComesInTheOrderItWasMade) {
         EXPECT_EQ(run.events, byDigit.events);
         EXPECT_TRUE(run.snaps.at("after") == byDigit.snaps.at("after"));
     }
-    // A double click in the middle of the title picture: the first goes on,
-    // the second lands on the menu where the pointer is, the middle of the
-    // screen, which is "3 Messier Quiz".
-    const RunRecord twice = Run("click 320 240\nclick 320 240\nsnap after\n");
-    EXPECT_EQ(twice.events, byDigit.events);
-    EXPECT_TRUE(twice.snaps.at("after") == byDigit.snaps.at("after"));
+}
+
+// A click acts on the screen it was aimed at: the second click of a double
+// click (two click lines at one place, nothing between) never chooses on the
+// screen the first one opened, wherever it is made. Each run with a double
+// click is the run with one click, snapshot for snapshot.
+TEST_F(Pointer, ADoubleClickDoesWhatOneClickDoes) {
+    struct Case {
+        std::string where;
+        std::string before;  // the script up to the screen clicked on
+        std::string at;      // the place clicked
+    };
+    std::vector<Case> cases = {
+        // The middle of the title is "3 Messier Quiz" of the menu after it.
+        {"the title", "snap title\n", "320 240"},
+        // The score window's middle is over "3 Messier Quiz" as well.
+        {"the score window", "key Esc\nkey 1\ntype UMa\nkey Enter\nkey Esc\nsnap score\n",
+         Cell(40, 13)},
+    };
+    for (int item = 1; item <= 6; ++item) {
+        cases.push_back({"main menu item " + std::to_string(item), kToMenu,
+                         Cell(kMenuColumn, kMainFirstRow + item - 1)});
+    }
+    for (int item = 1; item <= 5; ++item) {
+        cases.push_back({"configuration menu item " + std::to_string(item), kToConfig,
+                         Cell(kMenuColumn, kConfigFirstRow + item - 1)});
+    }
+    cases.push_back({"Numbers of the Messier choice", kToChoice, Cell(45, 5)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const std::string once = c.before + "click " + c.at + "\nsnap after\n";
+        const std::string twice = c.before + "click " + c.at + "\nclick " + c.at + "\nsnap after\n";
+        const RunRecord one = Run(once);
+        ExpectSameRun(one, Run(twice));
+        // A tap twice is a double tap, and a triple click no more than one.
+        ExpectSameRun(one, Run(c.before + "tap " + c.at + "\ntap " + c.at + "\nsnap after\n"));
+        ExpectSameRun(one, Run(c.before + "click " + c.at + "\nclick " + c.at + "\nclick " + c.at +
+                               "\nsnap after\n"));
+    }
+    // Looked at in between (a snap), the second click is one of its own: on
+    // the menu the title's click opened it chooses "3 Messier Quiz".
+    const RunRecord looked =
+        Run("click 320 240\nsnap menu\nclick " + Cell(40, 13) + "\nsnap after\n");
+    ExpectSameRun(Run("key Esc\nsnap menu\nkey 3\nsnap after\n"), looked);
+}
+
+// A click typed ahead with Escape over a chart is for the chart, which has
+// gone when it is read: it is dropped, and the main menu stays, even where
+// the click lies over "6 End Program".
+TEST_F(Pointer, AClickTypedAheadOverAChartIsDropped) {
+    // Row 16 of the text screen, "6 End Program", lies at y 288-306 of the chart.
+    const std::string toChart = "key Esc\nkey 4\ntype Ori\nkey Enter\nsnap chart\n";
+    const RunRecord keyed = Run(toChart + "key Esc\nsnap after\n");
+    const RunRecord clicked = Run(toChart + "key Esc\nclick 316 297\nsnap after\n");
+    ExpectSameRun(keyed, clicked);
+    ASSERT_FALSE(clicked.events.empty());
+    EXPECT_EQ(clicked.events.back(), "unplugged") << "the program ended";
+    EXPECT_NE(clicked.snaps.at("after").find("6 End Program"), std::string::npos);
 }
 
 }  // namespace

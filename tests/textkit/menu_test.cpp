@@ -228,7 +228,7 @@ TEST_F(MenuTest, TheMouseStepsAndItsButtonsChooseOrEscape) {
 }
 
 // The pointer acts on the item under it and nowhere else: over an item's bar
-// it highlights that item, a press there chooses it; on the title, the
+// it highlights that item, a click there chooses it; on the title, the
 // border, a blank row, the marker's column, outside the picture or with the
 // right button it changes nothing. Several columns find their item too.
 TEST_F(MenuTest, ThePointerActsOnlyOnTheItemUnderIt) {
@@ -242,11 +242,17 @@ TEST_F(MenuTest, ThePointerActsOnlyOnTheItemUnderIt) {
         zentest::PointAt(tk::kPointerMoved, last, row1 + item - 1);
         Outcome out = Run(menu, {});
         EXPECT_EQ(out.highlighted, item);
-        zentest::PointAt(tk::kPointerLeftPress, first, row1 + item - 1);
+        zentest::ClickAt(first, row1 + item - 1);
         out = Run(menu, {});
         EXPECT_EQ(out.result, tk::kMenuChosen);
         EXPECT_EQ(out.item, item);
         EXPECT_EQ(out.highlighted, 0) << "chosen at once";
+        // Pressed there and released on the next item (or off the picture),
+        // the button chooses nothing.
+        zentest::PointAt(tk::kPointerLeftPress, first, row1 + item - 1);
+        zentest::PointAt(tk::kPointerLeftRelease, item < 6 ? first : 0, item < 6 ? row1 + item : 0);
+        out = Run(menu, {});
+        EXPECT_NE(out.highlighted, 0) << "chosen though released elsewhere";
     }
     const struct {
         int code, col, row;
@@ -265,6 +271,9 @@ TEST_F(MenuTest, ThePointerActsOnlyOnTheItemUnderIt) {
         SCOPED_TRACE(std::to_string(n.code) + " at " + std::to_string(n.col) + "," +
                      std::to_string(n.row));
         zentest::PointAt(n.code, n.col, n.row);
+        if (n.code == tk::kPointerLeftPress) {
+            zentest::PointAt(tk::kPointerLeftRelease, n.col, n.row);
+        }
         const Outcome out = Run(menu, {}, 2);
         EXPECT_EQ(out.highlighted, 2);
         EXPECT_EQ(out.item, 2);
@@ -273,7 +282,7 @@ TEST_F(MenuTest, ThePointerActsOnlyOnTheItemUnderIt) {
     tk::MenuRecord grid = SixItems();
     grid.columns = 3;
     const tk::MenuLayout gridLayout = tk::LayoutMenu(grid);
-    zentest::PointAt(tk::kPointerLeftPress, gridLayout.firstBarCol + 2 * (gridLayout.barWidth + 1),
+    zentest::ClickAt(gridLayout.firstBarCol + 2 * (gridLayout.barWidth + 1),
                      gridLayout.firstItemRow + 1);
     const Outcome out = Run(grid, {});
     EXPECT_EQ(out.item, 6);

@@ -368,9 +368,9 @@ TEST_F(ChoiceTest, MouseStepsAndTheLeftButtonAccepts) {
     EXPECT_EQ(out.shown, "");
 }
 
-// The pointer over a word makes it current, a press on it accepts it; a
-// press on the blank between words, on the prompt, on another row or with
-// the right button changes nothing.
+// The pointer over a word makes it current, a click on it accepts it; a
+// click on the blank between words, on the prompt, on another row, with the
+// right button, or a press on a word released on another, changes nothing.
 TEST_F(ChoiceTest, ThePointerActsOnlyOnTheWordUnderIt) {
     struct Case {
         const char* name;
@@ -390,10 +390,20 @@ TEST_F(ChoiceTest, ThePointerActsOnlyOnTheWordUnderIt) {
         {"a press on the prompt", tk::kPointerLeftPress, 20, 5, false, 3, "Both"},
         {"a press below Numbers", tk::kPointerLeftPress, 45, 6, false, 3, "Both"},
         {"the right button on Numbers", tk::kPointerRightPress, 45, 5, false, 3, "Both"},
+        {"pressed on Numbers, released on Types", tk::kPointerLeftRelease, 45, 5, false, 2,
+         "Types"},
     };
     for (const Case& c : cases) {
         SetUp();
-        zentest::PointAt(c.code, c.col, c.row);
+        if (c.code == tk::kPointerLeftRelease) {
+            zentest::PointAt(tk::kPointerLeftPress, c.col, c.row);
+            zentest::PointAt(tk::kPointerLeftRelease, 55, 5);
+        } else {
+            zentest::PointAt(c.code, c.col, c.row);
+        }
+        if (c.code == tk::kPointerLeftPress) {
+            zentest::PointAt(tk::kPointerLeftRelease, c.col, c.row);
+        }
         const Choice out = RunMessier({});
         EXPECT_TRUE(out.accepted) << c.name;
         EXPECT_EQ(out.choice, c.choice) << c.name;

@@ -322,7 +322,7 @@ TEST_F(ScreenTest, AFingerChoosesTheNearestTargetWithinItsReach) {
         {400, 87, {10, 10}, 1},  // nearer 5
     };
     for (const Case& c : cases) {
-        machine::PushPointer(machine::MouseEvent::LeftPress, c.x, c.y, 0, 0, c.reach);
+        machine::PushPointer(machine::MouseEvent::LeftPress, c.x, c.y, 0, 0, {}, c.reach);
         EXPECT_EQ(tk::ReadInput(), tk::kPointerLeftPress);
         EXPECT_EQ(tk::PointedTarget(words), c.chosen) << c.x << "," << c.y;
     }

@@ -64,7 +64,10 @@ function test(name, body) {
 }
 const kEnded = (code) => `The program has ended (exit code ${code}).`;
 const kScreenTimeoutMs = 15000;
-const kDoubleTapMs = 450;  // a little more than the page's double tap
+// A press comes as a person's does, a moment after the screen it is aimed at
+// appeared: the tutor takes no press (click or tap) made within the
+// double-click time (500 ms) of a new screen.
+const kAfterNewScreenMs = 600;
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let browser;
@@ -263,12 +266,12 @@ async function pagePoint(page, x, y) {
 // release a button there, tap touches there (on a page with touch).
 async function pointer(page, command, x, y) {
   const [px, py] = await pagePoint(page, x, y);
+  if (command !== 'point') {
+    await pause(kAfterNewScreenMs);
+  }
   if (command === 'point') {
     await page.mouse.move(px, py);
   } else if (command === 'tap') {
-    // A tap this soon after the screen changed would be the second of a
-    // double tap, which acts on nothing new.
-    await pause(kDoubleTapMs);
     await page.touchscreen.tap(px, py);
   } else {
     await page.mouse.click(px, py, {button: command === 'click' ? 'left' : 'right'});
@@ -1210,7 +1213,7 @@ test('a drag, a pinch and a long press on the picture press nothing, in the read
       await touchGesture(page, [[[x, y]], [[x, y + 20]], [[x, y + 60]], [[x, y + 100]]]);  // a drag
       await touchGesture(page, [[[x, y]], [[x + 5, y]]], 700);  // a long press
       await touchGesture(page, [[[x - 20, y], [x + 20, y]], [[x - 60, y], [x + 60, y]]]);  // a pinch
-      await pause(kDoubleTapMs);
+      await pause(kAfterNewScreenMs);
       await expectScreen(page, snaps, 'menu');
       if (zoomed) {
         await page.tap('#zoom');
@@ -1240,7 +1243,7 @@ test('a tap beside a choice takes it, one as near two takes neither, and a doubl
                          `tap ${cell(30, 16)}\nsnap back\n`, ['--seed', '7']);
   await onPage('?seed=7', async (page) => {
     await replay(page, 'snap title\nkey Enter\nkey 5\nsnap conf', back.snaps);
-    await pause(kDoubleTapMs);
+    await pause(kAfterNewScreenMs);
     const [x, y] = await pagePoint(page, ...cell(30, 16).split(' ').map(Number));
     await page.touchscreen.tap(x, y);
     await pause(120);

@@ -24,9 +24,9 @@ struct PointerName {
 };
 const PointerName kPointerNames[] = {
     {"point", {MouseEvent::PointerMoved}},
-    {"click", {MouseEvent::PointerMoved, MouseEvent::LeftPress}},
+    {"click", {MouseEvent::PointerMoved, MouseEvent::LeftPress, MouseEvent::LeftRelease}},
     {"rclick", {MouseEvent::PointerMoved, MouseEvent::RightPress}},
-    {"tap", {MouseEvent::PointerMoved, MouseEvent::LeftPress}},
+    {"tap", {MouseEvent::PointerMoved, MouseEvent::LeftPress, MouseEvent::LeftRelease}},
 };
 
 struct MouseName {
@@ -205,6 +205,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands,
 
 void FeedScript(ScriptRun* run, HeadlessBackend* backend) {
     bool queued = false;
+    // Presses queued together at one place are one person's double-click
+    // (triple ...): the script has no clock, so the presses a run of lines
+    // queues with no snap or ticks between are as quick as a hand makes them.
+    int clicks = 0;
+    int clickX = -1;
+    int clickY = -1;
     while (run->next < run->commands.size() && run->failure.empty()) {
         const ScriptCommand& c = run->commands[run->next];
         switch (c.kind) {
@@ -232,15 +238,24 @@ void FeedScript(ScriptRun* run, HeadlessBackend* backend) {
                     PushKey(key);
                     queued = true;
                 }
+                clicks = 0;
                 break;
             case ScriptCommand::kMouse:
                 PushMouse(c.mouse);
                 queued = true;
+                clicks = 0;
                 break;
             case ScriptCommand::kPointer:
-                for (MouseEvent e : c.pointer) {
-                    PushPointer(e, c.x, c.y);
+                if (c.x != clickX || c.y != clickY) {
+                    clicks = 0;
                 }
+                for (MouseEvent e : c.pointer) {
+                    const bool press = e == MouseEvent::LeftPress || e == MouseEvent::RightPress;
+                    clicks += press ? 1 : 0;
+                    PushPointer(e, c.x, c.y, 0, 0, PressFacts{press ? clicks : 1, -1});
+                }
+                clickX = c.x;
+                clickY = c.y;
                 queued = true;
                 break;
         }

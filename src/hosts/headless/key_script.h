@@ -6,9 +6,11 @@
 //   mouse up|down|left|right|lbutton|rbutton
 //                        a step or button of a mouse without a pointer
 //   point X Y            the pointer moves to pixel X, Y of the snapshot PNG
-//   click X Y            the pointer moves there and the left button is pressed
-//   rclick X Y           the same with the right button
-//   tap X Y              a touch there: as click (moved, then pressed)
+//   click X Y            the pointer moves there and the left button is
+//                        pressed and released; clicks at one place with no
+//                        snap or ticks line between are a double-click
+//   rclick X Y           the pointer moves there and the right button is pressed
+//   tap X Y              a touch there: as click
 //   ticks N              let N clock ticks pass while the program waits
 //   snap NAME            when the program waits with nothing queued, write
 //                        NAME.png and NAME.txt

@@ -17,7 +17,9 @@
 #include "hosts/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -44,15 +46,38 @@ namespace {
 constexpr const char* kTitle = "The Kelvane Zenthora";
 constexpr int kAudioRate = 44100;
 constexpr int kAmplitude = 6000;
-// The room the first size keeps for a window manager's frame: the borders
-// across, the title bar and the lower border down.
-constexpr int kFrameWidth = 8;
-constexpr int kFrameHeight = 48;
+// How long the first window waits for the window manager to say how large
+// its frame will be.
+constexpr int kFrameWaitMs = 300;
 
 // The drivers SDL falls back on that show nothing to anyone: without a
 // display they would open an invisible window and the program would wait at
 // its title for ever. They serve only when SDL_VIDEODRIVER names them.
 constexpr const char* kDriversWithoutPicture[] = {"offscreen", "dummy", "evdev"};
+
+// Runs open with the error output sent nowhere: on a machine without a
+// sound card ALSA's library writes its complaints there itself while SDL
+// probes for one, and a run without sound is no fault to report.
+template <typename Open>
+void WithoutErrorOutput(Open open) {
+    std::fflush(stderr);
+    const int kept = dup(STDERR_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (kept < 0 || nowhere < 0) {
+        open();
+    } else {
+        dup2(nowhere, STDERR_FILENO);
+        open();
+        std::fflush(stderr);
+        dup2(kept, STDERR_FILENO);
+    }
+    if (nowhere >= 0) {
+        close(nowhere);
+    }
+    if (kept >= 0) {
+        close(kept);
+    }
+}
 
 // SDL's drivers that show a picture (x11, wayland, KMSDRM ...), in SDL's
 // order of preference, as an SDL_VIDEODRIVER list.
@@ -91,6 +116,9 @@ class Sdl : public Backend {
     void Delay(int ms) override;
     void RecordEvent(const std::string&) override {}
     void Shutdown() override;
+    int64_t InputClockMs() override {
+        return SDL_GetTicks();  // the clock of SDL's event timestamps
+    }
     void SetIcon(const uint32_t* argb, int size) {
         icon_ = argb;
         iconSize_ = size;
@@ -100,7 +128,8 @@ class Sdl : public Backend {
    private:
     void HandleEvent(const SDL_Event& e);
     void WaitForInput(int timeoutMs);
-    void PushPointerAt(MouseEvent event, int windowX, int windowY);
+    void PushPointerAt(MouseEvent event, int windowX, int windowY, PressFacts facts = {});
+    void PlaceFirstWindow();
     void Present();
     void DrawRegion(SDL_Surface* surface, int x0, int y0, int x1, int y1);
     void ApplyIcon();
@@ -160,24 +189,52 @@ bool Sdl::OpenDisplay(std::string* error) {
     if (window_) {
         return true;
     }
-    int width = kScreenWidth;
-    int height = kScreenHeight;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        FirstWindowSize(usable.w, usable.h, &width, &height);
-    }
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_RESIZABLE);
+    // The window opens hidden, so that it can be sized and placed for the
+    // frame the window manager will give it before anyone sees it.
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
+                               kScreenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
         *error = SDL_GetError();
         return false;
     }
+    PlaceFirstWindow();
+    SDL_ShowWindow(window_);
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
     xConnection_ = XConnectionOf(window_);
     ApplyIcon();
     SDL_StartTextInput();
     fullRedraw_ = true;
     return true;
+}
+
+// The first size and place: inside the desktop's usable area (less its
+// panels), title bar and borders included, and centred in it. The frame is
+// the window manager's own where it tells it, else a usual one.
+void Sdl::PlaceFirstWindow() {
+    SDL_Rect usable;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        return;  // the size it was made with, where SDL centred it
+    }
+    FrameExtents frame;
+    if (!WindowFrame(window_, kFrameWaitMs, &frame)) {
+        // Thin borders, and the title bar over the inside.
+        frame = FrameExtents{kUsualFrameWidth / 2, kUsualFrameWidth / 2,
+                             kUsualFrameHeight - kUsualFrameWidth / 2, kUsualFrameWidth / 2};
+    }
+    const int frameWidth = frame.left + frame.right;
+    const int frameHeight = frame.top + frame.bottom;
+    int width = kScreenWidth;
+    int height = kScreenHeight;
+    FirstWindowSize(usable.w, usable.h, &width, &height, frameWidth, frameHeight);
+    int x = 0;
+    int y = 0;
+    FirstWindowPlace(usable.x, usable.y, usable.w, usable.h, width, height, frameWidth, frameHeight,
+                     &x, &y);
+    SDL_SetWindowSize(window_, width, height);
+    // Not yet shown, the window's place is its frame's: the manager puts the
+    // frame there and the inside within it.
+    SDL_SetWindowPosition(window_, x, y);
 }
 
 void Sdl::PollEvents() {
@@ -230,10 +287,18 @@ void Sdl::HandleEvent(const SDL_Event& e) {
             PushPointerAt(MouseEvent::PointerMoved, e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
+            // SDL counts the clicks of a double-click and stamps the time it
+            // was made, so that a click is taken on the screen it was aimed at.
             if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) {
                 PushPointerAt(e.button.button == SDL_BUTTON_LEFT ? MouseEvent::LeftPress
                                                                  : MouseEvent::RightPress,
-                              e.button.x, e.button.y);
+                              e.button.x, e.button.y,
+                              PressFacts{std::max<int>(1, e.button.clicks), e.button.timestamp});
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                PushPointerAt(MouseEvent::LeftRelease, e.button.x, e.button.y);
             }
             break;
         case SDL_WINDOWEVENT:
@@ -249,7 +314,7 @@ void Sdl::HandleEvent(const SDL_Event& e) {
 }
 
 // The pointer over the window, as the pixel of the picture it shows there.
-void Sdl::PushPointerAt(MouseEvent event, int windowX, int windowY) {
+void Sdl::PushPointerAt(MouseEvent event, int windowX, int windowY, PressFacts facts) {
     if (!window_ || surfaceWidth_ <= 0 || shown_.Width() <= 0) {
         return;  // nothing shown yet, so nothing to point at
     }
@@ -267,7 +332,7 @@ void Sdl::PushPointerAt(MouseEvent event, int windowX, int windowY) {
         px = -1;
         py = -1;
     }
-    PushPointer(event, px, py, shown_.Width(), shown_.Height());
+    PushPointer(event, px, py, shown_.Width(), shown_.Height(), facts);
     inputQueued_ = true;
 }
 
@@ -473,9 +538,6 @@ void Sdl::ToggleFullScreen() {
 
 void Sdl::OpenAudio() {
     audioTried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return;  // no sound card: the program runs silent
-    }
     SDL_AudioSpec want{};
     want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;
@@ -484,7 +546,21 @@ void Sdl::OpenAudio() {
     want.callback = &Sdl::AudioCallback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    WithoutErrorOutput([&] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        }
+        if (audio_ == 0) {
+            // No sound device: SDL's dummy driver takes the tones, and the
+            // program runs silent exactly as it would with a speaker.
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+                audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            }
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        }
+    });
 }
 
 void Sdl::AudioCallback(void* self, Uint8* stream, int len) {
@@ -545,11 +621,10 @@ void SetWindowIcon(const uint32_t* argb, int size) {
     TheBackend().SetIcon(argb, size);
 }
 
-void FirstWindowSize(int usableWidth, int usableHeight, int* width, int* height) {
-    // The frame is not known before the window is shown, so room is kept
-    // for a usual one: a title bar and thin borders.
-    const int across = usableWidth - kFrameWidth;
-    const int down = usableHeight - kFrameHeight;
+void FirstWindowSize(int usableWidth, int usableHeight, int* width, int* height, int frameWidth,
+                     int frameHeight) {
+    const int across = usableWidth - frameWidth;
+    const int down = usableHeight - frameHeight;
     // A whole multiple makes each picture pixel a square of window pixels,
     // so nothing is blended.
     const int times = std::min(across / kScreenWidth, down / kScreenHeight);
@@ -563,6 +638,12 @@ void FirstWindowSize(int usableWidth, int usableHeight, int* width, int* height)
     w = std::max(w, kScreenWidth / 2);
     *width = w;
     *height = w * 3 / 4;
+}
+
+void FirstWindowPlace(int usableX, int usableY, int usableWidth, int usableHeight, int width,
+                      int height, int frameWidth, int frameHeight, int* x, int* y) {
+    *x = usableX + std::max(0, (usableWidth - width - frameWidth) / 2);
+    *y = usableY + std::max(0, (usableHeight - height - frameHeight) / 2);
 }
 
 bool PicturePixel(int x, int y, int rectX, int rectY, int rectW, int rectH, int pictureWidth,

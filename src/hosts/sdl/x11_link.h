@@ -18,4 +18,16 @@ void KeepXErrorsFromEndingTheProgram();
 // -1 when the window is not an X window.
 int XConnectionOf(SDL_Window* window);
 
+// The window manager's frame round a window: its borders left, right, top
+// (the title bar with it) and bottom.
+struct FrameExtents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+// The frame the window manager puts round window, from its
+// _NET_FRAME_EXTENTS. Before the window is shown the manager is asked for
+// it (_NET_REQUEST_FRAME_EXTENTS), and the answer awaited for up to waitMs.
+// False when the window is not an X window, no manager that tells it runs,
+// or it did not answer in time.
+bool WindowFrame(SDL_Window* window, int waitMs, FrameExtents* frame);
+
 }  // namespace hosts

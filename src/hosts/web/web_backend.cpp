@@ -62,6 +62,10 @@ class Web : public Backend {
     void RecordEvent(const std::string&) override {}
     void FileWritten(const std::string& name) override;
     void Shutdown() override;
+    int64_t InputClockMs() override {
+        // The clock of the DOM events' timeStamp (the page's time origin).
+        return static_cast<int64_t>(emscripten_get_now());
+    }
 
     void Keep(const char* name) {
         keptFile_ = name;
@@ -75,7 +79,8 @@ class Web : public Backend {
     std::string answer;  // the text last handed to the page, kept until the next
     void Key(const BrowserKeyPress& press, BrowserKeyUse* use);
     void Paste(const std::string& text);
-    int Pointer(int kind, int x, int y, int width, int height, PointerReach reach, int taps);
+    int Pointer(int kind, int x, int y, int width, int height, PointerReach reach, int clicks,
+                double ms);
     void Typed(const std::string& before, const std::string& after);
     bool InputAction(const std::string& inputType);
 
@@ -98,7 +103,6 @@ class Web : public Backend {
     std::string keptFile_;
     std::string recordFile_;  // the learner's record, kept as text
     std::string described_;   // what the page was last told it shows
-    bool drawnSincePress_ = false;
 
     // What the canvas shows, and its pixels as the canvas takes them.
     ShownScreen shown_;
@@ -194,7 +198,6 @@ void Web::Present() {
     if (!shown_.Update(CursorPhase(), false, &rect, &whole)) {
         return;
     }
-    drawnSincePress_ = true;
     // Canvas pixels are bytes R, G, B, A in memory order.
     uint32_t rgba[16];
     for (int i = 0; i < 16; ++i) {
@@ -230,21 +233,18 @@ void Web::Paste(const std::string& text) {
     }
 }
 
-int Web::Pointer(int kind, int x, int y, int width, int height, PointerReach reach, int taps) {
+int Web::Pointer(int kind, int x, int y, int width, int height, PointerReach reach, int clicks,
+                 double ms) {
     static constexpr MouseEvent kKinds[] = {MouseEvent::PointerMoved, MouseEvent::LeftPress,
-                                            MouseEvent::RightPress};
-    if (kind < 0 || kind > 2) {
+                                            MouseEvent::RightPress, MouseEvent::LeftRelease};
+    if (kind < 0 || kind > 3) {
         return 0;
     }
-    if (kind != 2 && taps >= 2 && drawnSincePress_) {
-        // The second tap of a double tap, and its move there: the screen the
-        // first one opened is not what it was aimed at.
-        return 0;
-    }
-    if (kind != 0) {
-        drawnSincePress_ = false;
-    }
-    PushPointer(kKinds[kind], x, y, width, height, reach);
+    // A press comes with the page's count (a mouse's detail, a tap's count of
+    // a double tap; 0 where the machine counts itself) and the time it was
+    // made: the machine drops what was aimed at a screen since gone.
+    PushPointer(kKinds[kind], x, y, width, height,
+                PressFacts{clicks, ms >= 0 ? static_cast<int64_t>(ms) : -1}, reach);
     Queued();
     if (kind != 1) {
         return 0;
@@ -335,14 +335,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_paste(const char* text) {
 
 // The pointer (mouse or touch) at pixel x, y of the width x height picture
 // the canvas shows (-1, -1 outside it): kind 0 moved, 1 left press or tap, 2
-// right press; a finger reaches reachX, reachY pixels about it (0 for a
-// mouse); taps counts the taps of a double tap (1 for the first). 1 when it
-// is a left press where the program reads typed text, 2 where it reads a
-// number (the page then brings up the device's keyboard), else 0.
+// right press, 3 left release; a finger reaches reachX, reachY pixels about
+// it (0 for a mouse); a press comes with the page's count of clicks or taps
+// in a row (0: the machine counts) and the time it was made (-1: none). 1
+// when it is a left press where the program reads typed text, 2 where it
+// reads a number (the page then brings up the device's keyboard), else 0.
 extern "C" EMSCRIPTEN_KEEPALIVE int zen_web_pointer(int kind, int x, int y, int width, int height,
-                                                    int reachX, int reachY, int taps) {
+                                                    int reachX, int reachY, int clicks, double ms) {
     return hosts::TheBackend().Pointer(kind, x, y, width, height,
-                                       machine::PointerReach{reachX, reachY}, taps);
+                                       machine::PointerReach{reachX, reachY}, clicks, ms);
 }
 
 // An edit of the page's text input: the text it held before and holds now.

@@ -173,10 +173,12 @@ mergeInto(LibraryManager.library, {
 
     // The pixel of the picture under a point of the page: the canvas's
     // backing store is the picture, stretched over its box on the page (of
-    // which the reading view may show a part). A finger reaches a finger's
-    // margin about it; taps counts the taps of a double tap.
+    // which the reading view may show a part). kind: 0 moved, 1 left press,
+    // 2 right press, 3 left release. A finger reaches a finger's margin about
+    // it; a press comes with the browser's count of clicks (0: the program
+    // counts) and the event's time.
     fingerMargin: 10,  // CSS pixels
-    pointer: function(kind, clientX, clientY, finger, taps) {
+    pointer: function(kind, clientX, clientY, finger, clicks, timeStamp) {
       var canvas = ZenWeb.canvas;
       var box = canvas.getBoundingClientRect();
       var x = -1, y = -1, reachX = 0, reachY = 0;
@@ -193,7 +195,8 @@ mergeInto(LibraryManager.library, {
         }
       }
       var typed = _zen_web_pointer(kind, x, y, canvas.width, canvas.height, reachX, reachY,
-                                   taps || 1);
+                                   clicks === undefined ? 1 : clicks,
+                                   timeStamp === undefined ? -1 : timeStamp);
       ZenWeb.wakeProgram();
       return typed;
     },
@@ -230,10 +233,17 @@ mergeInto(LibraryManager.library, {
       // The DOM's buttons: 0 the main (left) one, 2 the secondary (right) one.
       if (e.button === 0 || e.button === 2) {
         ZenWeb.pointer(0, e.clientX, e.clientY, false);
-        var typed = ZenWeb.pointer(e.button === 0 ? 1 : 2, e.clientX, e.clientY, false);
+        var typed = ZenWeb.pointer(e.button === 0 ? 1 : 2, e.clientX, e.clientY, false,
+                                   Math.max(1, e.detail || 0), e.timeStamp);
         // A pen has no keyboard of its own; a mouse comes with one.
         if (ZenWeb.pointerType === 'pen') ZenWeb.typeAfter(typed);
       }
+    },
+
+    // A menu item is chosen where the left button comes up on it.
+    onMouseUp: function(e) {
+      if (ZenWeb.fromTouch(e)) return;
+      if (e.button === 0) ZenWeb.pointer(3, e.clientX, e.clientY, false);
     },
 
     pointerType: '',
@@ -245,11 +255,9 @@ mergeInto(LibraryManager.library, {
     // finger's slop of where it went down, in a short time. A drag (which
     // pans), a second finger (a pinch, which zooms) or a long press is no
     // tap and presses nothing; the browser does with it what it does.
-    tapSlop: 10,       // CSS pixels
-    tapMs: 500,        // longer is a long press
-    doubleTapMs: 400,  // a tap this soon after one, near it, is its second
-    touch: null,       // the one finger that may make a tap
-    lastTap: null,
+    tapSlop: 10,  // CSS pixels
+    tapMs: 500,   // longer is a long press
+    touch: null,  // the one finger that may make a tap
 
     onTouchStart: function(e) {
       var t = e.changedTouches && e.changedTouches[0];
@@ -283,13 +291,13 @@ mergeInto(LibraryManager.library, {
       }
       e.preventDefault();  // nor the mouse events the browser would make of it
       ZenWeb.startAudio();
-      var last = ZenWeb.lastTap;
-      var taps = last && now - last.time < ZenWeb.doubleTapMs &&
-          Math.hypot(t.clientX - last.x, t.clientY - last.y) < 4 * ZenWeb.tapSlop ?
-          last.taps + 1 : 1;
-      ZenWeb.lastTap = {x: t.clientX, y: t.clientY, time: now, taps: taps};
-      ZenWeb.pointer(0, t.clientX, t.clientY, true, taps);
-      ZenWeb.typeAfter(ZenWeb.pointer(1, t.clientX, t.clientY, true, taps));
+      // A tap is a press and a release where the finger was, with no move
+      // before them: a finger does not hover, and a tap the program drops
+      // (the second of a double tap, one too soon after a new screen) must
+      // leave nothing behind, not even a highlight. The program counts the
+      // taps of a double tap itself, by their times and places.
+      ZenWeb.typeAfter(ZenWeb.pointer(1, t.clientX, t.clientY, true, 0, e.timeStamp));
+      ZenWeb.pointer(3, t.clientX, t.clientY, true);
     },
 
     onTouchCancel: function() {
@@ -320,6 +328,7 @@ mergeInto(LibraryManager.library, {
     });
     ZenWeb.listen(canvas, 'mousemove', ZenWeb.onMouseMove, false);
     ZenWeb.listen(canvas, 'mousedown', ZenWeb.onMouseDown, false);
+    ZenWeb.listen(window, 'mouseup', ZenWeb.onMouseUp, false);
     ZenWeb.listen(canvas, 'touchstart', ZenWeb.onTouchStart, {passive: true});
     ZenWeb.listen(canvas, 'touchmove', ZenWeb.onTouchMove, {passive: true});
     ZenWeb.listen(canvas, 'touchend', ZenWeb.onTouchEnd, false);

@@ -1,0 +1,52 @@
+# make uninstall: removes every file the last make install wrote (CMake's
+# install_manifest.txt, under the DESTDIR that install was given, kept in
+# install_destdir.txt) and then the folders that install made
+# (install_folders.txt), the deepest first, each only once it is empty, so
+# that a folder the user put something in stays.
+#
+#   cmake -DMANIFEST=build/install_manifest.txt -DFOLDERS=build/install_folders.txt \
+#         -DDESTDIR_FILE=build/install_destdir.txt -P uninstall.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT EXISTS "${MANIFEST}")
+    message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (make install writes it)")
+endif()
+file(STRINGS "${MANIFEST}" files)
+set(destdir "")
+if(EXISTS "${DESTDIR_FILE}")
+    file(READ "${DESTDIR_FILE}" destdir)
+endif()
+set(removed 0)
+foreach(f ${files})
+    set(f "${destdir}${f}")
+    if(IS_SYMLINK "${f}" OR EXISTS "${f}")
+        file(REMOVE "${f}")
+        math(EXPR removed "${removed} + 1")
+    endif()
+endforeach()
+set(folders "")
+if(EXISTS "${FOLDERS}")
+    file(STRINGS "${FOLDERS}" folders)
+endif()
+# The deepest first: a longer path is never the parent of a shorter one.
+set(keyed "")
+foreach(d ${folders})
+    string(LENGTH "${d}" n)
+    math(EXPR n "100000 + ${n}")
+    list(APPEND keyed "${n}|${d}")
+endforeach()
+list(SORT keyed ORDER DESCENDING)
+set(gone 0)
+foreach(entry ${keyed})
+    string(REGEX REPLACE "^[0-9]+\\|" "" d "${entry}")
+    if(IS_DIRECTORY "${d}" AND NOT IS_SYMLINK "${d}")
+        file(GLOB left "${d}/*" "${d}/.*")
+        if(NOT left)
+            file(REMOVE_RECURSE "${d}")
+            if(NOT EXISTS "${d}")
+                math(EXPR gone "${gone} + 1")
+            endif()
+        endif()
+    endif()
+endforeach()
+file(REMOVE "${MANIFEST}" "${FOLDERS}" "${DESTDIR_FILE}")
+message(STATUS "Removed ${removed} files and ${gone} folders")
