@@ -110,7 +110,7 @@ sanitized-test: sanitized-build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= $(JOBS)
-FUZZ_TARGETS ?= title stars messier starname lines bounds const lists config key_script
+FUZZ_TARGETS ?= title stars messier starname lines bounds const lists config key_script progress
 FUZZ_FLAGS = -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined \
              -fno-sanitize-recover=all -fsanitize-coverage-ignorelist=$(CURDIR)/fuzz/coverage-ignore.txt
 

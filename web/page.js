@@ -7,7 +7,8 @@
 // switch (progress.js), the service worker that keeps the site for offline
 // use, and Play again. The address's parameters: ?arg=TEXT is the program's
 // first parameter and ?seed=N seeds its random generator, as
-// zenthora-script's --arg and --seed (and ?practice=1, see progress.js).
+// zenthora-script's --arg and --seed (and ?practice=1, see progress.js);
+// ?targets=LIST asks only those targets, as zenthora --targets.
 'use strict';
 (function() {
   const $ = (id) => document.getElementById(id);
@@ -376,6 +377,8 @@
   if (params.has('arg')) {
     args.push(params.get('arg'));
   }
+  // ?targets=Ori,UMa limits the quizzes as zenthora --targets does.
+  const targets = params.has('targets') ? params.get('targets') : undefined;
   let seed;
   if (params.has('seed')) {
     const text = params.get('seed');
@@ -425,6 +428,7 @@
     const module = {
       arguments: args.slice(),
       seed: seed,
+      targets: targets,
       canvas: canvas,
       locateFile: (path) => `${path}?v=${build}`,
       setStatus: loading,

@@ -153,8 +153,13 @@
     drawChart(document.getElementById('progress-chart'), summary.weeks);
   }
 
+  // The tutor's own copy with what storage holds (other tabs' answers): an
+  // answer storage could not keep is still exported.
   function exportRecord() {
-    const text = storedText() || kHeader + '\n';
+    const stored = storedText();
+    const own = running && running['recordText'] ? running['recordText']() : '';
+    const both = own === '' || stored === '' || stored === own ? null : merged(stored, own);
+    const text = both !== null ? both : own || stored || kHeader + '\n';
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([text], {type: 'text/tab-separated-values'}));
     link.download = 'progress.tsv';
@@ -171,13 +176,21 @@
         note('The record can be imported once the tutor has started.');
         return;
       }
+      let kept = true;
       if (module && module['replaceRecord']) {
-        module['replaceRecord'](both);
+        kept = module['replaceRecord'](both);
       } else {
-        localStorage.setItem(kKey, both);
+        try {
+          localStorage.setItem(kKey, both);
+        } catch (e) {
+          kept = false;
+        }
       }
-      note(`Imported ${summary.records} records (${summary.skipped} lines skipped); ` +
-           'practice counts them from the next visit.');
+      note(kept ? `Imported ${summary.records} records (${summary.skipped} lines skipped); ` +
+                      'practice counts them from the next visit.' :
+                  `The browser could not keep the ${summary.records} imported records (its ` +
+                      'storage is full or off): they are in this visit\'s record only, which ' +
+                      'Export progress saves.');
       refresh();
     });
   }
@@ -210,8 +223,14 @@
     };
   }
 
-  // Wires the panel's controls, once.
+  // Wires the panel's controls, once. Another tab's answers and imports
+  // show here as they are stored.
   function start(note) {
+    window.addEventListener('storage', (e) => {
+      if (e.key === kKey || e.key === null) {
+        refresh();
+      }
+    });
     const button = document.getElementById('progress');
     const panel = document.getElementById('progress-panel');
     const practice = document.getElementById('practice');

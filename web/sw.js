@@ -15,8 +15,13 @@ const kKeptBuilds = 2;
 self.addEventListener('install', (event) => {
   // Revalidated with the server, so that the files are this build's (an
   // unchanged file costs a 304).
+  // A build whose files could not all be kept leaves no cache: an empty or
+  // partial one would count as a build and displace the last complete one.
   event.waitUntil(caches.open(kCache)
       .then((cache) => cache.addAll(kFiles.map((f) => new Request(f, {cache: 'no-cache'}))))
+      .catch((error) => caches.delete(kCache).then(() => {
+        throw error;
+      }))
       .then(() => self.skipWaiting()));
 });
 

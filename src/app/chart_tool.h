@@ -9,8 +9,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "paper/paper_request.h"
+#include "quizzes/targets.h"
 
 namespace app {
 
@@ -34,12 +36,16 @@ struct ChartRequest {
     std::string keyPath;       // the key's, likewise
     std::string progress;      // --progress RECORD: a progress report of it, as given
     std::string progressPath;  // the same from the folder the tool was started in
-    std::string practice;      // --practice RECORD: the worksheet drawn as practice draws
-    std::string practicePath;  // likewise
+    // --practice RECORD...: the worksheet drawn as practice draws for the
+    // learner, or for the class of several records; as given, and from the
+    // folder the tool was started in.
+    std::vector<std::string> practice;
+    std::vector<std::string> practicePaths;
     bool print = false;
     bool paperSize = false;  // --paper given: a single chart on a page of that size
     bool worksheet = false;
     paper::WorksheetRequest sheet;
+    quizzes::TargetLimits limits;  // --targets and --sky
     bool haveSeed = false;
     bool help = false;
     bool version = false;
@@ -47,6 +53,8 @@ struct ChartRequest {
 
 // The text of --help, for the program named.
 std::string ChartToolHelp(const std::string& program);
+// The manual page's OPTIONS section, in roff, from the same table.
+std::string ChartOptionsManual();
 // Fills *request from the command line: every option at most once, each value
 // checked. False with *error set to one line (without the program's name).
 bool ParseChartRequest(const std::string& program, int argc, char** argv, ChartRequest* request,

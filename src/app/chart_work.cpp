@@ -30,6 +30,15 @@
 
 namespace app {
 
+namespace {
+
+#ifndef ZEN_INSTALLED_PAPER_FOLDER
+#define ZEN_INSTALLED_PAPER_FOLDER "/usr/libexec/zenthora"
+#endif
+constexpr const char* kInstalledPaperFolder = ZEN_INSTALLED_PAPER_FOLDER;
+
+}  // namespace
+
 uint32_t SeedNow() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -145,6 +154,53 @@ bool WriteScreenChart(const ChartRequest& r, bool marked, double ra, double dec,
     return true;
 }
 
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal() ||
+           fs::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+bool CheckOutputsApart(const ChartRequest& r, std::string* error) {
+    struct Output {
+        const char* option;
+        const std::string& name;
+        const std::string& path;
+    };
+    std::vector<Output> outputs = {{"--out", r.out, r.outPath}};
+    if (r.worksheet && !r.sheet.keyInside) {
+        outputs.push_back({"--key", r.sheet.keyFile, r.keyPath});
+    }
+    if (outputs.size() == 2 && SameFile(r.outPath, r.keyPath)) {
+        *error = "--key and --out name the same file, " + hosts::PrintableName(r.out);
+        return false;
+    }
+    std::vector<std::string> records = r.practicePaths;
+    if (!r.progressPath.empty()) {
+        records.push_back(r.progressPath);
+    }
+    for (const Output& o : outputs) {
+        for (const std::string& record : records) {
+            if (SameFile(o.path, record)) {
+                *error = std::string(o.option) + " names the progress record " +
+                         hosts::PrintableName(o.name) + ", which it would overwrite";
+                return false;
+            }
+        }
+        const std::string data = DataFileNamed(o.path);
+        if (!data.empty()) {
+            *error = std::string(o.option) + " names the data file " + data +
+                     ", which it would overwrite";
+            return false;
+        }
+    }
+    return true;
+}
+
 int RunChartWork(const std::string& program, const ChartRequest& request, ChartWork work) {
     ChartRequest r = request;
     // The output's name holds from where the tool was started.
@@ -158,8 +214,8 @@ int RunChartWork(const std::string& program, const ChartRequest& request, ChartW
     if (!r.progress.empty()) {
         r.progressPath = std::filesystem::absolute(r.progress, ec).string();
     }
-    if (!r.practice.empty()) {
-        r.practicePath = std::filesystem::absolute(r.practice, ec).string();
+    for (const std::string& record : r.practice) {
+        r.practicePaths.push_back(std::filesystem::absolute(record, ec).string());
     }
     hosts::HeadlessBackend backend;
     hosts::StartUnattended(&backend);
@@ -170,7 +226,7 @@ int RunChartWork(const std::string& program, const ChartRequest& request, ChartW
     std::string error;
     bool ok = false;
     try {
-        ok = UseDataFolder(r.dataDir, &error) && work(r, &error);
+        ok = UseDataFolder(r.dataDir, &error) && CheckOutputsApart(r, &error) && work(r, &error);
     } catch (const machine::ProgramEnd&) {
         // A missing or damaged catalogue file: the tutor's report, as one line.
         error = report.empty() ? "the chart could not be drawn" : report.back();
@@ -184,13 +240,22 @@ int RunChartWork(const std::string& program, const ChartRequest& request, ChartW
 }
 
 void StartPaperProgram(const std::string& paperProgram, char** argv, std::string* error) {
+    // Only the program's own folder, found through /proc; without /proc, the
+    // folder it was installed in. Never argv[0] (a name looked up on PATH
+    // would make "zenthora-chart-paper" a file of the current folder), nor
+    // PATH itself.
+    std::vector<std::filesystem::path> places;
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::filesystem::path folder =
-        std::filesystem::path(n > 0 ? std::string(self, n) : argv[0]).parent_path();
-    // The installed place first, then beside the program (the build tree).
-    const std::filesystem::path places[2] = {folder / ".." / "libexec" / "zenthora" / paperProgram,
-                                             folder / paperProgram};
+    if (n > 0 && self[0] == '/') {
+        const std::filesystem::path folder =
+            std::filesystem::path(std::string(self, n)).parent_path();
+        // The installed place first, then beside the program (the build tree).
+        places.push_back(folder / ".." / "libexec" / "zenthora" / paperProgram);
+        places.push_back(folder / paperProgram);
+    } else {
+        places.push_back(std::filesystem::path(kInstalledPaperFolder) / paperProgram);
+    }
     int why = ENOENT;
     for (const std::filesystem::path& place : places) {
         const std::string path = place.lexically_normal().string();
@@ -199,8 +264,12 @@ void StartPaperProgram(const std::string& paperProgram, char** argv, std::string
             why = errno;
         }
     }
-    *error = "cannot start " + paperProgram +
-             ", which draws SVG, PDF and print charts: " + std::strerror(why);
+    std::string where;
+    for (const std::filesystem::path& place : places) {
+        where += (where.empty() ? "" : " or ") + place.lexically_normal().string();
+    }
+    *error = "cannot start " + paperProgram + ", which draws SVG, PDF and print charts, from " +
+             where + ": " + std::strerror(why);
 }
 
 bool StartHeadlessScreen(std::string* error) {

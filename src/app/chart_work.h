@@ -33,6 +33,11 @@ bool StartChart(const ChartRequest& request, bool* marked, double* ra, double* d
 bool WriteScreenChart(const ChartRequest& request, bool marked, double ra, double dec,
                       std::string* error);
 
+// False with *error set when an output names another output, a progress
+// record the request reads, or one of the run's data files. Call in the data
+// folder.
+bool CheckOutputsApart(const ChartRequest& request, std::string* error);
+
 // Runs work(request, &error) on the headless machine in the request's data
 // folder and returns the exit code: 0, or 1 after one line "PROGRAM: why" on
 // stderr (a catalogue file that cannot be read included).

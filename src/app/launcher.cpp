@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "chart/catalogue.h"
 #include "config/options.h"
@@ -135,6 +136,27 @@ bool ParseTutorCommandLine(const std::string& program, int argc, char** argv,
                 return false;
             }
             line->progressFile = a == "--progress" ? argv[++i] : a.substr(11);
+            if (line->progressFile.empty()) {
+                // An empty name would record into the default file unasked.
+                *error = program + ": --progress needs a file (see " + program + " --help)";
+                return false;
+            }
+        } else if (a == "--targets") {
+            if (i + 1 >= argc) {
+                *error = program + ": --targets needs a list (see " + program + " --help)";
+                return false;
+            }
+            line->targets = argv[++i];
+        } else if (a == "--sky") {
+            constexpr int kSkyValues = 4;
+            if (i + kSkyValues >= argc) {
+                *error = program +
+                         ": --sky needs a date, a time, a latitude and a longitude (see " +
+                         program + " --help)";
+                return false;
+            }
+            line->sky.assign(argv + i + 1, argv + i + 1 + kSkyValues);
+            i += kSkyValues;
         } else if (a == "--data" || a.rfind("--data=", 0) == 0) {
             if (a == "--data" && i + 1 >= argc) {
                 *error = program + ": --data needs a folder (see " + program + " --help)";
@@ -222,6 +244,32 @@ bool UseDataFolder(const std::string& dataDir, std::string* error) {
     }
     UseInstalledData(installed);
     return true;
+}
+
+std::string DataFileNamed(const std::string& path) {
+    std::error_code ec;
+    const fs::path file = fs::absolute(path, ec).lexically_normal();
+    std::vector<fs::path> places = {fs::current_path(ec)};
+    const std::string installed = InstalledDataFolder();
+    if (!installed.empty()) {
+        places.push_back(installed);
+    }
+    for (const char* name : kDataFiles) {
+        for (const fs::path& place : places) {
+            const fs::path data = (place / name).lexically_normal();
+            if (file == data || fs::equivalent(file, data, ec)) {
+                return name;
+            }
+        }
+    }
+    const std::string config = UserConfigFolder();
+    if (!config.empty()) {
+        const fs::path data = fs::path(config) / config::kConfigFileName;
+        if (file == data.lexically_normal() || fs::equivalent(file, data, ec)) {
+            return config::kConfigFileName;
+        }
+    }
+    return "";
 }
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -34,11 +35,13 @@ std::string UnknownOptionLine(const std::string& program, const std::string& opt
 struct TutorCommandLine {
     bool help = false;
     bool version = false;
-    std::string dataDir;       // --data DIR; "" for none
-    std::string parameter;     // the program's first parameter; "" for none
-    std::string progressFile;  // --progress FILE; "" for the user's own
-    bool noProgress = false;   // --no-progress: nothing is recorded
-    bool practice = false;     // --practice: the quizzes ask more of what was missed
+    std::string dataDir;           // --data DIR; "" for none
+    std::string parameter;         // the program's first parameter; "" for none
+    std::string progressFile;      // --progress FILE; "" for the user's own
+    bool noProgress = false;       // --no-progress: nothing is recorded
+    bool practice = false;         // --practice: the quizzes ask more of what was missed
+    std::string targets;           // --targets LIST, as given; "" for none
+    std::vector<std::string> sky;  // --sky DATE TIME LAT LON, as given; none without
 };
 // False with *error set (one line) for an unknown option or a missing value.
 bool ParseTutorCommandLine(const std::string& program, int argc, char** argv,
@@ -65,5 +68,8 @@ std::string ProgressFileOf(const TutorCommandLine& line);
 // or, with dataDir "", as described at the top. False with *error set when
 // dataDir cannot be entered. Call after the machine's power-on reset.
 bool UseDataFolder(const std::string& dataDir, std::string* error);
+// The name of the run's data file that path names (in the current folder,
+// the installed data or the user's CONFIG.DAT); "" when it names none.
+std::string DataFileNamed(const std::string& path);
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "hosts/sdl/sdl_backend.h"
 #include "machine/machine.h"
 #include "quizzes/progress.h"
+#include "quizzes/targets.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 
@@ -16,7 +17,9 @@ constexpr const char* kProgram = ZEN_PROGRAM;
 
 void PrintHelp() {
     std::cout << "Usage: " << kProgram
-              << " [--data DIR] [--progress FILE | --no-progress] [--practice] [PARAMETER]\n"
+              << " [--data DIR] [--progress FILE | --no-progress] [--practice]\n"
+              << std::string(7 + std::string(kProgram).size(), ' ')
+              << " [--targets LIST] [--sky DATE TIME LAT LON] [PARAMETER]\n"
               << "The Kelvane Zenthora, an astronomy tutor: quizzes on the 88 constellations,\n"
                  "143 named stars and the 110 Messier objects, and charts of the sky.\n"
                  "\n"
@@ -32,6 +35,14 @@ void PrintHelp() {
                  "               record nothing\n"
                  "  --practice   ask what the record says is due: the lowest predicted\n"
                  "               recall first, new targets at a steady pace\n"
+                 "  --targets LIST\n"
+                 "               ask only these: constellation abbreviations, star names,\n"
+                 "               Messier numbers, apart by commas, or best-known (the 20\n"
+                 "               constellations a beginner learns first)\n"
+                 "  --sky DATE TIME LAT LON\n"
+                 "               ask only what is above the horizon then and there: DATE as\n"
+                 "               2027-01-15, TIME in UTC or with an offset (21:00+01:00), LAT\n"
+                 "               and LON in degrees, north and east positive\n"
                  "  -h, --help   show this help and exit\n"
                  "  --version    show the version and the licence and exit\n"
                  "\n"
@@ -74,7 +85,23 @@ int main(int argc, char** argv) {
     machine::Install(hosts::SdlBackend());
     shell::ResetProgramState();
     quizzes::StartProgress(progress, line.practice);
+    // The limits are read here and resolved against the catalogues below.
+    quizzes::TargetLimits limits;
+    limits.sky = !line.sky.empty();
+    bool limitsRead =
+        line.targets.empty() || quizzes::SplitTargetList(line.targets, &limits.items, &error);
+    limitsRead =
+        limitsRead && (!limits.sky || quizzes::ParseSkyPlace(line.sky[0], line.sky[1], line.sky[2],
+                                                             line.sky[3], &limits.place, &error));
+    if (!limitsRead) {
+        std::cerr << kProgram << ": " << error << '\n';
+        return 1;
+    }
     try {
+        if (!quizzes::LimitTargets(limits, &error)) {
+            std::cerr << kProgram << ": " << error << '\n';
+            return 1;
+        }
         shell::RunTutor(line.parameter, nullptr);
     } catch (const machine::ProgramEnd& end) {
         if (end.code == 2 && !machine::DisplayOpen()) {

@@ -3,11 +3,14 @@
 // place with its own command line, so it reads the same options and reports
 // under zenthora-chart's name. A paper module added to src/paper is reached
 // from here: its request read in chart_tool, its work called from Draw below.
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "app/chart_work.h"
 #include "app/launcher.h"
+#include "chart/frame.h"
 #include "chart/layers.h"
 #include "gfx/gfx.h"
 #include "hosts/headless/filewrite.h"
@@ -15,7 +18,9 @@
 #include "paper/progress_report.h"
 #include "paper/vector_chart.h"
 #include "paper/worksheet.h"
+#include "quizzes/class_practice.h"
 #include "quizzes/progress.h"
+#include "quizzes/targets.h"
 
 namespace {
 
@@ -65,6 +70,10 @@ bool DrawVectorChart(const app::ChartRequest& r, bool marked, double ra, double 
     {
         paper::VectorChart vector(&document, place,
                                   print ? paper::Palette::Print : paper::Palette::Screen);
+        if (marked) {
+            const chart::ScreenPoint at = chart::ProjectToScreen(ra, dec);
+            vector.AvoidRing(at.x, at.y);
+        }
         gfx::SetDrawingObserver(&vector);
         chart::DrawChart();
         if (marked) {
@@ -83,17 +92,38 @@ bool DrawVectorChart(const app::ChartRequest& r, bool marked, double ra, double 
     return WriteFile(r.outPath, r.out, bytes, error);
 }
 
-// Practice's memories from the record, for the worksheet's draw.
-bool PracticeFrom(const app::ChartRequest& r, std::string* error) {
-    quizzes::ProgressLog log;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(r.practicePath, ec) ||
-        !quizzes::ReadProgressFile(r.practicePath, &log, error)) {
-        *error = "cannot read the progress record " + hosts::PrintableName(r.practice);
-        return false;
+// Practice's memories from the records (one a learner, a record named twice
+// counted once), for the worksheet's draw; the sheet names who practises.
+// Each record is read as a stream into its learner's memories alone.
+bool PracticeFrom(app::ChartRequest* r, std::string* error) {
+    std::vector<quizzes::MemoryBook> books;
+    std::vector<std::string> names;
+    std::vector<std::filesystem::path> seen;
+    for (size_t i = 0; i < r->practicePaths.size(); ++i) {
+        const std::string& path = r->practicePaths[i];
+        std::error_code ec;
+        const std::filesystem::path same = std::filesystem::weakly_canonical(path, ec);
+        if (std::find(seen.begin(), seen.end(), same) != seen.end()) {
+            continue;
+        }
+        seen.push_back(same);
+        quizzes::MemoryBook book;
+        quizzes::ProgressSummary summary;
+        const auto learn = [&book](const quizzes::ProgressRecord& record) {
+            quizzes::Learn(&book, record.quiz, record.target, record.right, record.time);
+        };
+        if (!std::filesystem::is_regular_file(path, ec) ||
+            !quizzes::ReadProgressStream(path, learn, &summary, error)) {
+            *error = "cannot read the progress record " + hosts::PrintableName(r->practice[i]);
+            return false;
+        }
+        books.push_back(std::move(book));
+        names.push_back(quizzes::LearnerNamed(r->practice[i]));
     }
-    quizzes::LearnFrom(log);
+    quizzes::LearnFromClass(std::move(books));
     quizzes::SetPractice(true);
+    r->sheet.about.push_back("Practice for " + paper::Utf8Of(quizzes::LearnersText(names)) +
+                             ": what is due first");
     return true;
 }
 
@@ -104,19 +134,31 @@ bool Draw(const app::ChartRequest& request, std::string* error) {
         return paper::MakeProgressReport(r.progressPath, r.progress, r.out, &bytes, error) &&
                WriteFile(r.outPath, r.out, bytes, error);
     }
-    if (!r.practice.empty() && !PracticeFrom(r, error)) {
+    if (!r.practice.empty() && !PracticeFrom(&r, error)) {
         return false;
     }
     if (r.worksheet) {
         if (!r.haveSeed) {
             r.sheet.seed = app::SeedNow();
         }
-        std::string pdf;
-        std::string key;
-        return app::StartHeadlessScreen(error) &&
-               paper::MakeWorksheet(r.sheet, &pdf, &key, error) &&
-               (r.sheet.keyFile.empty() || WriteFile(r.keyPath, r.sheet.keyFile, key, error)) &&
-               WriteFile(r.outPath, r.out, pdf, error);
+        if (!quizzes::LimitTargets(r.limits, error)) {
+            return false;
+        }
+        if (r.limits.sky) {
+            r.sheet.about.push_back(
+                "The sky of " + quizzes::SkyPlaceText(r.limits.place) + ": what stands above " +
+                std::to_string(static_cast<int>(quizzes::kLowestAltitude)) + "\u00b0");
+        }
+        paper::WorksheetResult sheet;
+        if (!app::StartHeadlessScreen(error) || !paper::MakeWorksheet(r.sheet, &sheet, error)) {
+            return false;
+        }
+        if (!sheet.notice.empty()) {
+            std::cerr << kProgram << ": " << sheet.notice << '\n';
+        }
+        // The sheet first, so that a refusal names the file asked for.
+        return WriteFile(r.outPath, r.out, sheet.pdf, error) &&
+               (r.sheet.keyInside || WriteFile(r.keyPath, r.sheet.keyFile, sheet.key, error));
     }
     bool marked = false;
     double ra = 0;

@@ -135,8 +135,12 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
         } else if (a == "--arg") {
             options->arg = argv[++i];
         } else if (a == "--progress") {
+            if (argv[++i][0] == '\0') {
+                *error = "--progress needs a file";
+                return false;
+            }
             std::error_code ec;
-            options->progress = std::filesystem::absolute(argv[++i], ec).string();
+            options->progress = std::filesystem::absolute(argv[i], ec).string();
         } else if (a == "--start-time") {
             if (!quizzes::ParseUtcTime(argv[++i], &options->start)) {
                 *error = std::string("--start-time needs a UTC time YYYY-MM-DDTHH:MM:SSZ, not \"") +

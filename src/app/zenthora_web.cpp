@@ -4,7 +4,9 @@
 // as zenthora-script's --arg and --seed do; CONFIG.DAT lives on in the
 // browser's storage, and so does the learner's record (progress.tsv), which
 // the page's Progress panel shows through the program's own summary of it;
-// ?practice=1 or the page's Practice switch turns practice on.
+// ?practice=1 or the page's Practice switch turns practice on; ?targets=LIST
+// asks only those targets, as zenthora --targets does (a list that names
+// nothing is said in a note, and the quizzes ask every target).
 #include <cstdint>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "machine/machine.h"
 #include "quizzes/progress.h"
 #include "quizzes/record_summary.h"
+#include "quizzes/targets.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 
@@ -26,7 +29,7 @@ constexpr long kConfigFileSize = static_cast<long>(config::kRecordSize) * config
 // The Progress panel's figures: the report's, with what is due at the
 // browser's clock now.
 std::string RecordSummaryJson(const std::string& text) {
-    const quizzes::RecordTally tally = quizzes::TallyLog(quizzes::ReadProgressText(text));
+    const quizzes::RecordTally tally = quizzes::TallyText(text);
     return quizzes::SummaryJson(quizzes::SummariseWithMemory(tally, machine::UtcNow()));
 }
 
@@ -35,7 +38,8 @@ std::string RecordSummaryJson(const std::string& text) {
 int main(int argc, char** argv) {
     machine::ResetMachine();
     machine::Install(hosts::WebBackend());
-    hosts::KeepFileInBrowser(config::kConfigFileName, kConfigFileSize);
+    hosts::KeepFileInBrowser(config::kConfigFileName, kConfigFileSize,
+                             static_cast<long>(config::kRecordSize));
     hosts::KeepRecordInBrowser(kRecordFile);
     // Play again runs main in a fresh instance of the program: it starts from
     // the same state as every other run.
@@ -47,6 +51,17 @@ int main(int argc, char** argv) {
     const bool haveSeed = hosts::PageSeed(&seed);
     int code = 0;
     try {
+        std::string list;
+        if (hosts::PageTargets(&list)) {
+            quizzes::TargetLimits limits;
+            std::string error;
+            if (!quizzes::SplitTargetList(list, &limits.items, &error) ||
+                !quizzes::LimitTargets(limits, &error)) {
+                hosts::ShowPageNote(
+                    "The targets of the address are not used: " +
+                    (error.rfind("--targets: ", 0) == 0 ? error.substr(11) : error) + ".");
+            }
+        }
         shell::RunTutor(argc > 1 ? argv[1] : "", haveSeed ? &seed : nullptr);
     } catch (const machine::ProgramEnd& end) {
         code = end.code;

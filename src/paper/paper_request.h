@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace paper {
 
@@ -32,13 +33,17 @@ struct WorksheetRequest {
     double faintest = 5;  // the star quiz's magnitude limit
     bool letter = false;  // US Letter instead of A4
     Ask ask = Ask::Number;
-    int perPage = 0;        // charts a page, 1 or 2; 0: what reads best
-    int choices = 0;        // 0: an answer line; 4: four answers to choose from
-    bool wordBank = false;  // the list of the sheet's answers on its first page
-    std::string keyFile;    // "": the key on pages of its own at the end
+    int perPage = 0;         // charts a page, 1 or 2; 0: what reads best
+    int choices = 0;         // 0: an answer line; 4: four answers to choose from
+    bool wordBank = false;   // the list of the sheet's answers on its first page
+    std::string keyFile;     // the key's own PDF (the tool names one by default)
+    bool keyInside = false;  // the key on pages of its own after the questions
+    // Lines under the title of the sheet and its key: who practises, the sky.
+    std::vector<std::string> about;
 };
 
 constexpr int kMostQuestions = 200;
+constexpr int kChoices = 4;  // the answers a question with choices offers
 
 // The words of the command line, in any case; false for any other word.
 bool WorksheetKindNamed(const std::string& word, WorksheetKind* kind);

@@ -20,6 +20,7 @@
 #include "paper/vector_chart.h"
 #include "quizzes/memory.h"
 #include "quizzes/record_summary.h"
+#include "runtime/safetext.h"
 
 namespace paper {
 
@@ -27,6 +28,7 @@ namespace {
 
 using quizzes::ProgressLog;
 using quizzes::ProgressQuiz;
+using quizzes::ProgressRecord;
 
 constexpr double kPageWidth = 840;
 constexpr double kMapRadius = 185;
@@ -41,6 +43,9 @@ constexpr double kChartTop = 590;
 constexpr double kChartBottom = 710;
 constexpr double kLineGap = 14;
 constexpr double kPi = 3.14159265358979323846;
+// A file name is cut to this many characters (a target from the record is
+// cut by the summary, record_summary.h).
+constexpr size_t kLongestName = 100;
 
 const Rgb kQuizColours[quizzes::kProgressQuizCount] = {
     {0.15, 0.35, 0.75}, {0.90, 0.50, 0.10}, {0.20, 0.60, 0.30}, {0.55, 0.25, 0.65}};
@@ -306,7 +311,7 @@ std::vector<std::string> MemoryColumnLines(int quiz, const quizzes::QuizMemorySu
         "Known: " + std::to_string(m.known),
         "Likely forgotten by next week:"};
     for (const quizzes::TargetRecall& t : m.forgottenByNextWeek) {
-        lines.push_back(t.target + " " + quizzes::PercentText(t.recall));
+        lines.push_back(quizzes::RecallLine(t));
     }
     if (m.forgottenByNextWeek.empty()) {
         lines.push_back("none");
@@ -399,13 +404,18 @@ bool MakeProgressReport(const std::string& path, const std::string& name, const 
         *error = "cannot read the progress record " + name;
         return false;
     }
-    ProgressLog log;
-    if (!quizzes::ReadProgressFile(path, &log, error)) {
+    // Counted record by record as the record is read, so that the report's
+    // memory follows the targets and weeks, not the number of records.
+    quizzes::RecordTally tally;
+    quizzes::ProgressSummary summary;
+    if (!quizzes::ReadProgressStream(
+            path, [&tally](const ProgressRecord& r) { quizzes::TallyRecord(&tally, r); }, &summary,
+            error)) {
         *error = "cannot read the progress record " + name + ": " + *error;
         return false;
     }
+    tally.skipped = summary.skipped;
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
-    const quizzes::RecordTally tally = quizzes::TallyLog(log);
     const Figures f = quizzes::SummariseWithMemory(tally, now);
     Knowledge known[chart::kConstellationCount];
     for (int k = 0; k < chart::kConstellationCount; ++k) {
@@ -430,11 +440,16 @@ bool MakeProgressReport(const std::string& path, const std::string& name, const 
     WriteText(&d, 40, 40, "Progress report");
     SetTextFont(d.cr, 10);
     const std::string made = quizzes::UtcTimeText(now);
-    WriteText(&d, 40, 60, "Record: " + name);
-    WriteText(&d, 40, 74,
-              "Made on " + made.substr(0, 10) + " at " + made.substr(11, 5) + " UTC; " +
-                  std::to_string(log.records.size()) + " records read, " +
-                  std::to_string(log.skipped) + " lines skipped");
+    WriteText(&d, 40, 60, "Record: " + runtime::SafeText(name, kLongestName));
+    std::string counts = "Made on " + made.substr(0, 10) + " at " + made.substr(11, 5) + " UTC; " +
+                         std::to_string(summary.records) + " records read, " +
+                         std::to_string(summary.skipped) + " lines skipped";
+    if (summary.unreadBytes > 0) {
+        // A record beyond what a start reads is summarised by its latest records.
+        counts += "; the record is " + std::to_string(summary.fileBytes >> 20) + " MB: its last " +
+                  std::to_string(quizzes::kLargestRead >> 20) + " MB were read";
+    }
+    WriteText(&d, 40, 74, counts);
     const std::vector<Polygon> polygons = ReadBoundaries();
     DrawMap(&d, true, polygons, known);
     DrawMap(&d, false, polygons, known);

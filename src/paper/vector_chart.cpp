@@ -16,6 +16,7 @@
 #include <cairo-svg.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +56,12 @@ constexpr double kPrintGrey[16] = {
 constexpr double kPrintStarGrowth = 2.0;  // ink on paper needs bigger discs than light
 constexpr double kMinPrintPoints = 8;     // no printed label smaller than this
 constexpr double kHaloWidth = 2.4;        // the white edge round a printed label, in pixels
-constexpr double kRingGap = 1.2;          // white between a printed disc and its marker ring
+// The grid's labels sit on its dotted lines: a wider edge parts a minus sign
+// from the dashes beside it.
+constexpr double kGridHaloWidth = 3.6;
+constexpr int kGridColour = 1;
+constexpr const char* kMinusSign = "\u2212";
+constexpr double kRingGap = 1.2;  // white between a printed disc and its marker ring
 constexpr int kMarkerColour = 13;
 constexpr int kFaintColour = 7;
 constexpr int kStarColour = 15;
@@ -275,6 +281,13 @@ VectorChart::~VectorChart() {
     cairo_restore(cr_);
 }
 
+void VectorChart::AvoidRing(double x, double y) {
+    ringX_ = x + 0.5;
+    ringY_ = y + 0.5;
+    // The printed ring's radius and its white edge.
+    ringRadius_ = StarDiscRadius(5) * kPrintStarGrowth + 2 * kRingGap + LineWidth(kMarkerColour);
+}
+
 void VectorChart::HideText(const std::string& text) {
     hidden_ = text;
     hiding_ = true;
@@ -410,7 +423,18 @@ void VectorChart::Text(int x, int y, const std::string& text, int colour, gfx::T
     if (!MeetsFrame(boxLeft, top, boxLeft + width, top + kGlyphSize)) {
         return;
     }
-    const std::string utf8 = Utf8Of(text);
+    std::string utf8 = Utf8Of(text);
+    if (palette_ == Palette::Print) {
+        // A label whose point is off the chart names nothing on it.
+        if (x < 0 || x >= kFrameWidth || y < 0 || y >= kFrameHeight) {
+            return;
+        }
+        // A true minus sign, wider than a hyphen and unlike a grid dash.
+        if (utf8.size() > 1 && utf8[0] == '-' &&
+            std::isdigit(static_cast<unsigned char>(utf8[1]))) {
+            utf8 = kMinusSign + utf8.substr(1);
+        }
+    }
     cairo_text_extents_t extents;
     cairo_text_extents(cr_, utf8.c_str(), &extents);
     // The real text about the same reference point: from x, centred on the
@@ -430,11 +454,14 @@ void VectorChart::Text(int x, int y, const std::string& text, int colour, gfx::T
         cairo_move_to(cr_, left, base);
         cairo_text_path(cr_, utf8.c_str());
         cairo_set_source_rgb(cr_, 1, 1, 1);
-        cairo_set_line_width(cr_, kHaloWidth);
+        cairo_set_line_width(cr_, (colour & 15) == kGridColour ? kGridHaloWidth : kHaloWidth);
         cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr_);
+        // Printed labels are black: grey type at this size fades on a copier.
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+    } else {
+        SetColour(colour);
     }
-    SetColour(colour);
     WriteText(document_, left, base, utf8);
 }
 
@@ -453,6 +480,21 @@ bool VectorChart::PlaceLabel(const cairo_text_extents_t& e, double* left, double
     }
     x0 += dx;
     y0 += dy;
+    if (ringRadius_ > 0) {
+        // Clear of the marker ring: moved to its side the label stands on.
+        const Box ring{ringX_ - ringRadius_, ringY_ - ringRadius_, ringX_ + ringRadius_,
+                       ringY_ + ringRadius_};
+        if (x0 < ring.right && ring.left < x0 + e.width && y0 < ring.bottom &&
+            ring.top < y0 + e.height) {
+            const double shift =
+                x0 + e.width / 2 >= ringX_ ? ring.right + 1 - x0 : ring.left - 1 - (x0 + e.width);
+            x0 += shift;
+            dx += shift;
+            if (x0 < 0 || x0 + e.width > kFrameWidth) {
+                return false;
+            }
+        }
+    }
     const Box box{x0, y0, x0 + e.width, y0 + e.height};
     for (const Box& b : placed_) {
         if (box.left < b.right && b.left < box.right && box.top < b.bottom && b.top < box.bottom) {

@@ -92,6 +92,9 @@ class VectorChart : public gfx::DrawingObserver {
 
     // Texts equal to this one are left off: the answer of a printed question.
     void HideText(const std::string& text);
+    // Print: labels keep clear of the marker ring about screen pixel (x, y),
+    // which the quizzes draw after the labels.
+    void AvoidRing(double x, double y);
 
     void Cleared() override;
     void Line(int x1, int y1, int x2, int y2, int colour, int style) override;
@@ -117,7 +120,10 @@ class VectorChart : public gfx::DrawingObserver {
     Palette palette_;
     std::string hidden_;
     bool hiding_ = false;
-    double labelSize_ = 0;     // screen pixels
+    double labelSize_ = 0;  // screen pixels
+    double ringX_ = 0;      // the marker ring labels keep clear of; radius 0: none
+    double ringY_ = 0;
+    double ringRadius_ = 0;
     std::vector<Box> placed_;  // the labels printed so far
 };
 

@@ -13,12 +13,19 @@
 
 namespace paper {
 
-// Makes the worksheet as a PDF, in memory, and with request.keyFile its key
-// as a PDF of its own in *key (otherwise the key ends the worksheet). Needs
-// graphics started on the headless screen and the data folder as the current
-// folder. False with *error set when no target passes the quiz's tests or
-// cairo fails.
-bool MakeWorksheet(const WorksheetRequest& request, std::string* pdf, std::string* key,
-                   std::string* error);
+// A worksheet as made: the sheet's PDF, the key's own PDF (empty with the key
+// inside), and a notice for the user ("50 constellations can be asked; 38
+// questions repeat"), which the key also prints; "" when none.
+struct WorksheetResult {
+    std::string pdf;
+    std::string key;
+    std::string notice;
+};
+
+// Makes the worksheet in memory. Needs graphics started on the headless
+// screen and the data folder as the current folder; draws within the limits
+// of quizzes/targets.h in force. False with *error set when no target passes
+// the quiz's tests and the limits, or cairo fails.
+bool MakeWorksheet(const WorksheetRequest& request, WorksheetResult* result, std::string* error);
 
 }  // namespace paper

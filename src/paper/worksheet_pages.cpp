@@ -18,10 +18,11 @@ constexpr double kHeadingSize = 12;
 constexpr double kHeadingGap = 20;  // from a question's top to its chart
 constexpr double kAnswerGap = 34;   // under the chart: the answer line
 constexpr double kChoicesGap = 44;  // under the chart: four choices, in one row or two
+constexpr double kFirstBase = 22;   // from the chart's foot to the first answer's base line
 constexpr double kChoiceBox = 9;    // the box to tick, before the choice's letter
 constexpr double kChoiceIndent = 13;
 constexpr double kChoiceSpacing = 16;
-constexpr double kSlotGap = 14;  // between two questions of a page
+constexpr double kSmallestChoiceSize = 8;
 constexpr double kLegendHeight = 74;
 constexpr double kLine = 0.6;
 constexpr double kKeyTitleSize = 16;
@@ -30,6 +31,8 @@ constexpr double kKeySize = 11;  // never smaller than 10
 constexpr double kKeySpacing = 15;
 constexpr double kKeyNumberWidth = 30;  // the numbers' column, right-aligned
 constexpr double kKeyColumnGap = 18;
+constexpr double kKeyLetterWidth = 34;  // the right letters' column, with choices
+constexpr double kKeyAboutSpacing = 14;
 constexpr double kChartUnits = 640;  // the chart frame's width in screen pixels
 
 double TextWidth(cairo_t* cr, const std::string& utf8) {
@@ -72,7 +75,23 @@ struct KeyShape {
     int rows;  // a page
 };
 
-KeyShape KeyShapeOf(cairo_t* cr, const SheetLayout& layout,
+double LetterWidth(const SheetLayout& layout) {
+    return layout.choices ? kKeyLetterWidth * layout.parts : 0;
+}
+
+// "B", or "B, D" for a question of two parts.
+std::string RightLetters(const SheetQuestion& q) {
+    std::string letters;
+    for (const AnswerPart& part : q.parts) {
+        if (part.right >= 0) {
+            letters +=
+                (letters.empty() ? "" : ", ") + std::string(1, static_cast<char>('A' + part.right));
+        }
+    }
+    return letters;
+}
+
+KeyShape KeyShapeOf(cairo_t* cr, const SheetLayout& layout, const std::vector<std::string>& about,
                     const std::vector<SheetQuestion>& questions) {
     SetTextFont(cr, kKeySize);
     double widest = 0;
@@ -80,15 +99,23 @@ KeyShape KeyShapeOf(cairo_t* cr, const SheetLayout& layout,
         widest = std::max(widest, TextWidth(cr, q.key));
     }
     const double width = layout.size.width - 2 * kMargin;
-    const int columns = kKeyNumberWidth + widest + kKeyColumnGap <= width / 2 ? 2 : 1;
-    const int rows = static_cast<int>((layout.size.height - 2 * kMargin - kKeyTop) / kKeySpacing);
+    const double entry = kKeyNumberWidth + LetterWidth(layout) + widest + kKeyColumnGap;
+    const int columns = entry <= width / 2 ? 2 : 1;
+    const double top = kKeyTop + kKeyAboutSpacing * (std::max<size_t>(about.size(), 1) - 1);
+    const int rows = static_cast<int>((layout.size.height - 2 * kMargin - top) / kKeySpacing);
     return KeyShape{columns, std::max(1, rows)};
+}
+
+// With two parts, each part's choices stand under its label.
+double BelowChart(const SheetLayout& layout) {
+    const double labelled = layout.parts > 1 ? kChoiceSpacing : 0;
+    return layout.parts * (layout.choices ? kChoicesGap + labelled : kAnswerGap);
 }
 
 }  // namespace
 
-double DrawFirstPageHeader(Document* d, const SheetLayout& layout, int questions,
-                           const std::vector<std::string>& wordBank) {
+double DrawFirstPageHeader(Document* d, const SheetLayout& layout,
+                           const std::vector<WordBank>& banks) {
     cairo_t* cr = d->cr;
     const double right = layout.size.width - kMargin;
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -102,12 +129,20 @@ double DrawFirstPageHeader(Document* d, const SheetLayout& layout, int questions
     cairo_rectangle(cr, right - kBoxWidth, kMargin - 4, kBoxWidth, kBoxHeight);
     cairo_stroke(cr);
     SetTextFont(cr, kTextSize, true);
-    const std::string outOf = "/ " + std::to_string(questions);
+    const std::string outOf = "/ " + std::to_string(layout.scoreOutOf);
     WriteText(d, right - kBoxWidth + 8, kMargin + 18, "Score:");
     WriteText(d, right - 8 - TextWidth(cr, outOf), kMargin + 18, outOf);
 
+    // What the sheet is of: who practises, the sky it asks.
+    double y = kMargin + kTitleSize + 16;
+    SetTextFont(cr, 10);
+    for (const std::string& line : layout.about) {
+        WriteText(d, kMargin, y, line);
+        y += 13;
+    }
+
     // Name, Class and Date lines.
-    double y = kMargin + kTitleSize + 30;
+    y += 14;
     SetTextFont(cr, kTextSize);
     const double width = right - kMargin;
     const struct {
@@ -129,21 +164,32 @@ double DrawFirstPageHeader(Document* d, const SheetLayout& layout, int questions
         words.push_back(w);
     }
     y = WrapWords(d, words, " ", kMargin, y, width, 15);
-    if (!wordBank.empty()) {
+    for (const WordBank& bank : banks) {
         SetTextFont(cr, kTextSize, true);
-        WriteText(d, kMargin, y + 2, "Word bank");
+        WriteText(d, kMargin, y + 2, bank.title);
         SetTextFont(cr, 10);
-        y = WrapWords(d, wordBank, "   \u2022   ", kMargin, y + 17, width, 13.5);
+        y = WrapWords(d, bank.words, "   \u2022   ", kMargin, y + 17, width, 13.5);
     }
     return y + 4;
 }
 
-double QuestionsTop() {
-    return kMargin;
+double SlotHeight(const SheetLayout& layout) {
+    const double width = layout.size.width - 2 * kMargin;
+    const double height = layout.size.height - 2 * kMargin;
+    const double most = (height - (layout.perPage - 1) * kSlotGap) / layout.perPage;
+    const double below = BelowChart(layout);
+    const double chart = std::min(width * 3 / 4, most - kHeadingGap - below);
+    return kHeadingGap + chart + below;
 }
 
-double QuestionsBottom(const SheetLayout& layout, bool firstPage) {
-    return layout.size.height - kMargin - (firstPage ? kLegendHeight : 0);
+int FirstPageSlots(const SheetLayout& layout, double top) {
+    const double bottom = layout.size.height - kMargin - kLegendHeight;
+    const int fit = static_cast<int>((bottom - top + kSlotGap) / (SlotHeight(layout) + kSlotGap));
+    return std::clamp(fit, 0, layout.perPage);
+}
+
+double QuestionsTop() {
+    return kMargin;
 }
 
 void DrawLegend(Document* d, const SheetLayout& layout) {
@@ -176,17 +222,23 @@ void DrawLegend(Document* d, const SheetLayout& layout) {
     const double dots[2] = {1.6, 1.6};
     sample(0, 1.0, dots, 2, "figure line");
     sample(0.4, 0.9, nullptr, 0, "constellation boundary");
-    sample(0, 2.0, nullptr, 0, "the asked constellation");
+    // A constellation sheet shows the asked one in bold; the others ring it.
+    if (layout.mark == LegendMark::Constellation) {
+        sample(0, 2.0, nullptr, 0, "the asked constellation");
+    }
     sample(0.3, 0.9, dots, 2, "grid (hours, degrees)");
     // The marker and a Messier object.
     const double y2 = top + 48;
     x = kMargin + 6;
-    cairo_set_line_width(cr, 1.4);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + 6, y2 - 3, 5, 0, 2 * std::numbers::pi);
-    cairo_stroke(cr);
-    WriteText(d, x + 16, y2, "the star or object asked");
-    x += 16 + TextWidth(cr, "the star or object asked") + 14;
+    if (layout.mark != LegendMark::Constellation) {
+        const char* asked = layout.mark == LegendMark::Star ? "the star asked" : "the object asked";
+        cairo_set_line_width(cr, 1.4);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x + 6, y2 - 3, 5, 0, 2 * std::numbers::pi);
+        cairo_stroke(cr);
+        WriteText(d, x + 16, y2, asked);
+        x += 16 + TextWidth(cr, asked) + 14;
+    }
     cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
     cairo_set_line_width(cr, 0.8);
     cairo_new_sub_path(cr);
@@ -218,24 +270,19 @@ void DrawPageNumber(Document* d, const SheetLayout& layout, int page) {
     WriteText(d, kMargin, layout.size.height - kMargin / 2, layout.title);
 }
 
-ChartPlace DrawQuestionHeading(Document* d, const SheetLayout& layout, double top, double bottom,
-                               int slot, int number, int count) {
+ChartPlace DrawQuestionHeading(Document* d, const SheetLayout& layout, double top, int number,
+                               int count) {
     cairo_t* cr = d->cr;
-    const double slotHeight = (bottom - top - (layout.perPage - 1) * kSlotGap) / layout.perPage;
-    const double slotTop = top + slot * (slotHeight + kSlotGap);
-    const double below = kAnswerGap > kChoicesGap ? kAnswerGap : kChoicesGap;
-    const double chartWidth =
-        std::min(layout.size.width - 2 * kMargin, (slotHeight - kHeadingGap - below) * 4 / 3);
+    const double chartWidth = (SlotHeight(layout) - kHeadingGap - BelowChart(layout)) * 4 / 3;
     const double left = (layout.size.width - chartWidth) / 2;
     cairo_set_source_rgb(cr, 0, 0, 0);
     SetTextFont(cr, kHeadingSize, true);
-    WriteText(d, left, slotTop + kHeadingSize,
+    WriteText(d, left, top + kHeadingSize,
               "Question " + std::to_string(number) + " of " + std::to_string(count));
-    return ChartPlace{left, slotTop + kHeadingGap, chartWidth / kChartUnits};
+    return ChartPlace{left, top + kHeadingGap, chartWidth / kChartUnits};
 }
 
-void DrawAnswerSpace(Document* d, const SheetLayout& layout, ChartPlace chart,
-                     const SheetQuestion& question) {
+void DrawAnswerSpace(Document* d, ChartPlace chart, const SheetQuestion& question) {
     cairo_t* cr = d->cr;
     const double width = kChartUnits * chart.unit;
     const double bottom = chart.top + width * 3 / 4;
@@ -244,47 +291,69 @@ void DrawAnswerSpace(Document* d, const SheetLayout& layout, ChartPlace chart,
     cairo_rectangle(cr, chart.left, chart.top, width, width * 3 / 4);
     cairo_stroke(cr);
     SetTextFont(cr, kTextSize);
-    const double base = bottom + 22;
-    if (question.choices.empty()) {
-        WriteText(d, chart.left, base, layout.answerLabel);
-        Rule(cr, chart.left + TextWidth(cr, layout.answerLabel) + 6, base + 2,
-             chart.left + width * 0.75);
-        return;
-    }
-    // Four boxes to tick, each with its letter and answer: in one row, or in
-    // two rows of two when a choice would run into the next one's box.
-    std::vector<std::string> texts;
-    double widest = 0;
-    for (size_t i = 0; i < question.choices.size(); ++i) {
-        texts.push_back(std::string(1, static_cast<char>('A' + i)) + "  " + question.choices[i]);
-        widest = std::max(widest, TextWidth(cr, texts.back()));
-    }
-    const int columns = kChoiceIndent + widest + kChoiceBox <= width / 4 ? 4 : 2;
-    const double column = width / columns;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const double x = chart.left + (i % columns) * column;
-        const double y = base + static_cast<double>(i / columns) * kChoiceSpacing;
-        cairo_set_line_width(cr, 0.8);
-        cairo_rectangle(cr, x, y - kChoiceBox, kChoiceBox, kChoiceBox);
-        cairo_stroke(cr);
-        WriteText(d, x + kChoiceIndent, y, texts[i]);
+    double base = bottom + kFirstBase;
+    for (const AnswerPart& part : question.parts) {
+        if (part.choices.empty()) {
+            WriteText(d, chart.left, base, part.label);
+            Rule(cr, chart.left + TextWidth(cr, part.label) + 6, base + 2,
+                 chart.left + width * 0.75);
+            base += kAnswerGap;
+            continue;
+        }
+        // Four boxes to tick, each with its letter and answer, after the
+        // part's label when it has one: in one row, or in two rows of two
+        // when a choice would run into the next one's box.
+        std::vector<std::string> texts;
+        double widest = 0;
+        for (size_t i = 0; i < part.choices.size(); ++i) {
+            texts.push_back(std::string(1, static_cast<char>('A' + i)) + "  " + part.choices[i]);
+            widest = std::max(widest, TextWidth(cr, texts.back()));
+        }
+        const double left = chart.left;
+        if (question.parts.size() > 1) {
+            WriteText(d, chart.left, base, part.label);
+            base += kChoiceSpacing;
+        }
+        const double room = width;
+        const int columns = kChoiceIndent + widest + kChoiceBox <= room / 4 ? 4 : 2;
+        const double column = room / columns;
+        // Two columns too narrow for the longest choice: smaller type, down to
+        // the smallest that prints well.
+        const double fits = kTextSize * (column - kChoiceIndent - kChoiceBox) / widest;
+        if (fits < kTextSize) {
+            SetTextFont(cr, std::max(kSmallestChoiceSize, fits));
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const double x = left + (i % columns) * column;
+            const double y = base + static_cast<double>(i / columns) * kChoiceSpacing;
+            cairo_set_line_width(cr, 0.8);
+            cairo_rectangle(cr, x, y - kChoiceBox, kChoiceBox, kChoiceBox);
+            cairo_stroke(cr);
+            WriteText(d, x + kChoiceIndent, y, texts[i]);
+        }
+        SetTextFont(cr, kTextSize);
+        base += kChoicesGap;
     }
 }
 
-int KeyPages(Document* d, const SheetLayout& layout, const std::vector<SheetQuestion>& questions) {
-    const KeyShape shape = KeyShapeOf(d->cr, layout, questions);
+int KeyPages(Document* d, const SheetLayout& layout, const std::vector<std::string>& about,
+             const std::vector<SheetQuestion>& questions) {
+    const KeyShape shape = KeyShapeOf(d->cr, layout, about, questions);
     const int perPage = shape.rows * shape.columns;
     return std::max(1, (static_cast<int>(questions.size()) + perPage - 1) / perPage);
 }
 
-void DrawKey(Document* d, const SheetLayout& layout, const std::string& about,
+void DrawKey(Document* d, const SheetLayout& layout, const std::vector<std::string>& about,
              const std::vector<SheetQuestion>& questions, int firstPage) {
     cairo_t* cr = d->cr;
-    const KeyShape shape = KeyShapeOf(cr, layout, questions);
+    const KeyShape shape = KeyShapeOf(cr, layout, about, questions);
     const int count = static_cast<int>(questions.size());
     const int perPage = shape.rows * shape.columns;
     const double columnWidth = (layout.size.width - 2 * kMargin) / shape.columns;
-    const int pages = KeyPages(d, layout, questions);
+    const double top =
+        kMargin + kKeyTop + kKeyAboutSpacing * (std::max<size_t>(about.size(), 1) - 1);
+    const double letters = LetterWidth(layout);
+    const int pages = KeyPages(d, layout, about, questions);
     for (int page = 0; page < pages; ++page) {
         if (page > 0) {
             NextPage(d);
@@ -293,15 +362,24 @@ void DrawKey(Document* d, const SheetLayout& layout, const std::string& about,
         SetTextFont(cr, kKeyTitleSize, true);
         WriteText(d, kMargin, kMargin + kKeyTitleSize, "Answer key");
         SetTextFont(cr, kTextSize);
-        WriteText(d, kMargin, kMargin + kKeyTitleSize + 18, about);
-        SetTextFont(cr, kKeySize);
+        for (size_t line = 0; line < about.size(); ++line) {
+            WriteText(d, kMargin, kMargin + kKeyTitleSize + 18 + line * kKeyAboutSpacing,
+                      about[line]);
+        }
         for (int k = page * perPage; k < std::min(count, (page + 1) * perPage); ++k) {
             const int onPage = k - page * perPage;
             const double x = kMargin + (onPage / shape.rows) * columnWidth;
-            const double y = kMargin + kKeyTop + (onPage % shape.rows) * kKeySpacing;
+            const double y = top + (onPage % shape.rows) * kKeySpacing;
             const std::string number = std::to_string(k + 1) + ".";
+            SetTextFont(cr, kKeySize);
             WriteText(d, x + kKeyNumberWidth - 6 - TextWidth(cr, number), y, number);
-            WriteText(d, x + kKeyNumberWidth, y, questions[k].key);
+            if (letters > 0) {
+                // The lettered grid a teacher marks ticks by, beside the names.
+                SetTextFont(cr, kKeySize, true);
+                WriteText(d, x + kKeyNumberWidth, y, RightLetters(questions[k]));
+                SetTextFont(cr, kKeySize);
+            }
+            WriteText(d, x + kKeyNumberWidth + letters, y, questions[k].key);
         }
         DrawPageNumber(d, layout, firstPage + page);
     }

@@ -8,6 +8,7 @@
 #include "config/options.h"
 #include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
+#include "quizzes/targets.h"
 #include "runtime/keys.h"
 
 namespace quizzes {
@@ -44,8 +45,12 @@ bool IsAbbreviation(std::string* answer) {
 }  // namespace
 
 DrawRule ConstellationTargets() {
-    return DrawRule{chart::kConstellationCount, 0, NorthOfSouthLimit,
-                    &RecentPicks().recentConstellations, PracticeNeed};
+    return DrawRule{chart::kConstellationCount,
+                    0,
+                    NorthOfSouthLimit,
+                    &RecentPicks().recentConstellations,
+                    PracticeNeed,
+                    ConstellationChosen};
 }
 
 void ConstellationQuiz() {

@@ -8,6 +8,7 @@
 
 #include "chart/catalogue.h"
 #include "machine/machine.h"
+#include "quizzes/quizzes_state.h"
 #include "runtime/random.h"
 
 namespace quizzes {
@@ -30,10 +31,6 @@ double ClampDifficulty(double d) {
 // D0(G) = w4 - (G - 3) w5.
 double FirstDifficulty(int grade) {
     return ClampDifficulty(W(4) - (grade - kGoodGrade) * W(5));
-}
-
-std::string Key(ProgressQuiz quiz, const std::string& target) {
-    return std::string(ProgressQuizName(quiz)) + '\t' + target;
 }
 
 // One of the candidates of the indices given whose recall lies within
@@ -96,8 +93,12 @@ Memory MemoryAfter(const Memory& memory, bool right, int64_t time) {
 
 void Learn(MemoryBook* book, ProgressQuiz quiz, const std::string& target, bool right,
            int64_t time) {
-    Memory& m = book->byTarget[Key(quiz, target)];
-    m = MemoryAfter(m, right, time);
+    std::map<std::string, Memory, std::less<>>& memories = book->byTarget[static_cast<int>(quiz)];
+    auto found = memories.find(target);
+    if (found == memories.end()) {
+        found = memories.emplace(target, Memory{}).first;
+    }
+    found->second = MemoryAfter(found->second, right, time);
 }
 
 void LearnAll(MemoryBook* book, const ProgressLog& log) {
@@ -107,8 +108,10 @@ void LearnAll(MemoryBook* book, const ProgressLog& log) {
 }
 
 Memory MemoryOf(const MemoryBook& book, ProgressQuiz quiz, const std::string& target) {
-    const auto found = book.byTarget.find(Key(quiz, target));
-    return found == book.byTarget.end() ? Memory{} : found->second;
+    const std::map<std::string, Memory, std::less<>>& memories =
+        book.byTarget[static_cast<int>(quiz)];
+    const auto found = memories.find(target);
+    return found == memories.end() ? Memory{} : found->second;
 }
 
 QuizMemorySummary SummariseQuiz(const MemoryBook& book, ProgressQuiz quiz,
@@ -165,8 +168,22 @@ std::vector<std::string> CatalogueTargets(ProgressQuiz quiz) {
 }
 
 TargetNeed NeedOf(ProgressQuiz quiz, const std::string& target) {
+    const ProgressState& progress = FloorState().progress;
+    if (progress.classNeeds) {
+        const auto found = progress.needs.find(std::string(ProgressQuizName(quiz)) + '\t' + target);
+        return found == progress.needs.end() ? TargetNeed{} : found->second;
+    }
     const Memory m = MemoryOf(Memories(), quiz, target);
     return TargetNeed{m.answers > 0, RecallAt(m, machine::UtcNow())};
+}
+
+void SetClassNeeds(const std::vector<TargetNeedOf>& needs) {
+    ProgressState& progress = FloorState().progress;
+    progress.classNeeds = true;
+    progress.needs.clear();
+    for (const TargetNeedOf& n : needs) {
+        progress.needs[std::string(ProgressQuizName(n.quiz)) + '\t' + n.target] = n.need;
+    }
 }
 
 int ChoosePracticePick(const std::vector<PracticeCandidate>& candidates, const PracticePace& pace) {

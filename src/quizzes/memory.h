@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,7 +49,10 @@ Memory MemoryAfter(const Memory& memory, bool right, int64_t time);
 
 // The memories of every target of every quiz that a record names.
 struct MemoryBook {
-    std::map<std::string, Memory> byTarget;  // quiz name, tab, target
+    // Each quiz's by target (ProgressQuiz order); a target is looked up as
+    // the record names it, so that a record streamed costs no allocation
+    // unless its target is new.
+    std::map<std::string, Memory, std::less<>> byTarget[kProgressQuizCount];
 };
 void Learn(MemoryBook* book, ProgressQuiz quiz, const std::string& target, bool right,
            int64_t time);
@@ -90,6 +94,14 @@ struct TargetNeed {
 // Of the record and the run's answers (progress.h's Memories()), at the
 // machine's clock now.
 TargetNeed NeedOf(ProgressQuiz quiz, const std::string& target);
+// A class's needs, set from outside the record (class_practice.h): from now
+// on NeedOf gives these, and never asked for a target not among them.
+struct TargetNeedOf {
+    ProgressQuiz quiz;
+    std::string target;
+    TargetNeed need;
+};
+void SetClassNeeds(const std::vector<TargetNeedOf>& needs);
 
 // A target that passed every test of its quiz's draw, as practice sees it.
 struct PracticeCandidate {

@@ -10,6 +10,7 @@
 #include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
 #include "quizzes/quizzes_state.h"
+#include "quizzes/targets.h"
 #include "runtime/keys.h"
 #include "textkit/prompt.h"
 #include "textkit/screen.h"
@@ -159,7 +160,8 @@ void HoldMessierTargets() {
 }
 
 DrawRule MessierTargets() {
-    return DrawRule{chart::kMessierCount, 1, NotM102, &RecentPicks().recentMessier, PracticeNeed};
+    return DrawRule{chart::kMessierCount, 1, NotM102, &RecentPicks().recentMessier, PracticeNeed,
+                    MessierChosen};
 }
 
 chart::MessierRecord HeldObject(int n) {

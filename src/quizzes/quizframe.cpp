@@ -50,6 +50,10 @@ QuizFrameState& S() {
     return FloorState().frame;
 }
 
+bool PassesAll(const DrawRule& rule, int pick) {
+    return rule.passes(pick) && (!rule.chosen || rule.chosen(pick));
+}
+
 void ClearAnswerArea(int barRight) {
     gfx::SetFillStyle(gfx::kSolidFill, 0);
     gfx::Bar(kAreaLeft, kAreaTop, barRight, kAreaBottom);
@@ -71,7 +75,7 @@ int DrawForPractice(const DrawRule& rule, int lookBack) {
     QuizFrameState& s = S();
     std::vector<PracticeCandidate> candidates;
     for (int pick = rule.first; pick < rule.first + rule.range; ++pick) {
-        if (rule.passes(pick) && !RecentlyAsked(rule, lookBack, pick)) {
+        if (PassesAll(rule, pick) && !RecentlyAsked(rule, lookBack, pick)) {
             candidates.push_back(PracticeCandidate{pick, rule.need(pick),
                                                    s.drawnThisRun.count({rule.list, pick}) > 0});
         }
@@ -117,7 +121,7 @@ void PushRecent(RecentList* list, int pick) {
 int CountEligible(const DrawRule& rule) {
     int count = 0;
     for (int pick = rule.first; pick < rule.first + rule.range; ++pick) {
-        if (rule.passes(pick)) {
+        if (PassesAll(rule, pick)) {
             ++count;
         }
     }
@@ -138,7 +142,7 @@ int DrawEligible(const DrawRule& rule, int eligible) {
     }
     for (;;) {
         const int pick = runtime::Random(rule.range) + rule.first;
-        if (!rule.passes(pick) || RecentlyAsked(rule, lookBack, pick)) {
+        if (!PassesAll(rule, pick) || RecentlyAsked(rule, lookBack, pick)) {
             continue;
         }
         PushRecent(rule.list, pick);

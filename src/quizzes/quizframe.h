@@ -50,9 +50,13 @@ struct DrawRule {
     bool (*passes)(int pick);  // the quiz's tests before the recent test, in its order
     RecentList* list;
     TargetNeed (*need)(int pick) = nullptr;  // for practice; none: every pick alike
+    // The limits of --targets and --sky (targets.h), after the quiz's own
+    // tests; none: every pick that passes them.
+    bool (*chosen)(int pick) = nullptr;
 };
 
-// The picks from first to first + range - 1 that pass the quiz's own tests.
+// The picks from first to first + range - 1 that pass the quiz's own tests
+// and the limits.
 int CountEligible(const DrawRule& rule);
 // Draws until a pick passes every test and pushes it on the list; eligible is
 // CountEligible for the run. With fewer than six eligible picks the recent

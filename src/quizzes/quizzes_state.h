@@ -4,6 +4,7 @@
 // floors above, to reset it) include this file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -58,8 +59,19 @@ struct ProgressState {
     std::string path;
     bool practice = false;
     MemoryBook memories;
+    bool classNeeds = false;                  // the needs are a class's (SetClassNeeds)
+    std::map<std::string, TargetNeed> needs;  // quiz name, tab, target
     std::string failure;
     bool failureShown = false;
+};
+
+// targets: the limits of --targets and --sky, resolved: each
+// constellation's, named star's and Messier object's yes or no.
+struct TargetsState {
+    bool limited = false;
+    std::array<bool, chart::kConstellationCount> constellations{};
+    std::array<bool, chart::kNamedStarCount + 1> stars{};  // record numbers from 1
+    std::array<bool, chart::kMessierCount + 1> messier{};  // numbers from 1
 };
 
 struct QuizzesState {
@@ -68,6 +80,7 @@ struct QuizzesState {
     MessierQuizState messierQuiz;
     BrowserState browser;
     ProgressState progress;
+    TargetsState targets;
 };
 
 QuizzesState& FloorState();

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/safetext.h"
+
 namespace quizzes {
 
 namespace {
 
 // The missed targets of tallies, most missed first (then by name), as lines.
-std::vector<std::string> MissedLines(const std::map<std::string, Tally>& tallies) {
+std::vector<std::string> MissedLines(const std::map<std::string, Tally, std::less<>>& tallies) {
     std::vector<std::pair<std::string, Tally>> missed;
     for (const auto& [target, tally] : tallies) {
         if (tally.missed > 0) {
@@ -20,8 +22,8 @@ std::vector<std::string> MissedLines(const std::map<std::string, Tally>& tallies
     });
     std::vector<std::string> lines;
     for (const auto& [target, tally] : missed) {
-        lines.push_back(target + ": missed " + std::to_string(tally.missed) + " of " +
-                        std::to_string(tally.asked));
+        lines.push_back(runtime::SafeText(target, kLongestTarget) + ": missed " +
+                        std::to_string(tally.missed) + " of " + std::to_string(tally.asked));
     }
     return lines;
 }
@@ -61,7 +63,7 @@ void AddJsonField(std::string* out, const char* name, long value) {
 std::vector<std::string> ForgottenLines(const QuizMemorySummary& s) {
     std::vector<std::string> lines;
     for (const TargetRecall& t : s.forgottenByNextWeek) {
-        lines.push_back(t.target + " " + PercentText(t.recall));
+        lines.push_back(RecallLine(t));
     }
     return lines;
 }
@@ -70,11 +72,15 @@ std::vector<std::string> ForgottenLines(const QuizMemorySummary& s) {
 
 void TallyRecord(RecordTally* tally, const ProgressRecord& r) {
     ++tally->records;
-    std::map<std::string, Tally>& list = r.quiz == ProgressQuiz::Constellation
-                                             ? tally->constellations
-                                         : r.quiz == ProgressQuiz::Star ? tally->stars
-                                                                        : tally->messier;
-    Tally& t = list[r.target];
+    std::map<std::string, Tally, std::less<>>& list =
+        r.quiz == ProgressQuiz::Constellation ? tally->constellations
+        : r.quiz == ProgressQuiz::Star        ? tally->stars
+                                              : tally->messier;
+    auto found = list.find(r.target);
+    if (found == list.end()) {
+        found = list.emplace(r.target, Tally{}).first;
+    }
+    Tally& t = found->second;
     ++t.asked;
     t.missed += r.right ? 0 : 1;
     const int64_t monday = MondayOf(r.time);
@@ -91,6 +97,16 @@ RecordTally TallyLog(const ProgressLog& log) {
         TallyRecord(&tally, r);
     }
     tally.skipped = log.skipped;
+    return tally;
+}
+
+RecordTally TallyText(const std::string& text) {
+    RecordTally tally;
+    ProgressSummary summary;
+    ProgressReader reader([&tally](const ProgressRecord& r) { TallyRecord(&tally, r); }, &summary);
+    reader.Feed(text.data(), text.size());
+    reader.Finish();
+    tally.skipped = summary.skipped;
     return tally;
 }
 
@@ -148,6 +164,10 @@ std::string ShareText(const Tally& t) {
 
 std::string PercentText(double recall) {
     return std::to_string(static_cast<int>(std::floor(recall * 100 + 0.5))) + "%";
+}
+
+std::string RecallLine(const TargetRecall& t) {
+    return runtime::SafeText(t.target, kLongestTarget) + " " + PercentText(t.recall);
 }
 
 std::string MemoryLine(const QuizMemorySummary& s) {
@@ -212,7 +232,11 @@ std::string MergeRecordTexts(const std::string& a, const std::string& b) {
         std::string text;
     };
     std::vector<Line> lines;
-    for (const std::string* text : {&a, &b}) {
+    // How many times a holds each line not yet met again in b: a record of
+    // b is new only beyond them.
+    std::map<std::string, int, std::less<>> held;
+    for (const bool first : {true, false}) {
+        const std::string* text = first ? &a : &b;
         size_t start = 0;
         while (start < text->size()) {
             size_t end = text->find('\n', start);
@@ -223,19 +247,23 @@ std::string MergeRecordTexts(const std::string& a, const std::string& b) {
                 line.pop_back();
             }
             ProgressRecord record;
-            if (ParseRecordLine(line, &record)) {
-                lines.push_back(Line{record.time, line});
+            if (!ParseRecordLine(line, &record)) {
+                continue;
             }
+            if (first) {
+                ++held[line];
+            } else if (auto found = held.find(line); found != held.end() && found->second > 0) {
+                --found->second;
+                continue;
+            }
+            lines.push_back(Line{record.time, std::move(line)});
         }
     }
     std::stable_sort(lines.begin(), lines.end(),
                      [](const Line& x, const Line& y) { return x.time < y.time; });
     std::string out = std::string(kProgressHeader) + '\n';
-    std::map<std::string, bool> written;
     for (const Line& l : lines) {
-        if (written.emplace(l.text, true).second) {
-            out += l.text + '\n';
-        }
+        out += l.text + '\n';
     }
     return out;
 }

@@ -6,7 +6,9 @@
 // may stream the file): per target only its tally and its memory are kept.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,18 +32,28 @@ struct WeekTally {
 struct RecordTally {
     long records = 0;
     long skipped = 0;
-    std::map<std::string, Tally> constellations, stars, messier;  // the two Messier quizzes as one
-    std::map<int64_t, WeekTally> weeks;                           // by firstDay
+    // The two Messier quizzes as one.
+    std::map<std::string, Tally, std::less<>> constellations, stars, messier;
+    std::map<int64_t, WeekTally> weeks;  // by firstDay
     MemoryBook memories;
 };
 void TallyRecord(RecordTally* tally, const ProgressRecord& record);
 RecordTally TallyLog(const ProgressLog& log);
+// The record in text, read as a stream (progress.h's ProgressReader): no
+// copy of its records is kept, only the tallies.
+RecordTally TallyText(const std::string& text);
+
+// A target drawn from the record is made safe (valid UTF-8, no controls or
+// direction marks) and cut to this many characters; the tutor's longest
+// names are a third of it.
+constexpr size_t kLongestTarget = 40;
 
 // The record in words and figures.
 struct RecordSummary {
     long records = 0;
     long skipped = 0;
-    // "Ori: missed 3 of 3", the most missed first, then by name.
+    // "Ori: missed 3 of 3", the most missed first, then by name; the names
+    // made safe (kLongestTarget).
     std::vector<std::string> constellations, stars, messier;
     std::vector<WeekTally> weeks;        // in order of time
     std::vector<std::string> weekLines;  // "Week of 2026-01-05: constellation 50% (4 of 8), ..."
@@ -58,6 +70,8 @@ int64_t MondayOf(int64_t seconds);       // the day number of the week's Monday
 std::string DayText(int64_t day);        // "2026-01-05"
 std::string ShareText(const Tally& t);   // "50% (4 of 8)", "-" for none asked
 std::string PercentText(double recall);  // "62%"
+// A target likely forgotten: "UMa 62%", its name made safe (kLongestTarget).
+std::string RecallLine(const TargetRecall& t);
 // A quiz's memory in words, as the report and the page write it: "due now 3,
 // due this week 7, new 80 of 88, known 2".
 std::string MemoryLine(const QuizMemorySummary& s);
@@ -69,8 +83,12 @@ std::string MemoryLine(const QuizMemorySummary& s);
 // "dueThisWeek":N,"known":N,"line":"...","forgotten":["UMa 62%",...]}]}
 std::string SummaryJson(const RecordSummary& summary);
 
-// Every record line of either text once, in order of time (lines of one time
-// in the order met: a's first), under the header; what the page's import does.
+// The record of both texts, under the header: every record of a, and each
+// record of b that a does not hold (as many times as b holds it more often),
+// in order of time (lines of one time in the order met: a's first). So a
+// record merged with itself, or imported twice, holds nothing twice, and two
+// answers alike in one second (two tabs) are both kept. What the page's
+// import and export do.
 std::string MergeRecordTexts(const std::string& a, const std::string& b);
 
 }  // namespace quizzes

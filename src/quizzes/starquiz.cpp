@@ -9,6 +9,7 @@
 #include "quizzes/progress.h"
 #include "quizzes/quizframe.h"
 #include "quizzes/quizzes_state.h"
+#include "quizzes/targets.h"
 #include "runtime/keys.h"
 #include "textkit/prompt.h"
 
@@ -93,8 +94,8 @@ void HoldStarTargets(double magnitudeLimit) {
 }
 
 DrawRule StarTargets() {
-    return DrawRule{chart::kNamedStarCount, 1, MayBeAsked, &RecentPicks().recentStars,
-                    PracticeNeed};
+    return DrawRule{chart::kNamedStarCount, 1,         MayBeAsked, &RecentPicks().recentStars,
+                    PracticeNeed,           StarChosen};
 }
 
 chart::NamedStarRecord HeldStar(int i) {

@@ -196,8 +196,11 @@ TEST_F(DataFolderTest, TheProgressFileIsTheOptionsOrTheUsersDataFolders) {
     EXPECT_EQ(app::ProgressFileOf(Parse({}).line), "/elsewhere/data/zenthora/progress.tsv");
     setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
     EXPECT_EQ(app::UserDataFolder(), "/home/someone/.local/share/zenthora");
-    EXPECT_EQ(Parse({"--progress"}).error,
-              "zenthora: --progress needs a file (see zenthora --help)");
+    for (const std::vector<std::string>& empty :
+         {std::vector<std::string>{"--progress"}, {"--progress="}, {"--progress", ""}}) {
+        EXPECT_EQ(Parse(empty).error, "zenthora: --progress needs a file (see zenthora --help)")
+            << empty[0];
+    }
 }
 
 TEST_F(DataFolderTest, DataEntersItsFolderOrSaysWhyItCannot) {

@@ -340,8 +340,11 @@ TEST_P(InstalledTree, TheChartToolFindsTheInstalledData) {
     withData.insert(withData.end(), sheet.begin(), sheet.end());
     withData.push_back(here + "/sheet.pdf");
     ASSERT_EQ(e2e::RunProgram(withData, here).exitCode, 0);
-    const e2e::ProgramResult key = Shell("pdftotext '" + work + "/sheet.pdf' -");
-    EXPECT_EQ(key.out, Shell("pdftotext '" + here + "/sheet.pdf' -").out);
+    // The key is written beside the sheet.
+    EXPECT_EQ(Shell("pdftotext '" + work + "/sheet.pdf' -").out,
+              Shell("pdftotext '" + here + "/sheet.pdf' -").out);
+    const e2e::ProgramResult key = Shell("pdftotext '" + work + "/sheet-key.pdf' -");
+    EXPECT_EQ(key.out, Shell("pdftotext '" + here + "/sheet-key.pdf' -").out);
     EXPECT_NE(key.out.find("Answer key"), std::string::npos);
     // "Psc \u2014 Pisces": without the list the key would hold the codes alone.
     EXPECT_NE(key.out.find(" \u2014 "), std::string::npos) << "names beside the abbreviations:\n"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chart_tool.h"
 #include "common/run_program.h"
 #include "paper_tools.h"
 
@@ -82,6 +83,37 @@ TEST_F(ChartOptions, EveryRefusalIsOneLineAndExitCodeOne) {
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err, std::string("zenthora-chart: ") + c.message + "\n");
         EXPECT_TRUE(fs::is_empty(dir_));
+    }
+}
+
+// The manual page is kept in the tree (readable, installable without running
+// a built program); its OPTIONS section is the options table's rendering.
+TEST(ChartManual, OptionsSectionIsTheTables) {
+    const std::string page = e2e::ReadFile(std::string(ZEN_SOURCE_DIR) + "/dist/zenthora-chart.1");
+    const size_t start = page.find(".SH OPTIONS\n");
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = page.find("\n.SH ", start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string table = app::ChartOptionsManual();
+    EXPECT_EQ(page.substr(start, end + 1 - start), table)
+        << "dist/zenthora-chart.1's OPTIONS section should read:\n"
+        << table;
+    // Every option --help lists is in the manual.
+    std::set<std::string> listed;
+    const std::regex option("^  (-h, )?(--[a-z-]+)");
+    for (const std::string& line : e2e::Lines(app::ChartToolHelp("zenthora-chart"))) {
+        std::smatch m;
+        if (std::regex_search(line, m, option)) {
+            listed.insert(m[2]);
+        }
+    }
+    EXPECT_GT(listed.size(), 20u);
+    for (const std::string& name : listed) {
+        std::string roff;
+        for (const char c : name) {
+            roff += c == '-' ? "\\-" : std::string(1, c);
+        }
+        EXPECT_NE(table.find(roff), std::string::npos) << name;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ std::string LineStarting(const std::string& text, const std::string& start) {
         }
     }
     return "";
+}
+
+// A key entry of a sheet with choices less its letters: "1. B, D M1 ..." as "1. M1 ...".
+std::string WithoutLetters(const std::string& line) {
+    return std::regex_replace(line, std::regex("^([0-9]+\\.) [A-D](, [A-D])? "), "$1 ");
 }
 
 class PaperDamage : public ::testing::Test {
@@ -120,11 +126,13 @@ TEST_F(PaperDamage, AListFileThatIsAFifoLeavesTheNamesOutAtOnce) {
         const e2e::ProgramResult r = Chart(args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "");
-        const std::string key = paper_test::PdfText(dir_ + "/sheet.pdf", 3);
+        // The key is written beside the sheet.
+        const std::string key = paper_test::PdfText(dir_ + "/sheet-key.pdf", 1);
         EXPECT_EQ(LineStarting(key, "1. "), c.keyLine) << key;
         EXPECT_EQ(key.find(c.withoutKey), std::string::npos) << key;
         Restore(c.list);
         fs::remove(dir_ + "/sheet.pdf");
+        fs::remove(dir_ + "/sheet-key.pdf");
     }
 }
 
@@ -236,11 +244,13 @@ TEST_F(PaperDamage, ADamagedTypeCodeStillMakesAReadableWorksheet) {
             ASSERT_EQ(r.exitCode, 0) << r.err;
             EXPECT_EQ(r.err, "");
             const std::string sheet = dir_ + "/sheet.pdf";
-            EXPECT_EQ(paper_test::ReadPdfInfo(sheet).pages, 3);
+            EXPECT_EQ(paper_test::ReadPdfInfo(sheet).pages, 1);
             EXPECT_NE(paper_test::PdfText(sheet, 1).find("Question 1 of 1"), std::string::npos);
-            const std::string key = paper_test::PdfText(sheet, 3);
-            EXPECT_EQ(LineStarting(key, "1. "), c.keyLine) << key;
+            // The key is written beside the sheet; with choices it letters the ticks.
+            const std::string key = paper_test::PdfText(dir_ + "/sheet-key.pdf", 1);
+            EXPECT_EQ(WithoutLetters(LineStarting(key, "1. ")), c.keyLine) << key;
             fs::remove(sheet);
+            fs::remove(dir_ + "/sheet-key.pdf");
         }
     }
 }

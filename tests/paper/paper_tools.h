@@ -139,10 +139,12 @@ inline void SetRecord(const std::string& data, int mode, int southLimit, const c
 }
 
 // The answers of the key (its pages end the document): what stands between
-// "k." and the dash of each entry, in order.
-inline std::vector<std::string> KeyAnswers(const std::string& pdf, int lastPage, int* entries) {
+// "k." (and, on a sheet with choices, the right letters: "1. B" or "1. B, D")
+// and the dash of each entry, in order; the letters in *letters when asked.
+inline std::vector<std::string> KeyAnswers(const std::string& pdf, int lastPage, int* entries,
+                                           std::vector<std::string>* letters = nullptr) {
     std::vector<std::string> answers;
-    const std::regex entry("([0-9]+)\\.\\s+(.*?) \u2014 .*");
+    const std::regex entry("([0-9]+)\\.\\s+(([A-D](, [A-D])?)\\s+)?(.*?) \u2014 .*");
     *entries = 0;
     int first = lastPage;
     while (first > 1 && PdfText(pdf, first - 1).find("Answer key") != std::string::npos) {
@@ -157,7 +159,10 @@ inline std::vector<std::string> KeyAnswers(const std::string& pdf, int lastPage,
         if (std::regex_match(line, m, entry)) {
             ++*entries;
             EXPECT_EQ(std::stoi(m[1]), *entries) << line;
-            answers.push_back(m[2]);
+            answers.push_back(m[5]);
+            if (letters) {
+                letters->push_back(m[3]);
+            }
         }
     }
     return answers;

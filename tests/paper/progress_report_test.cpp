@@ -5,6 +5,7 @@
 #include "paper/progress_report.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -100,6 +101,36 @@ TEST_F(ProgressReport, ThePdfNamesEveryMissedTargetTheWeeksAndTheCounts) {
     }
     // What was never missed is not in the missed lists.
     EXPECT_EQ(text.find("Sirius: missed"), std::string::npos);
+}
+
+// Bytes that are no UTF-8 in the targets and in the record's own name, a
+// right-to-left override and a target of 5,000 characters: the report is
+// made, U+FFFD where the bytes were, the override shown as U+FFFD, the long
+// target cut with "…".
+TEST_F(ProgressReport, AnyBytesInTargetsOrTheNameAreDrawnSafely) {
+    const std::string name = "rec\xFF\xC3.tsv";
+    {
+        std::ofstream out(fs::path(dir) / name, std::ios::binary);
+        out << "# zenthora progress 1\n";
+        out << Line("2026-01-05", "star", "Ve\xFEga", false);
+        out << Line("2026-01-05", "star",
+                    "\xE2\x80\xAE"
+                    "flipped",
+                    false);
+        out << Line("2026-01-05", "star", std::string(5000, 'x'), false);
+    }
+    const e2e::ProgramResult run =
+        paper_test::RunChart({"--progress", name, "--out", "report.pdf"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = paper_test::PdfText(Path("report.pdf"), 1);
+    for (const std::string& words :
+         {std::string("Record: rec\uFFFD\uFFFD.tsv"), std::string("Ve\uFFFDga: missed 1 of 1"),
+          std::string("\uFFFDflipped: missed 1 of 1"),
+          std::string(39, 'x') + "\u2026: missed 1 of 1", std::string("3 records read")}) {
+        EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+    }
+    EXPECT_EQ(text.find("\u202E"), std::string::npos);
+    EXPECT_EQ(text.find(std::string(41, 'x')), std::string::npos);
 }
 
 // The fills of the map at each constellation's centre, in the PNG: the
@@ -215,9 +246,9 @@ TEST_F(ProgressReport, APracticeWorksheetAsksTheWeakestTargets) {
         args.insert(args.end(), extra.begin(), extra.end());
         const e2e::ProgramResult run = paper_test::RunChart(args, dir);
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        const int pages = paper_test::ReadPdfInfo(Path("ws.pdf")).pages;
+        // The key is written beside the sheet, on one page for 20 questions.
         int hits = 0;
-        for (const std::string& line : e2e::Lines(paper_test::PdfText(Path("ws.pdf"), pages))) {
+        for (const std::string& line : e2e::Lines(paper_test::PdfText(Path("ws-key.pdf"), 1))) {
             for (const std::string& a : missed) {
                 hits += line.find(". " + a + " ") != std::string::npos ? 1 : 0;
             }
@@ -228,6 +259,76 @@ TEST_F(ProgressReport, APracticeWorksheetAsksTheWeakestTargets) {
     const int plain = keyHits({});
     EXPECT_GE(practice, 4) << "plain sheet: " << plain;
     EXPECT_GT(practice, 3 * std::max(plain, 1));
+}
+
+// A sparse record of 100 GB is summarised by its last part, not refused.
+TEST_F(ProgressReport, ARecordBeyondWhatIsReadIsSummarised) {
+    {
+        std::ofstream out(fs::path(dir) / "sparse.tsv", std::ios::binary);
+        out << "# zenthora progress 1\n";
+    }
+    fs::resize_file(fs::path(dir) / "sparse.tsv", 100ULL << 30);
+    {
+        std::ofstream out(fs::path(dir) / "sparse.tsv", std::ios::binary | std::ios::app);
+        out << "\n" << Line("2026-01-05", "star", "Vega", false, "Deneb");
+    }
+    const e2e::ProgramResult run =
+        paper_test::RunChart({"--progress", "sparse.tsv", "--out", "report.pdf"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = paper_test::PdfText(Path("report.pdf"), 1);
+    for (const char* words : {"1 records read, 0 lines skipped", "Vega: missed 1 of 1",
+                              "the record is 102400 MB: its last 128 MB were read"}) {
+        EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+    }
+    fs::remove(fs::path(dir) / "sparse.tsv");
+}
+
+// Where the system cannot say where zenthora-chart lies (no /proc, in a mount
+// namespace of the test's own), a zenthora-chart-paper planted in the current
+// folder is never run: the paper program is looked for only where it was
+// installed, and the line says where.
+TEST_F(ProgressReport, WithoutProcAPaperProgramInTheCurrentFolderIsNeverRun) {
+    if (geteuid() != 0 || access("/usr/bin/unshare", X_OK) != 0) {
+        GTEST_SKIP() << "a mount namespace needs root and unshare(1)";
+    }
+    const fs::path planted = fs::path(dir) / "zenthora-chart-paper";
+    {
+        std::ofstream out(planted);
+        out << "#!/bin/sh\ntouch \"$(dirname \"$0\")/planted-ran\"\n";
+    }
+    fs::permissions(planted, fs::perms::owner_all);
+    // Started as a user starts it, by a name looked up on PATH.
+    const std::string hide =
+        "mount -t tmpfs none /proc && cd \"$1\" && PATH=\"$2:$PATH\" && shift 2 && exec \"$@\"";
+    const e2e::ProgramResult run =
+        e2e::RunProgram({"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c",
+                         hide, "sh", dir, fs::path(ZEN_CHART_BIN).parent_path().string(),
+                         "zenthora-chart", "--progress", "record.tsv", "--out", "report.pdf"},
+                        dir);
+    if (run.err.find("mount") != std::string::npos ||
+        run.err.find("unshare") != std::string::npos) {
+        GTEST_SKIP() << "no mount namespace here: " << run.err;
+    }
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot start zenthora-chart-paper"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("/libexec/zenthora/zenthora-chart-paper"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(fs::path(dir) / "planted-ran"));
+    EXPECT_FALSE(fs::exists(Path("report.pdf")));
+}
+
+// Years of four digits before 1000 and up to 9999 are read as written, and
+// their weeks are named as the page names them.
+TEST(ProgressReportText, YearsOfFourDigitsAreReadAsWritten) {
+    const quizzes::ProgressLog log = quizzes::ReadProgressText(
+        "# zenthora progress 1\n"
+        "0050-02-28T12:00:00Z\tstar\tVega\twrong\tDeneb\n"
+        "9999-12-31T23:59:59Z\tstar\tVega\tright\tvega\n");
+    ASSERT_EQ(log.records.size(), 2u);
+    const std::string text = paper::ReportText(log);
+    for (const char* words : {"Week of 0050-02-28: constellation -, star 0% (0 of 1)",
+                              "Week of 9999-12-27: constellation -, star 100% (1 of 1)"}) {
+        EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+    }
 }
 
 }  // namespace

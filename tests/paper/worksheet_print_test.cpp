@@ -206,23 +206,30 @@ class WorksheetPrint : public ::testing::Test {
     }
 
     // The worksheet (and its key file, when asked) made in dir_.
-    std::string Make(std::vector<std::string> args, const std::string& out = "sheet.pdf") {
+    // err: what it says, a sheet that repeats questions the notice of it.
+    std::string Make(std::vector<std::string> args, const std::string& out = "sheet.pdf",
+                     const std::string& err = "") {
         std::vector<std::string> all = {"--data", data_};
         all.insert(all.end(), args.begin(), args.end());
         all.push_back("--out");
         all.push_back(out);
         const e2e::ProgramResult r = RunChart(all, dir_);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err, err);
         return dir_ + "/" + out;
+    }
+
+    // The key's answers, from the key's own file beside the sheet.
+    std::vector<std::string> KeyOf(const std::string& pdf, int* entries) {
+        const std::string key = pdf.substr(0, pdf.size() - 4) + "-key.pdf";
+        return KeyAnswers(key, paper_test::ReadPdfInfo(key).pages, entries);
     }
 
     // Looks at the ring of every question of a sheet of one chart a page;
     // returns the key's answers of the questions looked at.
     std::vector<std::string> ExpectRingsClear(const std::string& pdf, int count) {
         int entries = 0;
-        const std::vector<std::string> key =
-            KeyAnswers(pdf, paper_test::ReadPdfInfo(pdf).pages, &entries);
+        const std::vector<std::string> key = KeyOf(pdf, &entries);
         EXPECT_EQ(entries, count);
         for (int k = 1; k <= count && k <= entries; ++k) {
             SCOPED_TRACE("question " + std::to_string(k) + ", " + key[k - 1]);
@@ -252,10 +259,10 @@ class WorksheetPrint : public ::testing::Test {
 };
 
 TEST_F(WorksheetPrint, RingClearsTheBrightestStarsAndTheMessierMark) {
-    // Every named star of magnitude 1.0 or brighter, wherever in the sky: the
-    // biggest discs there are, and the brightest five among them.
+    // Every named star of magnitude 1.0 or brighter, wherever in the sky (15 of
+    // them): the biggest discs there are, and the brightest five among them.
     paper_test::SetRecord(data_, 2, -90, nullptr);
-    constexpr int kStars = 20;
+    constexpr int kStars = 15;
     const std::vector<std::string> stars =
         ExpectRingsClear(Make({"--worksheet", "star", "--faintest", "1.0", "--count",
                                std::to_string(kStars), "--seed", "4", "--per-page", "1"}),
@@ -366,10 +373,17 @@ TEST_F(WorksheetPrint, KeyIsLargeAndStartsOnAFrontPage) {
         const std::vector<std::string> args = {"--worksheet", c.kind,
                                                "--count",     std::to_string(c.count),
                                                "--per-page",  std::to_string(c.perPage)};
-        ExpectKey(Make(args), c.count, false);
+        // 200 Messier questions of 109 objects say that 91 repeat.
+        const std::string notice =
+            c.count == 200
+                ? "zenthora-chart: 109 Messier objects can be asked; 91 questions repeat\n"
+                : "";
+        std::vector<std::string> inside = args;
+        inside.insert(inside.end(), {"--key", "inside"});
+        ExpectKey(Make(inside, "sheet.pdf", notice), c.count, false);
         std::vector<std::string> withKey = args;
         withKey.insert(withKey.end(), {"--key", "key.pdf"});
-        Make(withKey);
+        Make(withKey, "sheet.pdf", notice);
         ExpectKey(dir_ + "/key.pdf", c.count, true);
     }
 }
@@ -389,15 +403,16 @@ TEST_F(WorksheetPrint, PagesSayWhatToDoAndWhereTheyStand) {
         {{"--worksheet", "constellation"},
          "Name the constellation drawn in bold in each chart: write its three-letter abbreviation "
          "or its name."},
-        {{"--worksheet", "star", "--word-bank"}, "Name the circled star in each chart."},
+        {{"--worksheet", "star", "--word-bank"},
+         "Name the circled star in each chart: write its name from the word bank."},
         {{"--worksheet", "messier"},
          "Give the Messier number of the circled object in each chart."},
         {{"--worksheet", "messier", "--ask", "type"},
          "Give the type of the circled Messier object in each chart: PLN planetary nebula, DFN "
          "diffuse nebula, GAL galaxy, OCL open cluster, GCL globular cluster, DBL double star."},
         {{"--worksheet", "messier", "--ask", "both", "--choices", "4", "--paper", "letter"},
-         "Give the Messier number and the type (PLN, DFN, GAL, OCL, GCL, DBL) of the circled "
-         "object in each chart. Tick the right answer of the four under it."},
+         "Tick the Messier number and the type of the circled object in each chart: one of "
+         "each."},
     };
     constexpr int kCount = 3;
     for (const Case& c : cases) {
@@ -407,12 +422,14 @@ TEST_F(WorksheetPrint, PagesSayWhatToDoAndWhereTheyStand) {
                     {"--count", std::to_string(kCount), "--per-page", "2", "--seed", "6"});
         const std::string pdf = Make(args);
         const int pages = paper_test::ReadPdfInfo(pdf).pages;
-        ASSERT_EQ(pages, 3);
+        // One question under the first page's header, two on the next.
+        ASSERT_EQ(pages, 2);
+        const bool both = std::find(c.args.begin(), c.args.end(), "both") != c.args.end();
         const std::string first = OneLine(paper_test::PdfText(pdf, 1));
         for (const std::string& part :
              {std::string("Name:"), std::string("Class:"), std::string("Date:"),
-              std::string("Score:"), "/ " + std::to_string(kCount), std::string(c.instruction),
-              std::string("Legend"), std::string("figure line"),
+              std::string("Score:"), "/ " + std::to_string(both ? 2 * kCount : kCount),
+              std::string(c.instruction), std::string("Legend"), std::string("figure line"),
               std::string("constellation boundary"), std::string("Messier object"),
               std::string("Magnitude:")}) {
             EXPECT_TRUE(Holds(first, part)) << part << " in: " << first;
@@ -426,7 +443,7 @@ TEST_F(WorksheetPrint, PagesSayWhatToDoAndWhereTheyStand) {
             questions += text;
         }
         int entries = 0;
-        const std::vector<std::string> key = KeyAnswers(pdf, pages, &entries);
+        const std::vector<std::string> key = KeyOf(pdf, &entries);
         ASSERT_EQ(entries, kCount);
         for (int k = 1; k <= kCount; ++k) {
             EXPECT_TRUE(Holds(questions, "Question " + std::to_string(k) + " of 3")) << k;
@@ -439,7 +456,8 @@ TEST_F(WorksheetPrint, PagesSayWhatToDoAndWhereTheyStand) {
         }
         if (std::find(c.args.begin(), c.args.end(), "--choices") != c.args.end()) {
             for (const std::string& answer : key) {
-                EXPECT_TRUE(Holds(questions, answer + ",")) << answer << " among the choices";
+                EXPECT_TRUE(std::regex_search(questions, std::regex("[A-D] " + answer + " ")))
+                    << answer << " among the choices";
             }
             for (const char* letter : {"A ", "B ", "C ", "D "}) {
                 EXPECT_TRUE(Holds(questions, letter)) << letter;
@@ -492,10 +510,14 @@ TEST_F(WorksheetPrint, EveryLabelWholeAndAlone) {
         args.insert(args.end(), {"--count", "4", "--per-page", "2"});
         const std::string pdf = Make(args);
         const paper_test::PdfInfo info = paper_test::ReadPdfInfo(pdf);
-        for (int page = 1; page <= 2; ++page) {
+        // One chart under the first page's header, then two a page, all alike.
+        ASSERT_EQ(info.pages, 3);
+        std::vector<Box> all;
+        for (int page = 1; page <= 3; ++page) {
             const std::vector<Box> frames =
                 ChartFrames(paper_test::RasterOf(pdf, kPrintDpi, dir_, page));
-            EXPECT_EQ(frames.size(), 2u) << "page " << page;
+            EXPECT_EQ(frames.size(), page == 2 ? 2u : 1u) << "page " << page;
+            all.insert(all.end(), frames.begin(), frames.end());
             const std::vector<paper_test::Word> words = paper_test::PdfWords(pdf, page);
             for (size_t i = 0; i < words.size(); ++i) {
                 const paper_test::Word& w = words[i];
@@ -523,6 +545,10 @@ TEST_F(WorksheetPrint, EveryLabelWholeAndAlone) {
                 }
             }
         }
+        for (const Box& f : all) {
+            EXPECT_NEAR(f.right - f.left, all[0].right - all[0].left, 1) << "a chart's width";
+            EXPECT_NEAR(f.bottom - f.top, all[0].bottom - all[0].top, 1) << "a chart's height";
+        }
     }
     EXPECT_GT(framed, 200);  // the labels of the charts were looked at
 }
@@ -532,8 +558,7 @@ TEST_F(WorksheetPrint, GridSurvivesACopier) {
     const std::string pdf =
         Make({"--worksheet", "constellation", "--count", "2", "--per-page", "1", "--seed", "3"});
     int entries = 0;
-    const std::vector<std::string> key =
-        KeyAnswers(pdf, paper_test::ReadPdfInfo(pdf).pages, &entries);
+    const std::vector<std::string> key = KeyOf(pdf, &entries);
     ASSERT_EQ(entries, 2);
     Make({"--mode", "1", "--constellation", key[1]}, "screen.png");
     hosts::IndexedImage screen;

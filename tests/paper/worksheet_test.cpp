@@ -108,39 +108,41 @@ TEST_F(Worksheet, KeyHoldsTheAnswersOfTheQuizRunWithTheSameSeed) {
         EXPECT_EQ(r.err, "");
         const std::string pdf = dir_ + "/sheet.pdf";
         const paper_test::PdfInfo info = paper_test::ReadPdfInfo(pdf);
-        const int questionPages = (c.count + 1) / 2;
-        // A blank page keeps the key off the back of the last question.
-        ASSERT_EQ(info.pages, questionPages + questionPages % 2 + 1);
         EXPECT_NEAR(info.width, c.width, 0.01);
         EXPECT_NEAR(info.height, c.height, 0.01);
-        for (int page = 1; page <= questionPages; ++page) {
-            const std::string text = paper_test::PdfText(pdf, page);
-            for (int k = 2 * page - 1; k <= std::min(2 * page, c.count); ++k) {
-                EXPECT_NE(
-                    text.find("Question " + std::to_string(k) + " of " + std::to_string(c.count)),
-                    std::string::npos)
-                    << "page " << page;
-            }
+        // Every question once, in order, on the sheet; the key beside it.
+        std::string questions;
+        for (int page = 1; page <= info.pages; ++page) {
+            questions += paper_test::PdfText(pdf, page);
         }
+        size_t at = 0;
+        for (int k = 1; k <= c.count; ++k) {
+            const std::string heading =
+                "Question " + std::to_string(k) + " of " + std::to_string(c.count);
+            at = questions.find(heading, at);
+            ASSERT_NE(at, std::string::npos) << heading;
+        }
+        EXPECT_EQ(questions.find("Answer key"), std::string::npos);
+        const std::string keyPdf = dir_ + "/sheet-key.pdf";
+        const int keyPages = paper_test::ReadPdfInfo(keyPdf).pages;
         int entries = 0;
-        const std::vector<std::string> key = KeyAnswers(pdf, info.pages, &entries);
+        const std::vector<std::string> key = KeyAnswers(keyPdf, keyPages, &entries);
         EXPECT_EQ(entries, c.count);
         EXPECT_EQ(key, ScriptAnswers(c.seed, c.opening, c.count));
-        EXPECT_NE(paper_test::PdfText(pdf, info.pages).find("seed " + std::to_string(c.seed)),
+        EXPECT_NE(paper_test::PdfText(keyPdf, keyPages).find("seed " + std::to_string(c.seed)),
                   std::string::npos);
     }
 }
 
-// The words of one question's half of its page, less its heading and the
-// label of its answer line.
+// The words of one question's page (one chart a page), less its heading, the
+// label of its answer line and the first page's legend.
 std::vector<std::string> ChartWords(const std::string& pdf, int k, int count, double pageHeight,
                                     const std::string& label) {
-    const bool top = k % 2 == 1;
     std::vector<std::string> words;
     // Above the first page's legend and every page's number.
-    const double kFooter = k <= 2 ? 120 : 36;
-    for (const paper_test::Word& w : paper_test::PdfWords(pdf, (k + 1) / 2)) {
-        if ((w.yMin < pageHeight / 2) == top && w.yMin < pageHeight - kFooter) {
+    const double kFooter = k == 1 ? 120 : 36;
+    for (const paper_test::Word& w : paper_test::PdfWords(pdf, k)) {
+        if (w.yMin < pageHeight - kFooter) {
             words.push_back(w.text);
         }
     }
@@ -190,12 +192,14 @@ TEST_F(Worksheet, NoQuestionChartShowsItsAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         const e2e::ProgramResult r = Make({"--worksheet", c.kind, "--count", std::to_string(kCount),
-                                           "--seed", "3", "--per-page", "2"});
+                                           "--seed", "3", "--per-page", "1"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const std::string pdf = dir_ + "/sheet.pdf";
         const paper_test::PdfInfo info = paper_test::ReadPdfInfo(pdf);
+        const std::string keyPdf = dir_ + "/sheet-key.pdf";
         int entries = 0;
-        const std::vector<std::string> key = KeyAnswers(pdf, info.pages, &entries);
+        const std::vector<std::string> key =
+            KeyAnswers(keyPdf, paper_test::ReadPdfInfo(keyPdf).pages, &entries);
         ASSERT_EQ(entries, kCount);
         int shownElsewhere = 0;
         for (int k = 1; k <= kCount; ++k) {
@@ -217,22 +221,43 @@ TEST_F(Worksheet, NoQuestionChartShowsItsAnswer) {
     }
 }
 
-// A page a question (two with --per-page 2), a blank page when the questions
-// end on a front side, then the key's pages: 200 entries at 11 points in two
-// columns take three.
-TEST_F(Worksheet, PagesAreTheQuestionsABlankBackAndTheKey) {
-    const int cases[][3] = {{1, 1, 3}, {2, 1, 3}, {3, 1, 5}, {3, 2, 3}, {200, 2, 103}};
-    for (const auto& c : cases) {
-        const e2e::ProgramResult r =
-            Make({"--worksheet", "constellation", "--count", std::to_string(c[0]), "--per-page",
-                  std::to_string(c[1])});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+// A page a question, or two with --per-page 2 (the first page, under its
+// header, holding one at the same size); the key in its own file, or with
+// --key inside after a blank page when the questions end on a front side.
+// 200 entries at 11 points in two columns take three pages.
+TEST_F(Worksheet, PagesAreTheQuestionsAndTheKeyItsOwnFileOrInside) {
+    struct Case {
+        int count;
+        int perPage;
+        int questionPages;
+        int keyPages;
+    };
+    const Case cases[] = {{1, 1, 1, 1}, {2, 1, 2, 1}, {3, 1, 3, 1}, {3, 2, 2, 1}, {200, 2, 101, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " questions, " + std::to_string(c.perPage) +
+                     " a page");
+        const std::vector<std::string> args = {"--worksheet", "constellation",
+                                               "--count",     std::to_string(c.count),
+                                               "--per-page",  std::to_string(c.perPage)};
+        ASSERT_EQ(Make(args).exitCode, 0);
         const std::string pdf = dir_ + "/sheet.pdf";
-        const paper_test::PdfInfo info = paper_test::ReadPdfInfo(pdf);
-        EXPECT_EQ(info.pages, c[2]) << c[0] << " questions";
+        const std::string keyPdf = dir_ + "/sheet-key.pdf";
+        EXPECT_EQ(paper_test::ReadPdfInfo(pdf).pages, c.questionPages);
+        EXPECT_EQ(paper_test::ReadPdfInfo(keyPdf).pages, c.keyPages);
         int entries = 0;
-        KeyAnswers(pdf, info.pages, &entries);
-        EXPECT_EQ(entries, c[0]) << "the key of " << c[0] << " questions";
+        KeyAnswers(keyPdf, c.keyPages, &entries);
+        EXPECT_EQ(entries, c.count);
+        fs::remove(keyPdf);
+
+        std::vector<std::string> inside = args;
+        inside.insert(inside.end(), {"--key", "inside"});
+        ASSERT_EQ(Make(inside).exitCode, 0);
+        const int pages = paper_test::ReadPdfInfo(pdf).pages;
+        EXPECT_EQ(pages, c.questionPages + c.questionPages % 2 + c.keyPages);
+        EXPECT_FALSE(fs::exists(keyPdf));
+        entries = 0;
+        KeyAnswers(pdf, pages, &entries);
+        EXPECT_EQ(entries, c.count);
     }
 }
 

@@ -126,6 +126,77 @@ TEST_F(ProgressScript, StartTimeSetsTheClockOfTheRecord) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A record of any size never stops a run: a sparse file of 100 GB (read from
+// its last part), and a record of 1 GB under a memory limit of 1 GB. Each run
+// asks its questions and adds its answers at the end.
+TEST_F(ProgressScript, ARecordOfAnySizeNeverStopsARun) {
+    const fs::path sparse = root / "sparse.tsv";
+    {
+        std::ofstream out(sparse, std::ios::binary);
+        out << "# zenthora progress 1\n";
+    }
+    fs::resize_file(sparse, 100ULL << 30);
+    EXPECT_EQ(Run("quiz_constellation.txt", sparse), "");
+    EXPECT_GT(fs::file_size(sparse), 100ULL << 30);
+
+    const fs::path big = root / "big.tsv";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << "# zenthora progress 1\n";
+        std::string block;
+        while (block.size() < (1 << 20)) {
+            block += "2026-01-05T12:00:00Z\tconstellation\tUMa\twrong\tleo\n";
+        }
+        for (long written = 0; written < (1L << 30); written += static_cast<long>(block.size())) {
+            out << block;
+        }
+    }
+    const uintmax_t before = fs::file_size(big);
+    // AddressSanitizer reserves terabytes of address space at start, which
+    // no memory limit holds: its build runs the 1 GB record without the limit.
+    const std::string line =
+        std::string(kSanitized ? "" : "ulimit -v 1048576 && ") + "exec \"$0\" \"$@\"";
+    const zentest::ProgramResult run = zentest::RunProgram(
+        {"/bin/sh", "-c", line, zentest::kScriptDriver, "--seed", "7", "--data",
+         (root / "data").string(), "--progress", big.string(),
+         ZEN_SOURCE_DIR "/tests/e2e/scripts/quiz_constellation.txt", (root / "out").string()},
+        "");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_GT(fs::file_size(big), before);
+
+    // The tutor reads the record before it opens its window: with no video
+    // driver it then ends as ever, with its graphics error, not on the record.
+    for (const char* tutor : {"zenthora", "zenthora87"}) {
+        const std::string program = std::string(ZEN_BINARY_DIR) + "/" + tutor;
+        if (!fs::exists(program)) {
+            continue;  // the sanitizer build has no zenthora87
+        }
+        for (const fs::path& record : {sparse, big}) {
+            const zentest::ProgramResult started =
+                zentest::RunProgram({"/bin/sh", "-c", line, program, "--data",
+                                     (root / "data").string(), "--progress", record.string()},
+                                    "", {"SDL_VIDEODRIVER=nonexistent"});
+            EXPECT_EQ(started.exitCode, 2) << tutor << " " << record << ": " << started.err;
+            EXPECT_EQ(started.out.rfind("Graphics error:", 0), 0u) << tutor << ": " << started.out;
+        }
+    }
+    fs::remove(big);
+    fs::remove(sparse);
+}
+
 // A record written by the previous version (the same format) practises: the
 // targets answered ten days ago come before those missed yesterday, and both
 // before the targets answered right at growing intervals up to yesterday;

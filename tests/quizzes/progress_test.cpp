@@ -54,6 +54,13 @@ TEST(ProgressFormat, TimesAreUtcOfRealDays) {
         EXPECT_TRUE(quizzes::ParseUtcTime(c.text, &back)) << c.text;
         EXPECT_EQ(back, c.seconds) << c.text;
     }
+    // Every year of four digits, 0000 to 9999, written padded and read back.
+    for (const char* text : {"0000-01-01T00:00:00Z", "0050-02-28T12:00:00Z", "0999-12-31T23:59:59Z",
+                             "1000-01-01T00:00:00Z", "9999-12-31T23:59:59Z"}) {
+        int64_t seconds = 0;
+        ASSERT_TRUE(quizzes::ParseUtcTime(text, &seconds)) << text;
+        EXPECT_EQ(quizzes::UtcTimeText(seconds), text);
+    }
     for (const char* bad : {"2026-02-30T00:00:00Z", "2025-02-29T00:00:00Z", "2026-01-05T24:00:00Z",
                             "2026-01-05 12:00:00Z", "2026-01-05T12:00:00", "2026-1-05T12:00:00Z"}) {
         int64_t t = 0;
@@ -70,8 +77,8 @@ TEST(ProgressFormat, AnswersAreEscapedAndComeBackAsTyped) {
         {"a\tb", "a\\tb"},
         {"line\nend\r", "line\\nend\\r"},
         {"back\\slash", "back\\\\slash"},
-        {"\\t", "\\\\t"},      // a typed backslash and t stay two characters
-        {"\x82", "\xC3\xA9"},  // code page 437's e acute, written in UTF-8
+        {"\\t", "\\\\t"},          // a typed backslash and t stay two characters
+        {"\xC3\xA9", "\xC3\xA9"},  // UTF-8 as it is (RecordAnswer makes the typed text UTF-8)
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -80,8 +87,7 @@ TEST(ProgressFormat, AnswersAreEscapedAndComeBackAsTyped) {
         EXPECT_EQ(line, "2026-01-05T00:00:00Z\tstar\tVega\twrong\t" + c.field);
         ProgressRecord back;
         ASSERT_TRUE(quizzes::ParseRecordLine(line, &back)) << line;
-        const std::string expected = c.typed == "\x82" ? "\xC3\xA9" : c.typed;
-        EXPECT_EQ(back.answer, expected);
+        EXPECT_EQ(back.answer, c.typed);
         EXPECT_EQ(back.target, "Vega");
         EXPECT_FALSE(back.right);
         EXPECT_EQ(back.quiz, ProgressQuiz::Star);
@@ -148,6 +154,20 @@ TEST_F(ProgressFileTest, MissingFoldersAreMadeAndEachRecordIsOneAppendedLine) {
     ASSERT_TRUE(quizzes::ReadProgressFile(file.string(), &log, &error));
     EXPECT_EQ(log.records.size(), 2u);
     EXPECT_EQ(log.skipped, 0);
+}
+
+// The answer line types code page 437; the record holds UTF-8, so that a
+// record read and written again is the same.
+TEST_F(ProgressFileTest, ATypedAnswerIsRecordedInUtf8) {
+    const fs::path file = folder / "progress.tsv";
+    quizzes::StartProgress(file.string(), false);
+    quizzes::RecordAnswer(ProgressQuiz::Star, "Vega", false, "\x82t\x82");
+    const std::vector<std::string> lines = zentest::Lines(Slurp(file));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(20), "\tstar\tVega\twrong\t\xC3\xA9t\xC3\xA9");
+    ProgressRecord back;
+    ASSERT_TRUE(quizzes::ParseRecordLine(lines[1], &back));
+    EXPECT_EQ(quizzes::RecordLine(back), lines[1]);
 }
 
 TEST_F(ProgressFileTest, ARecordAfterATornLineStartsItsOwnLineAndKeepsTheTornOne) {

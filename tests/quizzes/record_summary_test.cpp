@@ -55,6 +55,29 @@ TEST(RecordSummary, TheJsonEscapesWhatARecordMayHold) {
     EXPECT_NE(json.find("\"tab\\u0009here\""), std::string::npos) << json;
 }
 
+// The names the page draws come from here already safe: invalid bytes and
+// a direction override as U+FFFD, a long target cut with "…" (the list in
+// the order of the record's bytes). The text is read as a stream: a line too
+// long to keep is skipped even when no piece cuts it.
+TEST(RecordSummary, TheNamesOfAnyBytesComeMadeSafe) {
+    const std::string longName(5000, 'x');
+    const std::string text =
+        "# zenthora progress 1\n"
+        "2026-01-05T10:00:00Z\tstar\tVe\xffga\twrong\t\n"
+        "2026-01-05T10:00:01Z\tstar\t\u202eflipped\twrong\t\n"
+        "2026-01-05T10:00:02Z\tstar\t" +
+        longName + "\twrong\t\n" + "2026-01-05T10:00:03Z\tstar\t" +
+        std::string(quizzes::kLongestLine, 'y') + "\twrong\t\n";
+    const quizzes::RecordSummary s = quizzes::SummariseTally(quizzes::TallyText(text));
+    EXPECT_EQ(s.records, 3);
+    EXPECT_EQ(s.skipped, 1);
+    EXPECT_EQ(s.stars, (std::vector<std::string>{
+                           "Ve\uFFFDga: missed 1 of 1",
+                           std::string(quizzes::kLongestTarget - 1, 'x') + "\u2026: missed 1 of 1",
+                           "\uFFFDflipped: missed 1 of 1"}));
+    EXPECT_EQ(quizzes::RecallLine(quizzes::TargetRecall{"\u202eM\xc0", 0.25}), "\uFFFDM\uFFFD 25%");
+}
+
 TEST(RecordSummary, AMergeKeepsEveryRecordOnceInOrderOfTime) {
     const std::string a =
         "# zenthora progress 1\n"
@@ -70,6 +93,22 @@ TEST(RecordSummary, AMergeKeepsEveryRecordOnceInOrderOfTime) {
               "2026-01-05T09:00:00Z\tstar\tVega\tright\tvega\n"
               "2026-01-05T10:00:00Z\tconstellation\tUMa\twrong\t\n"
               "2026-01-06T10:00:00Z\tconstellation\tOri\tright\tori\n");
+}
+
+// Two answers alike in one second (two tabs) are two records: a merge keeps
+// as many of a line as the text that holds it most often, so that merging a
+// record with itself or importing it twice adds nothing.
+TEST(RecordSummary, AMergeCountsLinesAlikeAndAddsNothingTwice) {
+    const std::string line = "2026-01-05T10:00:00Z\tconstellation\tUMa\tright\tuma\n";
+    const std::string other = "2026-01-05T11:00:00Z\tstar\tVega\twrong\t\n";
+    const std::string header = "# zenthora progress 1\n";
+    const std::string twice = header + line + line;
+    EXPECT_EQ(quizzes::MergeRecordTexts(twice, twice), twice);
+    EXPECT_EQ(quizzes::MergeRecordTexts(header + line, twice), twice);
+    EXPECT_EQ(quizzes::MergeRecordTexts(twice, header + line + other), twice + other);
+    const std::string merged = quizzes::MergeRecordTexts(header + other, twice);
+    EXPECT_EQ(quizzes::MergeRecordTexts(merged, twice), merged);
+    EXPECT_EQ(merged, twice + other);
 }
 
 }  // namespace

@@ -457,6 +457,32 @@ test('a Configuration change survives a reload', async () => {
   });
 });
 
+// Two tabs change the options of two modes, one after the other: the
+// stored CONFIG.DAT keeps both, as one data folder changed twice does.
+test('a Configuration change in one tab never undoes another tab\'s', async () => {
+  const kEditOne = kEdit.replace('key 3', 'key 1');
+  const first = runNative('edit-tab-a', 'snap title\n' + kEdit);
+  const secondSnaps = join(first.dir, 'tab-b');
+  mkdirSync(secondSnaps);
+  writeFileSync(join(first.dir, 'tab-b.zs'), 'snap title\n' + kEditOne);
+  zenthoraScript(['--data', first.data, join(first.dir, 'tab-b.zs'), secondSnaps]);
+  const both = readFileSync(join(first.data, 'CONFIG.DAT')).toString('hex');
+  const context = await browser.createBrowserContext();
+  try {
+    const a = await context.newPage();
+    const b = await context.newPage();
+    await a.goto(site.url);
+    await b.goto(site.url);
+    await a.bringToFront();
+    await replay(a, 'snap title\n' + kEdit, first.snaps);
+    await b.bringToFront();
+    await replay(b, 'snap title\n' + kEditOne, secondSnaps);
+    assert.equal(await storedConfig(b), both);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a damaged stored CONFIG.DAT is ignored and the packed one used', async () => {
   const {snaps} = runNative('damaged', kShowForm);
   const packed = readFileSync(join(options.data, 'CONFIG.DAT')).toString('hex');
@@ -491,6 +517,20 @@ test('a seed that is not a whole number is refused on the status line', async ()
     assert.match(await statusText(page), /The seed "-3" is not a whole number 0-4294967295/);
   });
 });
+
+test('targets the address gives are read by the tutor, and a list naming nothing is said',
+     async () => {
+       const {snaps} = runNative('targets', 'snap title\n');
+       await onPage('?targets=Ori,UMa', async (page) => {
+         await expectScreen(page, snaps, 'title');
+         assert.equal(await statusText(page), '');
+       });
+       await onPage('?targets=Ori,Pluto', async (page) => {
+         await expectScreen(page, snaps, 'title');
+         await waitForStatus(page, 'Pluto is no constellation abbreviation');
+         assert.match(await statusText(page), /The targets of the address are not used/);
+       });
+     });
 
 test('a missing or damaged data file gives the native file-error report', async () => {
   const script = 'snap error\nkey Enter\nsnap end\n';
@@ -711,6 +751,115 @@ test('export, then import into a fresh profile, gives the same Progress panel', 
   });
 });
 
+// The years 0000-0999 are years of their own (not 1900-1999), as the
+// tutor's report reads them.
+test('the panel reads years of four digits as written', async () => {
+  const record = '# zenthora progress 1\n' +
+      '0050-02-28T12:00:00Z\tstar\tVega\twrong\tDeneb\n' +
+      '9999-12-31T23:59:59Z\tstar\tVega\tright\tvega\n';
+  await onPage('', async (page) => {
+    await page.evaluate((r) => localStorage.setItem('zenthora/progress.tsv', r), record);
+    await page.reload();
+    await openProgressPanel(page);
+    const text = await panelText(page);
+    assert.match(text, /2 records read, 0 lines skipped/);
+    assert.match(text, /Week of 0050-02-28: constellation -, star 0% \(0 of 1\)/);
+    assert.match(text, /Week of 9999-12-27: constellation -, star 100% \(1 of 1\)/);
+  });
+});
+
+// Two tabs of one browser share its storage: each answer is added to the
+// stored record, never replaced by one tab's copy, and an import in a third
+// tab merges in what the record does not hold yet.
+test('two tabs answering in turn and an import in a third keep every answer once', async () => {
+  const script = 'snap title\nkey Enter\nkey 1\ntype del\nkey Enter\nsnap right\n' +
+      'key Space\nkey Enter\nsnap wrong\nkey Esc\nsnap score\n';
+  const {snaps} = runNative('tabs', script, ['--seed', '7']);
+  const cut = script.indexOf('key Space');
+  const parts = [script.slice(0, cut), script.slice(cut)];
+  const context = await browser.createBrowserContext();
+  const errors = [];
+  try {
+    const tabs = [];
+    for (let i = 0; i < 3; ++i) {
+      const tab = await context.newPage();
+      tab.on('pageerror', (e) => errors.push(e.message));
+      tabs.push(tab);
+    }
+    const [a, b, c] = tabs;
+    await a.goto(site.url + '?seed=7');
+    await b.goto(site.url + '?seed=7');
+    for (const part of parts) {
+      for (const tab of [a, b]) {
+        await tab.bringToFront();
+        await replay(tab, part, snaps);
+      }
+    }
+    const answered = await storedRecord(a);
+    assert.deepEqual(untimed(answered), ['# zenthora progress 1', 'constellation\tDel\tright\tdel',
+                                         'constellation\tDel\tright\tdel',
+                                         'constellation\tCep\twrong\t',
+                                         'constellation\tCep\twrong\t']);
+    // The import holds one answer the record has and one it has not.
+    const file = join(options.out, 'tabs-import.tsv');
+    writeFileSync(file, '# zenthora progress 1\n' + answered.split('\n')[1] + '\n' +
+                  '2026-01-05T10:00:00Z\tmessier-type\tM42\tright\tdfn\n');
+    await c.bringToFront();
+    await c.goto(site.url);
+    await openProgressPanel(c);
+    await (await c.$('#progress-import')).uploadFile(file);
+    await waitForStatus(c, 'Imported 2 records (0 lines skipped)');
+    const stored = await storedRecord(c);
+    assert.deepEqual(untimed(stored).sort(), ['# zenthora progress 1',
+                                              'constellation\tCep\twrong\t',
+                                              'constellation\tCep\twrong\t',
+                                              'constellation\tDel\tright\tdel',
+                                              'constellation\tDel\tright\tdel',
+                                              'messier-type\tM42\tright\tdfn']);
+    // The first tab's panel shows the import made in the third.
+    await a.bringToFront();
+    await openProgressPanel(a);
+    await a.waitForFunction(() =>
+      document.getElementById('progress-counts').textContent.startsWith('5 records read'));
+    assert.deepEqual(errors, [], 'errors of the pages');
+  } finally {
+    await context.close();
+  }
+});
+
+// Storage that refuses the import (full, say): the page says so, and Export
+// still gives the tutor's own copy with the imported records.
+test('an import storage cannot keep is said so and stays exportable', async () => {
+  const file = join(options.out, 'full-import.tsv');
+  writeFileSync(file, '# zenthora progress 1\n2026-01-05T10:00:00Z\tstar\tVega\twrong\tDeneb\n');
+  await onPage('', async (page) => {
+    // The tutor runs: the title waits for a key.
+    await page.waitForFunction(() => !document.getElementById('hint').hidden,
+                               {timeout: kScreenTimeoutMs});
+    await page.evaluate(() => {
+      const set = Storage.prototype.setItem;
+      Storage.prototype.setItem = function(key, value) {
+        if (key === 'zenthora/progress.tsv') {
+          throw new DOMException('full', 'QuotaExceededError');
+        }
+        return set.call(this, key, value);
+      };
+    });
+    await openProgressPanel(page);
+    await (await page.$('#progress-import')).uploadFile(file);
+    await waitForStatus(page, 'could not keep the 1 imported records');
+    await page.click('#progress-export');
+    const exported = await page.evaluate(() => window.zenDownload.text());
+    assert.match(exported, /\tstar\tVega\twrong\tDeneb\n/);
+  }, () => {
+    const create = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      window.zenDownload = blob;
+      return create(blob);
+    };
+  });
+});
+
 test('?practice=1 draws as zenthora-script --practice from the same record', async () => {
   const missed = ['UMa', 'Cas', 'Cyg', 'Leo', 'Ori'];
   const abbrevs = readFileSync(join(options.data, 'CONSTLST.DAT'), 'latin1').split('\n')
@@ -834,6 +983,19 @@ for (const name of ['quiz_constellation', 'quiz_star', 'quiz_messier']) {
     });
   }
 }
+
+test('a 10 MB paste into the text input is cut as a paste on the canvas is', async () => {
+  await onPage('', async (page) => {
+    await page.waitForFunction(() => !document.getElementById('hint').hidden,
+                               {timeout: kScreenTimeoutMs});
+    const kept = await page.$eval('#typing', (input) => {
+      input.value = 'x'.repeat(10 << 20);
+      input.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste', bubbles: true}));
+      return input.value.length;
+    });
+    assert.equal(kept, 1024);
+  }, () => {}, kPhone);
+});
 
 test('an autocorrected word and a composed letter reach the answer as typed', async () => {
   const {snaps} = runNative('autocorrect', 'snap title\nkey Enter\nkey 2\ntype 2\nkey Enter\n' +
@@ -1077,19 +1239,78 @@ test('a new build replaces the old one on the next visit, never mixed with it', 
     assert.equal(seen.colour, 'rgb(1, 2, 3)');
     assert.ok(seen.asked.length >= 3 && seen.asked.every((n) => n.endsWith('?v=' + newBuild)),
               seen.asked.join(' '));
-    // Once the new worker has taken over, offline is the new build too.
-    await page.waitForFunction((b) => caches.has('zenthora-' + b), {timeout: kScreenTimeoutMs},
-                               newBuild);
+    // Once the new worker has taken over, offline is the new build too. Its
+    // cache holds the program only once its install has kept every file (the
+    // cache's addAll keeps all or none), and it controls the page only once
+    // it is the active worker with none installing or waiting behind it.
+    await page.waitForFunction(async (b) => {
+      const name = 'zenthora-' + b;
+      if (!(await caches.has(name))) {
+        return false;
+      }
+      const kept = await (await caches.open(name)).keys();
+      return kept.some((r) => r.url.includes('zenthora.wasm'));
+    }, {timeout: kScreenTimeoutMs}, newBuild);
     await page.waitForFunction(async () => {
-      const r = await navigator.serviceWorker.ready;
-      return r.active && r.active.scriptURL.endsWith('sw.js') &&
-          navigator.serviceWorker.controller !== null;
+      const r = await navigator.serviceWorker.getRegistration();
+      const controller = navigator.serviceWorker.controller;
+      return r && r.active && r.active.state === 'activated' && !r.installing && !r.waiting &&
+          controller !== null && controller === r.active;
     }, {timeout: kScreenTimeoutMs});
     await page.setOfflineMode(true);
     await page.reload();
     await expectScreen(page, snaps, 'title');
     assert.equal(await page.$eval('meta[name="zenthora-build"]', (e) => e.content), newBuild);
     assert.equal(await page.$eval('#bar', (e) => getComputedStyle(e).color), 'rgb(1, 2, 3)');
+  } finally {
+    await context.close();
+    await copy.close();
+  }
+});
+
+// A new build whose files cannot all be fetched (one is missing on the
+// server) is not installed, and leaves no cache: the last complete build's
+// stays, and the page still runs offline from it.
+test('a build that fails to install leaves the last complete build in place', async () => {
+  const {snaps} = runNative('failed-build', 'snap title\n');
+  const copy = await siteCopy('failed-build-site');
+  const context = await browser.createBrowserContext();
+  const oldBuild = readFileSync(join(copy.root, 'build.txt'), 'utf8').trim();
+  const newBuild = 'e'.repeat(oldBuild.length);
+  try {
+    const page = await context.newPage();
+    await page.goto(copy.url);
+    await expectScreen(page, snaps, 'title');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null,
+                               {timeout: kScreenTimeoutMs});
+    // The new worker, and a file of its list that the server no longer has.
+    const worker = join(copy.root, 'sw.js');
+    writeFileSync(worker, readFileSync(worker, 'utf8').replaceAll(oldBuild, newBuild));
+    for (const suffix of ['.gz', '.br']) {
+      rmSync(worker + suffix, {force: true});
+    }
+    for (const suffix of ['', '.gz', '.br']) {
+      rmSync(join(copy.root, 'page.css' + suffix), {force: true});
+    }
+    const state = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update().catch(() => {});
+      const worker = registration.installing;
+      if (worker) {
+        await new Promise((done) => {
+          const look = () => {
+            if (worker.state !== 'installing') {
+              done();
+            }
+          };
+          worker.addEventListener('statechange', look);
+          look();
+        });
+      }
+      return {state: worker ? worker.state : 'none', caches: await caches.keys()};
+    });
+    assert.equal(state.state, 'redundant');
+    assert.deepEqual(state.caches, ['zenthora-' + oldBuild]);
   } finally {
     await context.close();
     await copy.close();

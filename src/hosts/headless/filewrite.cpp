@@ -4,12 +4,15 @@
 #include "hosts/headless/filewrite.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace hosts {
 
@@ -26,9 +29,58 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr size_t kPiece = 1 << 20;  // the hook's first part
+
+// The temporary file being written, for the signal handler: a fixed buffer,
+// since the handler may only call what is safe in a signal.
+char gTemporary[4096];
+void (*gPartWritten)() = nullptr;
+
+void RemoveTemporaryAndEnd(int signal) {
+    if (gTemporary[0] != '\0') {
+        unlink(gTemporary);
+    }
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+// While one lives, the ending signals remove the temporary file first.
+class TemporaryGuard {
+   public:
+    explicit TemporaryGuard(const std::string& temporary) {
+        if (temporary.size() < sizeof gTemporary) {
+            std::memcpy(gTemporary, temporary.c_str(), temporary.size() + 1);
+        }
+        struct sigaction action {};
+        action.sa_handler = RemoveTemporaryAndEnd;
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            sigaction(kEndingSignals[i], &action, &old_[i]);
+        }
+    }
+    ~TemporaryGuard() {
+        for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            sigaction(kEndingSignals[i], &old_[i], nullptr);
+        }
+        gTemporary[0] = '\0';
+    }
+    TemporaryGuard(const TemporaryGuard&) = delete;
+    TemporaryGuard& operator=(const TemporaryGuard&) = delete;
+
+   private:
+    struct sigaction old_[std::size(kEndingSignals)]{};
+};
+
 bool WriteAll(int fd, const std::string& bytes) {
+    bool hooked = gPartWritten == nullptr;
     for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (!hooked && done > 0) {
+            hooked = true;
+            gPartWritten();
+        }
+        const size_t count = hooked ? bytes.size() - done : std::min(kPiece, bytes.size() - done);
+        const ssize_t n = write(fd, bytes.data() + done, count);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -45,6 +97,10 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
+void SetPartWrittenHook(void (*hook)()) {
+    gPartWritten = hook;
+}
+
 bool ReplaceFile(const std::string& path, const std::string& bytes, std::string* reason) {
     mode_t mode = 0;
     struct stat old {};
@@ -58,6 +114,10 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string*
             return false;
         }
         mode = old.st_mode & kPermissionBits;
+        if (access(path.c_str(), W_OK) != 0) {
+            *reason = std::strerror(errno);  // as cp: a file the user may not write stays
+            return false;
+        }
     } else if (errno == ENOENT) {
         const mode_t mask = umask(0);
         umask(mask);
@@ -67,7 +127,18 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string*
         return false;
     }
     std::string temp = FolderOf(path) + "/.zenXXXXXX";
+    // Signals wait while the name is made, so that no handler runs before
+    // it knows the name.
+    sigset_t ending;
+    sigset_t before;
+    sigemptyset(&ending);
+    for (const int signal : kEndingSignals) {
+        sigaddset(&ending, signal);
+    }
+    sigprocmask(SIG_BLOCK, &ending, &before);
     const int fd = mkstemp(temp.data());
+    TemporaryGuard guard(fd >= 0 ? temp : "");
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0) {
         *reason = std::strerror(errno);
         return false;

@@ -30,9 +30,11 @@ void zen_web_present(const uint32_t* rgba, int width, int height, int x, int y, 
 double zen_web_seconds_since_midnight();
 void zen_web_sleep(int ms);
 void zen_web_tone(int hz);
-int zen_web_restore(const char* name, int size);
+int zen_web_restore(const char* name, int size, int recordSize);
 void zen_web_store(const char* name);
 int zen_web_seed(uint32_t* seed);
+int zen_web_targets(char* buffer, int size);
+void zen_web_note(const char* text);
 void zen_web_restore_record(const char* name);
 void zen_web_store_record(const char* name);
 int zen_web_practice();
@@ -254,8 +256,11 @@ int Web::Pointer(int kind, int x, int y, int width, int height, PointerReach rea
 }
 
 void Web::Typed(const std::string& before, const std::string& after) {
-    for (uint16_t key : EditedTextKeys(before, after)) {
-        PushKey(key);
+    // A paste into the text input types no more than a paste on the canvas.
+    const std::vector<uint16_t> keys = EditedTextKeys(before, after);
+    const size_t room = std::max<size_t>(1, static_cast<size_t>(machine::PasteRoom()));
+    for (size_t i = 0; i < keys.size() && i < room; ++i) {
+        PushKey(keys[i]);
         Queued();
     }
 }
@@ -276,8 +281,8 @@ Backend* WebBackend() {
     return &TheBackend();
 }
 
-void KeepFileInBrowser(const char* name, long size) {
-    zen_web_restore(name, static_cast<int>(size));
+void KeepFileInBrowser(const char* name, long size, long recordSize) {
+    zen_web_restore(name, static_cast<int>(size), static_cast<int>(recordSize));
     TheBackend().Keep(name);
 }
 
@@ -292,6 +297,24 @@ bool PagePractice() {
 
 void OnPracticeSwitch(void (*switched)(bool on)) {
     TheBackend().practiceSwitched = switched;
+}
+
+bool PageTargets(std::string* list) {
+    std::string buffer(256, '\0');
+    int length = zen_web_targets(buffer.data(), static_cast<int>(buffer.size()));
+    if (length >= static_cast<int>(buffer.size())) {
+        buffer.resize(static_cast<size_t>(length));
+        length = zen_web_targets(buffer.data(), static_cast<int>(buffer.size()));
+    }
+    if (length < 0) {
+        return false;
+    }
+    *list = buffer.substr(0, static_cast<size_t>(length));
+    return true;
+}
+
+void ShowPageNote(const std::string& text) {
+    zen_web_note(text.c_str());
 }
 
 void OnRecordAsked(RecordSummariser summarise, RecordMerger merge) {

@@ -10,7 +10,7 @@
 // onFirstWait() when the tutor first waits for a key, onRecordStored() after
 // each answer is kept, onReading(description) when what the program shows
 // changes (web_reading.h), and onProgramEnd(code); and practice (true to
-// start with practice on).
+// start with practice on), targets (the ?targets= list, as text).
 mergeInto(LibraryManager.library, {
   $ZenWeb: {
     canvas: null,
@@ -104,6 +104,7 @@ mergeInto(LibraryManager.library, {
     // key of another kind; each edit of it is sent as the keys it stands for.
     typing: null,
     typed: '',
+    longestPaste: 1024,  // characters; no field holds more than a screen row
 
     clearTyping: function() {
       if (ZenWeb.typing && ZenWeb.typing.value !== '') ZenWeb.typing.value = '';
@@ -128,6 +129,12 @@ mergeInto(LibraryManager.library, {
     onInput: function() {
       var input = ZenWeb.typing;
       var now = input.value;
+      // A long paste is cut as a paste on the canvas is, before it is copied
+      // to the program.
+      if (now.length > ZenWeb.longestPaste) {
+        now = now.slice(0, ZenWeb.longestPaste);
+        input.value = now;
+      }
       ZenWeb.startAudio();
       ZenWeb.withString(ZenWeb.typed, function(before) {
         ZenWeb.withString(now, function(after) {
@@ -164,7 +171,7 @@ mergeInto(LibraryManager.library, {
       if (!text) return;
       // No field holds more than a screen row: the program types at most the
       // field's room, so a long paste is cut before it is copied to it.
-      text = text.slice(0, 1024);
+      text = text.slice(0, ZenWeb.longestPaste);
       ZenWeb.withString(text, function(ptr) {
         _zen_web_paste(ptr);
       });
@@ -414,11 +421,24 @@ mergeInto(LibraryManager.library, {
 
   // Puts the stored copy of the file name in place when it is a whole file
   // of size bytes. 1 restored, 0 none stored, -1 a damaged copy set aside,
-  // -2 no storage.
+  // -2 no storage. What is in place is the base of the next store.
   zen_web_restore__deps: ['$ZenWeb', '$FS'],
-  zen_web_restore: function(namePtr, size) {
+  zen_web_restore: function(namePtr, size, recordSize) {
     var name = UTF8ToString(namePtr);
     var text = null;
+    ZenWeb.kept = ZenWeb.kept || {};
+    ZenWeb.kept[name] = {size: size, recordSize: recordSize, base: null};
+    var hexOf = function() {
+      try {
+        var bytes = FS.readFile(name);
+        var hex = '';
+        for (var i = 0; i < bytes.length; ++i) hex += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
+        return hex;
+      } catch (e) {
+        return null;
+      }
+    };
+    ZenWeb.kept[name].hexOf = hexOf;
     try {
       var storage = window.localStorage;
       // A browser may read and still refuse every write (private windows).
@@ -429,10 +449,14 @@ mergeInto(LibraryManager.library, {
       ZenWeb.note('This browser keeps no data for this page: settings will not be kept.');
       return -2;
     }
-    if (text === null) return 0;
+    if (text === null) {
+      ZenWeb.kept[name].base = hexOf();
+      return 0;
+    }
     if (text.length !== size * 2 || !/^[0-9a-f]*$/.test(text)) {
       ZenWeb.note('The settings stored in this browser were damaged and are not used; ' +
                   'the tutor starts with its own.');
+      ZenWeb.kept[name].base = hexOf();
       return -1;
     }
     var bytes = new Uint8Array(size);
@@ -442,43 +466,84 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       return -1;
     }
+    ZenWeb.kept[name].base = text;
     return 1;
   },
 
-  // Stores the file name as it is now, before the program goes on.
+  // Stores the file name as it is now, before the program goes on: the
+  // records that differ from the base (what this tab last read or stored)
+  // are this tab's changes; every other record is taken as stored now, which
+  // another tab may have changed meanwhile.
   zen_web_store__deps: ['$ZenWeb', '$FS'],
   zen_web_store: function(namePtr) {
     var name = UTF8ToString(namePtr);
+    var kept = (ZenWeb.kept || {})[name];
     try {
-      var bytes = FS.readFile(name);
-      var text = '';
-      for (var i = 0; i < bytes.length; ++i) text += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
-      window.localStorage.setItem(ZenWeb.storagePrefix + name, text);
+      var key = ZenWeb.storagePrefix + name;
+      var mine = kept ? kept.hexOf() : null;
+      if (mine === null) throw new Error('unreadable');
+      var stored = window.localStorage.getItem(key);
+      var merged = mine;
+      if (kept && kept.base !== null && stored !== null && stored.length === mine.length &&
+          kept.base.length === mine.length && /^[0-9a-f]*$/.test(stored)) {
+        var step = 2 * Math.max(1, kept.recordSize);
+        merged = '';
+        for (var at = 0; at < mine.length; at += step) {
+          var own = mine.substr(at, step);
+          merged += own !== kept.base.substr(at, step) ? own : stored.substr(at, step);
+        }
+      }
+      window.localStorage.setItem(key, merged);
+      if (merged !== mine) {
+        var bytes = new Uint8Array(merged.length / 2);
+        for (var i = 0; i < bytes.length; ++i) bytes[i] = parseInt(merged.substr(2 * i, 2), 16);
+        FS.writeFile(name, bytes);
+      }
+      if (kept) kept.base = merged;
     } catch (e) {
       ZenWeb.note('This browser could not store the settings: they will not be kept.');
     }
   },
 
-  // The learner's record: the stored text put in place as the file name, and
-  // a hook for the page's Progress panel (Module.replaceRecord) that puts an
-  // imported record in both places, so that the program's next append goes
-  // on from it.
+  // The learner's record: the stored text put in place as the file name.
+  // Each store adds to the stored text the bytes the program appended since
+  // the last store (never this tab's whole copy, which would undo another
+  // tab's answers); what storage could not take is added at the next store.
+  // The page's Progress panel has three hooks: Module.recordText (the
+  // tutor's own copy, whatever storage kept), Module.replaceRecord (an
+  // imported record put in both places; false when storage refused it) and
+  // Module.onRecordStored.
   zen_web_restore_record__deps: ['$ZenWeb', '$FS'],
   zen_web_restore_record: function(namePtr) {
     var name = UTF8ToString(namePtr);
     var key = ZenWeb.storagePrefix + name;
+    ZenWeb.recordStored = 0;
     try {
       var text = window.localStorage.getItem(key);
-      if (text !== null) FS.writeFile(name, text);
+      if (text !== null) {
+        FS.writeFile(name, text);
+        ZenWeb.recordStored = FS.stat(name).size;
+      }
     } catch (e) {
       // No storage: the record lives for this visit only.
     }
+    Module['recordText'] = function() {
+      try {
+        return FS.readFile(name, {encoding: 'utf8'});
+      } catch (e) {
+        return '';
+      }
+    };
     Module['replaceRecord'] = function(text) {
       FS.writeFile(name, text);
+      ZenWeb.recordStored = FS.stat(name).size;
       try {
         window.localStorage.setItem(key, text);
+        return true;
       } catch (e) {
-        ZenWeb.note('This browser could not store the progress record.');
+        // Kept in the tutor's copy alone (Export progress gives it); the
+        // next store adds only the answers after it.
+        return false;
       }
     };
   },
@@ -486,17 +551,49 @@ mergeInto(LibraryManager.library, {
   zen_web_store_record__deps: ['$ZenWeb', '$FS'],
   zen_web_store_record: function(namePtr) {
     var name = UTF8ToString(namePtr);
+    var key = ZenWeb.storagePrefix + name;
     try {
-      window.localStorage.setItem(ZenWeb.storagePrefix + name,
-                                  FS.readFile(name, {encoding: 'utf8'}));
+      var bytes = FS.readFile(name);
+      var added = new TextDecoder().decode(bytes.subarray(ZenWeb.recordStored || 0));
+      var stored = window.localStorage.getItem(key);
+      var text;
+      if (stored === null || stored === '') {
+        text = new TextDecoder().decode(bytes);
+      } else {
+        var header = '# zenthora progress 1\n';
+        if (ZenWeb.recordStored === 0 && added.indexOf(header) === 0) {
+          added = added.substring(header.length);  // a new file's header is there already
+        }
+        text = stored + (stored.charAt(stored.length - 1) === '\n' || added === '' ? '' : '\n') +
+            (added.charAt(0) === '\n' ? added.substring(1) : added);
+      }
+      window.localStorage.setItem(key, text);
+      ZenWeb.recordStored = bytes.length;
     } catch (e) {
-      ZenWeb.note('This browser could not store the progress record: answers are not kept.');
+      ZenWeb.note('This browser could not store the progress record: answers are not kept ' +
+                  'after this visit (Export progress saves them).');
     }
     if (Module['onRecordStored']) Module['onRecordStored']();
   },
 
   zen_web_practice: function() {
     return Module['practice'] ? 1 : 0;
+  },
+
+  // The page's ?targets= list into the buffer, as UTF-8; its length in bytes,
+  // -1 when the page gives none, or the size needed when the buffer is short.
+  zen_web_targets: function(buffer, size) {
+    var list = Module['targets'];
+    if (typeof list !== 'string') return -1;
+    var needed = lengthBytesUTF8(list);
+    if (needed + 1 > size) return needed + 1;
+    stringToUTF8(list, buffer, size);
+    return needed;
+  },
+
+  zen_web_note__deps: ['$ZenWeb'],
+  zen_web_note: function(textPtr) {
+    ZenWeb.note(UTF8ToString(textPtr));
   },
 
   zen_web_seed: function(seedPtr) {
