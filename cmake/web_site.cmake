@@ -34,7 +34,9 @@ endforeach()
 foreach(file index.html sw.js)
     file(READ ${WEB}/${file} text)
     string(REPLACE "@ZEN_BUILD@" "${build}" text "${text}")
-    string(REPLACE "@ZEN_FILES@" "${files}" text "${text}")
+    # The files stand in a comment of the template, so that the template is
+    # itself a script the page's lint reads.
+    string(REPLACE "/* @ZEN_FILES@ */" "${files}" text "${text}")
     file(WRITE ${SITE}/${file} "${text}")
 endforeach()
 

@@ -9,7 +9,7 @@
 'use strict';
 const kBuild = '@ZEN_BUILD@';
 const kCache = 'zenthora-' + kBuild;
-const kFiles = [@ZEN_FILES@];
+const kFiles = [/* @ZEN_FILES@ */];
 const kKeptBuilds = 2;
 
 self.addEventListener('install', (event) => {

@@ -17,9 +17,9 @@ else
     cpp=$(find src tests tools bench fuzz \( -name node_modules -prune \) -o \
         \( -name '*.cpp' -o -name '*.h' \) -print)
 fi
-# The page's JavaScript. sw.js is a template with the build's name and files
-# written in by the web build; its built copy is what runs.
-js="web/page.js web/progress.js web/serve.mjs src/hosts/web/web_backend.js"
+# The page's JavaScript (sw.js is a template whose build name and file list
+# the web build writes in, itself a script as it stands).
+js="web/page.js web/progress.js web/sw.js web/serve.mjs src/hosts/web/web_backend.js"
 
 status=0
 if [ "$fix" = --fix ]; then
