@@ -7,7 +7,14 @@
 //     mid phone's network: the same time, and the bytes the server sent;
 //   - the site gzip'd, as the server sends it;
 //   - wake-ups a second at rest (the page's timers that fire) on the title,
-//     the main menu and a quiz's score window.
+//     the main menu and a quiz's score window;
+//   - on phones upright and on their side (393 x 851, 360 x 640), the
+//     smallest character cell the learner reads on each screen (the main
+//     menu, a question's answer line, its result line, the Plotting Options
+//     form, the F1 list, the score window), in CSS pixels, as the page renders
+//     it: the page text where the page shows the program's lines as text,
+//     else the picture's cell (16 pixels of the text screen, 8 of the chart's
+//     font) at the size the canvas is shown; and the menu's row spacing.
 // It prints figures and judges nothing.
 //
 //   node bench/web_phone.mjs --site build-web/site [--runs N]
@@ -20,7 +27,9 @@ import {launchChromium} from '../tests/web/chromium.mjs';
 import {startSiteServer} from '../web/serve.mjs';
 
 const {values: options} = parseArgs({
-  options: {site: {type: 'string'}, runs: {type: 'string', default: '5'}},
+  options: {site: {type: 'string'}, runs: {type: 'string', default: '5'},
+            'reading-only': {type: 'boolean', default: false},
+            shots: {type: 'string'}},
 });
 if (!options.site) {
   console.error('usage: node bench/web_phone.mjs --site SITE-FOLDER [--runs N]');
@@ -97,10 +106,104 @@ async function wakeUpsAtRest(page) {
   return (await page.evaluate(() => window.zenTimers) - before) / kRestSeconds;
 }
 
+
+// --- what the learner reads -------------------------------------------------
+
+const kReadingPhones = [
+  {name: '393 x 851 upright', width: 393, height: 851, deviceScaleFactor: 2.75},
+  {name: '393 x 851 on its side', width: 851, height: 393, deviceScaleFactor: 2.75},
+  {name: '360 x 640 upright', width: 360, height: 640, deviceScaleFactor: 2},
+  {name: '360 x 640 on its side', width: 640, height: 360, deviceScaleFactor: 2},
+];
+
+// The smallest cell the learner reads now, in CSS pixels: the page's copy of
+// the program's lines where it shows one (the reading view), else the
+// picture's cell at the canvas's size, or part of the picture magnified.
+function readingCell() {
+  const lines = document.getElementById('lines');
+  if (lines && lines.offsetParent !== null && lines.textContent.trim() !== '') {
+    let smallest = Infinity;
+    for (const line of lines.children) {
+      if (line.textContent.trim() !== '') {
+        smallest = Math.min(smallest, parseFloat(getComputedStyle(line).lineHeight));
+      }
+    }
+    return {cell: smallest, rows: null, from: 'page text'};
+  }
+  const canvas = document.getElementById('screen');
+  const scale = canvas.getBoundingClientRect().height / canvas.height;
+  const glyph = canvas.width === 720 ? 16 : 8;
+  return {cell: glyph * scale, rows: canvas.width === 720 ? 16 * scale : null, from: 'picture'};
+}
+
+async function readingFigures(browser, url) {
+  const screens = ['main menu', 'question', 'result', 'F1 list', 'score', 'form'];
+  const table = [];
+  for (const phone of kReadingPhones) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({...phone, isMobile: true, hasTouch: true});
+    await page.goto(url + '?seed=7');
+    await page.waitForFunction(() => window.zenFrames?.length > 0 ||
+                               document.getElementById('hint')?.hidden === false,
+                               {timeout: 60000}).catch(() => {});
+    await pause(1500);
+    const seen = {};
+    const at = async (name) => {
+      await pause(700);
+      seen[name] = await page.evaluate(readingCell);
+      if (options.shots) {
+        const tag = `${phone.width}x${phone.height}-${name.replace(/ /g, '-')}`;
+        await page.screenshot({path: join(options.shots, `phone-${tag}.png`)});
+      }
+    };
+    const key = (k) => page.keyboard.press(k);
+    await key('Enter');
+    await at('main menu');
+    await key('1');
+    await pause(800);
+    await page.keyboard.type('de');  // the first question (seed 7) is Del
+    await at('question');
+    await key('F1');
+    await at('F1 list');
+    await key('Escape');
+    await pause(500);
+    await page.keyboard.type('l');
+    await key('Enter');
+    await at('result');
+    await key('Escape');
+    await at('score');
+    await key('Escape');
+    await pause(500);
+    await key('5');
+    await pause(500);
+    await key('3');
+    await at('form');
+    await context.close();
+    table.push({phone: phone.name, seen});
+  }
+  for (const {phone, seen} of table) {
+    const cells = screens.map((s) => `${s} ${seen[s].cell.toFixed(1)}` +
+                               (seen[s].from === 'page text' ? ' (page text)' : ''));
+    console.log(`${phone}: smallest cell read (CSS px): ${cells.join(', ')}; ` +
+                `menu rows ${seen['main menu'].rows?.toFixed(1) ?? '-'} px apart`);
+  }
+}
+
 const site = await startSiteServer(options.site);
 const browser = await launchChromium();
 try {
   console.log(`Phone benchmark: ${options.site}, headless ${await browser.version()}`);
+  await readingFigures(browser, site.url);
+  if (!options['reading-only']) {
+    await loadFigures();
+  }
+} finally {
+  await browser.close();
+  await site.close();
+}
+
+async function loadFigures() {
   for (const profile of kProfiles) {
     const loads = [];
     const bytes = [];
@@ -167,9 +270,6 @@ try {
   rest.push(`the score window ${(await wakeUpsAtRest(page)).toFixed(1)}`);
   console.log(`wake-ups a second at rest over ${kRestSeconds} s: ${rest.join(', ')}`);
   await context.close();
-} finally {
-  await browser.close();
-  await site.close();
 }
 
 // The site gzip'd: the files the page loads, and every file (the icons too).

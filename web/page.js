@@ -1,6 +1,8 @@
-// The page around the tutor: the canvas fitted to the room it has, the key
-// row and the text input for touch devices, the hint, the status line with
-// its notes, loading progress, the failures a person can do something about,
+// The page around the tutor: the canvas fitted to the room it has (or the
+// reading view: the part the tutor uses magnified, a chart's lines as text),
+// the key row and the text input for touch devices, the hint, the status
+// line with its notes, loading progress and its stall, the failures a person
+// can do something about,
 // the Keys panel, zoom and full screen, the Progress panel and the Practice
 // switch (progress.js), the service worker that keeps the site for offline
 // use, and Play again. The address's parameters: ?arg=TEXT is the program's
@@ -42,10 +44,38 @@
   }
 
   // A failure ends the loading: its words stay, the progress and hint go.
-  function showFailure(text) {
+  // They show whole in the picture's place, at reading size, with Try again
+  // where loading again may help.
+  function showFailure(text, retry = false) {
     loadingBar.hidden = true;
     hint.hidden = true;
+    stopStallWatch();
     showNote(text);
+    const failure = $('failure');
+    if (!failure.hidden && $('failure-text').textContent.includes(text)) {
+      return;
+    }
+    $('failure-text').textContent = failure.hidden ? text :
+        `${$('failure-text').textContent} ${text}`;
+    $('failure-retry').hidden = !retry;
+    failure.hidden = false;
+  }
+  $('failure-retry').addEventListener('click', () => location.reload());
+
+  // A download that makes no progress for a while says so, and offers to try
+  // again (window.zenStallMs shortens the wait for the page's tests).
+  const kStallMs = window.zenStallMs || 20000;
+  let stallTimer = 0;
+  function stopStallWatch() {
+    clearTimeout(stallTimer);
+    stallTimer = 0;
+  }
+  function watchForStall() {
+    stopStallWatch();
+    stallTimer = setTimeout(() => {
+      showFailure(`The tutor's files have not come for ${Math.round(kStallMs / 1000)} seconds: ` +
+                  'the network may be slow or gone. Check the connection, then try again.', true);
+    }, kStallMs);
   }
 
   const siteFileFailure = (name) =>
@@ -71,10 +101,91 @@
   // device pixels for each of the picture's pixels comes close to filling the
   // box, the picture takes that size, so that every line is as wide as every
   // other; otherwise it fills the box. Zoom doubles it, to be scrolled.
+  //
+  // The reading view, on a screen where the whole picture's text would be
+  // smaller than a person reads (a phone's): of a text screen the window the
+  // program has drawn, of a chart a list drawn over it, magnified to fill
+  // the room; a chart whole, with the program's lines at its foot as the
+  // page's own text under it (beside it on a phone on its side). The program
+  // says what it shows (Module.onReading); the page only shows it.
+  const view = $('view');
+  const frame = $('frame');
+  const lines = $('lines');
   const kWholeEnough = 0.85;
+  const kReadableCell = 12;  // CSS pixels of a character cell's height
+  const kLinesBeside = 170;  // the least room for the lines beside a chart
+  const touchDevice = navigator.maxTouchPoints > 0 ||
+      !!(window.matchMedia && window.matchMedia('(any-pointer: coarse)').matches);
+  let reading = {text: false, box: null, lines: [], typing: 0};
+  let viewChoice = null;  // 'reading' or 'whole' once chosen, kept in storage
+  try {
+    viewChoice = localStorage.getItem('zenthora/view');
+  } catch (e) {
+    // no storage: the choice lasts for this visit
+  }
+
+  // The reading view: as chosen, else where the whole picture's cells would
+  // be too small: a chart's on a touch screen (a phone's, a small tablet's),
+  // a text screen's anywhere (a very small window).
+  function readingWanted(room) {
+    if (viewChoice === 'reading' || viewChoice === 'whole') {
+      return viewChoice === 'reading';
+    }
+    const whole = Math.min(room.width, room.height * 4 / 3);
+    const cell = touchDevice ? whole * 3 / 4 * 8 / 480 : whole * 3 / 4 / 25;
+    return cell < kReadableCell;
+  }
+
+  function place(canvasWidth, canvasHeight, left, top, frameWidth, frameHeight) {
+    canvas.style.width = canvasWidth + 'px';
+    canvas.style.height = canvasHeight + 'px';
+    canvas.style.left = left + 'px';
+    canvas.style.top = top + 'px';
+    frame.style.width = frameWidth + 'px';
+    frame.style.height = frameHeight + 'px';
+  }
+
+  const sideways = window.matchMedia ?
+    window.matchMedia('(orientation: landscape) and (max-height: 540px)') : null;
+  const kShortHeight = 480;  // less (the device's keyboard up): keys in pages, the bar less
+
   function fit() {
-    const room = stage.getBoundingClientRect();
+    const height = window.visualViewport ? window.visualViewport.height : innerHeight;
+    body.classList.toggle('short', height < kShortHeight && body.classList.contains('touch') &&
+                          !(sideways && sideways.matches && height >= 300));
+    body.classList.toggle('paged', body.classList.contains('touch') &&
+                          ((sideways && sideways.matches) || height < kShortHeight));
+    const stageBox = stage.getBoundingClientRect();
+    const on = readingWanted(stageBox) && !zoomed;
+    const text = canvas.width === 720;
+    // The description may be of the screen before the canvas has changed.
+    const box = on && reading.box && reading.text === text ? reading.box : null;
+    const showLines = on && !text && !box && reading.lines.length > 0;
+    body.classList.toggle('reading', on);
+    $('view-button').setAttribute('aria-pressed', String(on));
+    lines.hidden = !showLines;
+    const beside = showLines && stageBox.width - kLinesBeside > stageBox.height;
+    body.classList.toggle('beside', beside);
+    lines.style.width = beside ?
+        Math.max(kLinesBeside, stageBox.width - stageBox.height * 4 / 3) + 'px' : '';
+    const room = view.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
+    // CSS pixels of height for each of width: the picture is shown 4:3.
+    const aspect = canvas.width * 3 / 4 / canvas.height;
+    if (box) {
+      const [x0, y0, x1, y1] = box;
+      let scale = Math.min(room.width / (x1 - x0), room.height / ((y1 - y0) * aspect));
+      // A window taller than the room (a long list): as wide as the room
+      // allows, its cells readable, to be scrolled.
+      const glyph = text ? 16 : 8;
+      const readable = kReadableCell / (glyph * aspect);
+      if (scale < readable) {
+        scale = Math.min(room.width / (x1 - x0), readable);
+      }
+      place(canvas.width * scale, canvas.height * scale * aspect, -x0 * scale,
+            -y0 * scale * aspect, (x1 - x0) * scale, (y1 - y0) * scale * aspect);
+      return;
+    }
     let width = Math.min(room.width, room.height * 4 / 3);
     const whole = Math.floor(width * ratio / 640);
     if (whole >= 1 && whole * 640 / ratio >= width * kWholeEnough && canvas.width === 640) {
@@ -83,16 +194,78 @@
     if (zoomed) {
       width *= 2;
     }
-    canvas.style.width = width + 'px';
-    canvas.style.height = width * 3 / 4 + 'px';
+    place(width, width * 3 / 4, 0, 0, width, width * 3 / 4);
   }
+
+  // The chart's lines as text: each line a row of parts in the program's
+  // colours; the field being edited with its cursor. Only the lines that
+  // changed are written again, so that a screen reader hears what is new.
+  function showLines(description) {
+    const rows = description.lines;
+    while (lines.children.length > rows.length) {
+      lines.lastChild.remove();
+    }
+    rows.forEach((parts, i) => {
+      const key = JSON.stringify(parts);
+      let row = lines.children[i];
+      if (!row) {
+        row = document.createElement('div');
+        lines.append(row);
+      }
+      if (row.dataset.key === key) {
+        return;
+      }
+      row.dataset.key = key;
+      const spans = [];
+      let field = false;
+      for (const part of parts) {
+        const span = document.createElement('span');
+        span.style.color = part.c;
+        if (part.b) {
+          span.style.backgroundColor = part.b;
+        }
+        if (typeof part.cursor === 'number') {
+          // The field: what is typed, its cursor on one character.
+          field = true;
+          span.className = 'field';
+          const at = Math.min(part.cursor, part.t.length - 1);
+          const cursor = document.createElement('span');
+          cursor.className = part.insert ? 'cursor insert' : 'cursor';
+          cursor.textContent = part.t[at] || ' ';
+          span.append(part.t.slice(0, at), cursor, part.t.slice(at + 1));
+        } else {
+          span.textContent = part.t;
+        }
+        spans.push(span);
+      }
+      // The line being typed is not read out at each key.
+      row.setAttribute('aria-live', field ? 'off' : 'polite');
+      row.classList.toggle('typing', field);
+      row.replaceChildren(...spans);
+    });
+  }
+
+  function onReading(description) {
+    reading = description;
+    typing.inputMode = description.typing === 2 ? 'decimal' : 'text';
+    showLines(description);
+    fit();
+  }
+
+  // A tap on the lines brings up the device's keyboard where the program
+  // reads an answer.
+  lines.addEventListener('click', () => {
+    if (reading.typing) {
+      typing.focus();
+    }
+  });
 
   // The device's keyboard covers part of the layout viewport: the page keeps
   // to the part still visible, so the picture stays above the keyboard.
   function fitViewport() {
-    const view = window.visualViewport;
-    if (view) {
-      body.style.setProperty('--zen-height', view.height + 'px');
+    const visible = window.visualViewport;
+    if (visible) {
+      body.style.setProperty('--zen-height', visible.height + 'px');
       window.scrollTo(0, 0);
     }
     fit();
@@ -128,6 +301,24 @@
   }
 
   control('fullscreen', toggleFullScreen);
+  control('view-button', () => {
+    viewChoice = body.classList.contains('reading') ? 'whole' : 'reading';
+    try {
+      localStorage.setItem('zenthora/view', viewChoice);
+    } catch (e) {
+      // kept for this visit only
+    }
+    fit();
+  });
+  // The device's keyboard stays up while the keys change pages.
+  for (const type of ['pointerdown', 'mousedown']) {
+    $('more-keys').addEventListener(type, (e) => e.preventDefault());
+  }
+  control('more-keys', () => {
+    const second = !body.classList.contains('keys2');
+    body.classList.toggle('keys2', second);
+    $('more-keys').setAttribute('aria-pressed', String(second));
+  });
   control('zoom', () => {
     zoomed = !zoomed;
     body.classList.toggle('zoomed', zoomed);
@@ -154,8 +345,8 @@
   // The keyboard key brings up the device's keyboard; so does a tap where
   // the tutor reads typed text (the web backend's tap handling sees where).
   $('keyboard').addEventListener('click', () => typing.focus());
-  showTouchKeys(navigator.maxTouchPoints > 0 ||
-                (window.matchMedia && window.matchMedia('(any-pointer: coarse)').matches));
+  body.classList.toggle('touchscreen', touchDevice);
+  showTouchKeys(touchDevice);
 
   // --- before the program runs ------------------------------------------------
 
@@ -202,6 +393,9 @@
   // The emscripten loader reports the data file's progress as text.
   function loading(text) {
     const part = /\((\d+)\/(\d+)\)/.exec(text || '');
+    if (stallTimer) {
+      watchForStall();  // it moves
+    }
     if (part && Number(part[2]) > 0) {
       loadingBar.value = Number(part[1]) / Number(part[2]);
       // The words stay as they are; the bar and its reading move.
@@ -215,12 +409,12 @@
   function stopped(what) {
     const text = String(what || '');
     if (/wasm|WebAssembly/i.test(text)) {
-      showFailure(siteFileFailure('zenthora.wasm'));
+      showFailure(siteFileFailure('zenthora.wasm'), true);
     } else if (/zenthora\.data/.test(text)) {
-      showFailure(siteFileFailure('zenthora.data'));
+      showFailure(siteFileFailure('zenthora.data'), true);
     } else {
       showFailure('The tutor stopped because of a fault in the program. ' +
-                  'Reload the page to start it again.');
+                  'Reload the page to start it again.', true);
     }
     console.error('The tutor stopped:', text);
   }
@@ -240,8 +434,10 @@
       setStatus: loading,
       showNote: showNote,
       toggleFullScreen: toggleFullScreen,
+      onReading: onReading,
       onDisplayOpen: () => {
         running = true;
+        stopStallWatch();
         loadingBar.hidden = true;
         return earlyKeys.splice(0);
       },
@@ -251,6 +447,7 @@
         }
       },
       onRuntimeInitialized: () => {
+        stopStallWatch();
         loadingBar.hidden = true;
         showStatus(notes.join(' '));
         keepOffline();
@@ -267,6 +464,7 @@
     if (window.ZenProgress) {
       window.ZenProgress.attach(module);
     }
+    watchForStall();
     window.createZenthora(module).catch(stopped);
   }
 
@@ -319,7 +517,7 @@
     if (window.createZenthora && !window.zenMissing) {
       start();
     } else {
-      showFailure(siteFileFailure('zenthora.js'));
+      showFailure(siteFileFailure('zenthora.js'), true);
     }
   });
 })();

@@ -249,6 +249,11 @@
       keepKeys(e);
       refresh();
     });
+    document.getElementById('progress-close').addEventListener('click', (e) => {
+      panel.hidden = true;
+      button.setAttribute('aria-expanded', 'false');
+      keepKeys(e);
+    });
     practice.addEventListener('change', () => {
       try {
         localStorage.setItem(kPracticeKey, practice.checked ? '1' : '0');

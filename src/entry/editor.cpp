@@ -12,6 +12,7 @@
 #include "entry/picklist.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
+#include "machine/screen_text.h"
 #include "runtime/graphics.h"
 #include "textkit/line_edit.h"
 
@@ -209,6 +210,27 @@ bool HandleKey(Edit* e, EditKey key) {
     return false;
 }
 
+// The field a host may show another way (screen_text.h), while it is edited.
+void ShowEdited(const Edit& e) {
+    const machine::EditedText field{{e.rect.x1, e.rect.y1, e.rect.x2 + 1, e.rect.y2 + 1},
+                                    e.line.text,
+                                    e.line.cursor,
+                                    e.line.insert,
+                                    e.style.textColour,
+                                    e.style.fillColour};
+    machine::SetEditedText(&field);
+}
+
+class EditedWhile {
+   public:
+    EditedWhile() = default;
+    ~EditedWhile() {
+        machine::SetEditedText(nullptr);
+    }
+    EditedWhile(const EditedWhile&) = delete;
+    EditedWhile& operator=(const EditedWhile&) = delete;
+};
+
 }  // namespace
 
 char PickListKind() {
@@ -274,6 +296,7 @@ EditResult EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, 
         UsableCells(LocateCursor(e.rect, static_cast<uint16_t>(maxLength), 1, style), maxLength);
     RestoreStep(&e);
     EditKey result = 0;
+    const EditedWhile edited;
     e.firstKey = true;
     e.line.insert = !S().insertAtStart;
     ModeStep(&e);
@@ -284,6 +307,7 @@ EditResult EditLine(int16_t x, int16_t y, int16_t maxLength, uint16_t startPos, 
         e.cells = UsableCells(LocateCursor(e.rect, static_cast<uint16_t>(maxLength),
                                            static_cast<uint16_t>(position), style),
                               maxLength);
+        ShowEdited(e);
         EditKey key = 0;
         ReadEditKey(&key);
         result = key;

@@ -21,6 +21,7 @@
 
 #include "gfx/gfx.h"
 #include "machine/machine.h"
+#include "machine/screen_text.h"
 #include "runtime/keys.h"
 #include "textkit/keys.h"
 
@@ -215,6 +216,8 @@ void ShowPagedList(const char* fileName, int right, bool newPageEachPass) {
     if (!OpenWindow(&w)) {
         return;
     }
+    // The list is what the person reads while it shows (a host may magnify it).
+    const machine::ReadingWindowWhile reading({kWindowLeft, kWindowTop, right + 1, w.bottom + 1});
     ListFile f(fileName);
     ShortFile kept;
     runtime::SetLastKey(' ');  // no key read yet

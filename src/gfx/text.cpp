@@ -23,6 +23,7 @@
 #include "gfx/pixel_screen.h"
 #include "machine/fonts.h"
 #include "machine/machine.h"
+#include "machine/screen_text.h"
 
 namespace gfx {
 
@@ -82,6 +83,9 @@ void DrawText(int64_t x, int64_t y, const std::string& text, int colour, TextJus
     if (top > kMaxY || top + kGlyphSize - 1 < 0 || left > kMaxX || left + width - 1 < 0) {
         return;
     }
+    // Whatever lies on the screen is in int range; a host may repeat the
+    // answer lines as text (screen_text.h).
+    machine::NoteDrawnText(static_cast<int>(left), static_cast<int>(top), text, colour);
     uint8_t* pixels = machine::Pixels();
     const size_t firstChar = left < 0 ? static_cast<size_t>(-left / kGlyphSize) : 0;
     for (size_t i = firstChar; i < text.size(); ++i) {

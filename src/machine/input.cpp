@@ -18,6 +18,7 @@ struct Input {
     MouseEvent mouse;
     int x, y;                         // pointer events only
     int pictureWidth, pictureHeight;  // the picture x, y lie in
+    PointerReach reach;
 };
 
 // The last press a host pushed, for the release that follows it and for the
@@ -36,6 +37,7 @@ struct State {
     int keysQueued = 0;
     int pointerX = -1;  // at the last pointer event read
     int pointerY = -1;
+    PointerReach reach{0, 0};
     int pendingSecondCode = -1;  // ReadKey's second half of an extended key
     bool ticksMatter = true;     // false during a wait that counts no ticks
     uint32_t screen = 0;         // NewScreen's count
@@ -109,10 +111,14 @@ void TakePointerPlace(const Input& e) {
     if (e.x < 0 || e.y < 0 || e.pictureWidth <= 0 || e.pictureHeight <= 0) {
         s.pointerX = -1;
         s.pointerY = -1;
+        s.reach = {0, 0};
         return;
     }
     s.pointerX = static_cast<int>(static_cast<long long>(e.x) * PictureWidth() / e.pictureWidth);
     s.pointerY = static_cast<int>(static_cast<long long>(e.y) * PictureHeight() / e.pictureHeight);
+    s.reach = {
+        static_cast<int>(static_cast<long long>(e.reach.x) * PictureWidth() / e.pictureWidth),
+        static_cast<int>(static_cast<long long>(e.reach.y) * PictureHeight() / e.pictureHeight)};
 }
 
 // The mouse events queued before the first key: a reader of the keyboard
@@ -177,16 +183,16 @@ uint8_t FirstCode(uint16_t key) {
 
 void PushKey(uint16_t biosKey) {
     State& s = S();
-    s.input.push_back(Input{true, biosKey, MouseEvent::Up, 0, 0, 0, 0});
+    s.input.push_back(Input{true, biosKey, MouseEvent::Up, 0, 0, 0, 0, {0, 0}});
     ++s.keysQueued;
 }
 
 void PushMouse(MouseEvent event) {
-    S().input.push_back(Input{false, 0, event, -1, -1, 0, 0});
+    S().input.push_back(Input{false, 0, event, -1, -1, 0, 0, {0, 0}});
 }
 
 void PushPointer(MouseEvent event, int x, int y, int pictureWidth, int pictureHeight,
-                 PressFacts facts) {
+                 PressFacts facts, PointerReach reach) {
     State& s = S();
     if (pictureWidth <= 0 || pictureHeight <= 0) {
         pictureWidth = PictureWidth();
@@ -198,7 +204,9 @@ void PushPointer(MouseEvent event, int x, int y, int pictureWidth, int pictureHe
     if (event == MouseEvent::LeftRelease && (!s.lastPress.kept || s.lastPress.screen != s.screen)) {
         return;  // its press was dropped, or made on a screen since gone
     }
-    s.input.push_back(Input{false, 0, event, x, y, pictureWidth, pictureHeight});
+    reach.x = reach.x < 0 ? 0 : reach.x;
+    reach.y = reach.y < 0 ? 0 : reach.y;
+    s.input.push_back(Input{false, 0, event, x, y, pictureWidth, pictureHeight, reach});
 }
 
 void NewScreen() {
@@ -312,6 +320,10 @@ int PointerX() {
 
 int PointerY() {
     return S().pointerY;
+}
+
+PointerReach PointerReachNow() {
+    return S().reach;
 }
 
 void DropMouseEvents() {

@@ -63,8 +63,14 @@ void PushMouse(MouseEvent event);
 // 640 x 480 in graphics mode, 720 x 400 in text mode with its 9-pixel cells);
 // -1, -1 when the pointer is outside the picture (on a black bar). An event
 // read after the mode has changed names the same place of the new picture.
+// A pointer that covers more than a pixel (a finger) gives how far about its
+// place it reaches, in pixels of the picture it names: it may mean what lies
+// within reach x, y of that place (0, 0 for a mouse: the pixel alone).
+struct PointerReach {
+    int x = 0, y = 0;
+};
 void PushPointer(MouseEvent event, int x, int y, int pictureWidth = 0, int pictureHeight = 0,
-                 PressFacts facts = {});
+                 PressFacts facts = {}, PointerReach reach = {});
 bool KeyPressed();  // a key is queued (polls, never blocks)
 // Waits for and takes a whole key word, dropping the mouse events before it.
 uint16_t ReadBiosKey();
@@ -81,6 +87,8 @@ MouseEvent ReadMouseEvent();  // the first mouse event; only when MouseEventPend
 // the mode in force when it was read (x -1 when outside).
 int PointerX();
 int PointerY();
+// How far about it the pointer reached (0, 0 for a mouse), in the same picture.
+PointerReach PointerReachNow();
 void DropMouseEvents();  // the mouse events queued before the first key (all, with none)
 // Blocks until input is waiting or the next tick is due (one step of a wait loop).
 void WaitForInputOrTick();

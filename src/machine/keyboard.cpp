@@ -290,6 +290,11 @@ std::vector<TypingArea>& Areas() {
     return areas;
 }
 
+bool& NumbersRead() {
+    static bool numbers = false;
+    return numbers;
+}
+
 }  // namespace
 
 std::vector<TypingArea> TypingAreas() {
@@ -301,8 +306,12 @@ void SetTypingAreas(std::vector<TypingArea> areas) {
 }
 
 bool InTypingArea(int x, int y, int pictureWidth, int pictureHeight) {
+    return TypingAt(x, y, pictureWidth, pictureHeight) != Typing::None;
+}
+
+Typing TypingAt(int x, int y, int pictureWidth, int pictureHeight) {
     if (x < 0 || y < 0 || pictureWidth <= 0 || pictureHeight <= 0) {
-        return false;
+        return Typing::None;
     }
     // The host's picture may still be the one of the mode before.
     const bool text = VideoMode() == kModeText;
@@ -312,10 +321,30 @@ bool InTypingArea(int x, int y, int pictureWidth, int pictureHeight) {
         static_cast<long long>(y) * (text ? kTextPixelHeight : kScreenHeight) / pictureHeight;
     for (const TypingArea& a : Areas()) {
         if (px >= a.x0 && px < a.x1 && py >= a.y0 && py < a.y1) {
-            return true;
+            return a.number || NumbersRead() ? Typing::Number : Typing::Text;
         }
     }
-    return false;
+    return Typing::None;
+}
+
+Typing TypingNow() {
+    if (Areas().empty()) {
+        return Typing::None;
+    }
+    for (const TypingArea& a : Areas()) {
+        if (!a.number && !NumbersRead()) {
+            return Typing::Text;
+        }
+    }
+    return Typing::Number;
+}
+
+NumberTypingWhile::NumberTypingWhile(bool number) : before_(NumbersRead()) {
+    NumbersRead() = number;
+}
+
+NumberTypingWhile::~NumberTypingWhile() {
+    NumbersRead() = before_;
 }
 
 TypingAreasWhile::TypingAreasWhile(std::vector<TypingArea> areas) : before_(TypingAreas()) {

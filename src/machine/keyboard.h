@@ -61,14 +61,32 @@ int PasteRoom();              // the most keys a paste may type now
 // host whose keyboard shows only when asked for (a phone's) brings it up for a
 // tap on one of them; a tap elsewhere (a menu, the title) is the program's alone.
 struct TypingArea {
-    int x0, y0;  // inclusive
-    int x1, y1;  // exclusive
+    int x0, y0;           // inclusive
+    int x1, y1;           // exclusive
+    bool number = false;  // a number is read there (a host may show a keyboard of digits)
 };
 std::vector<TypingArea> TypingAreas();
 void SetTypingAreas(std::vector<TypingArea> areas);  // empty: no text is read
 // Pixel x, y of a picture of pictureWidth x pictureHeight (the picture a host
 // shows) lies in a typing area.
 bool InTypingArea(int x, int y, int pictureWidth, int pictureHeight);
+// What is typed where: nothing, text, or a number (no minus sign needed).
+enum class Typing : uint8_t { None, Text, Number };
+Typing TypingAt(int x, int y, int pictureWidth, int pictureHeight);
+// What is typed now anywhere: a number when every area reads one.
+Typing TypingNow();
+// While one lives, every area the program sets reads a number (a prompt for
+// a number sets it about the field whose reader knows no kinds).
+class NumberTypingWhile {
+   public:
+    explicit NumberTypingWhile(bool number);
+    ~NumberTypingWhile();
+    NumberTypingWhile(const NumberTypingWhile&) = delete;
+    NumberTypingWhile& operator=(const NumberTypingWhile&) = delete;
+
+   private:
+    bool before_;
+};
 // The typing areas for as long as a reader of text reads (and the ones before
 // it again after it, however it ends).
 class TypingAreasWhile {

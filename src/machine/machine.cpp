@@ -13,6 +13,7 @@
 
 #include "machine/fileplaces.h"
 #include "machine/keyboard.h"
+#include "machine/screen_text.h"
 
 namespace machine {
 
@@ -140,6 +141,7 @@ void ResetMachine() {
     ResetFilePlaces();
     SetPasteRoom(0);
     SetTypingAreas({});
+    ResetScreenText();
     ClearText();
     std::memset(s.pixels, 0, sizeof s.pixels);
     LoadDefaultPalette();
@@ -159,6 +161,7 @@ bool SetVideoMode(int mode) {
         s.displayOpen = true;
     }
     s.videoMode = mode;
+    ResetScreenText();
     ClearText();
     std::memset(s.pixels, 0, sizeof s.pixels);
     LoadDefaultPalette();

@@ -19,7 +19,7 @@ namespace quizzes {
 
 namespace {
 
-constexpr QuestionLayout kNumberQuestion{420, "Enter Messier number: ", 180, 3};
+constexpr QuestionLayout kNumberQuestion{420, "Enter Messier number: ", 180, 3, true};
 constexpr QuestionLayout kTypeQuestion{460, "Enter object type (F1=list): ", 230, 3};
 constexpr const char* kNumberContinuation = "Press any key for next question or escape to quit.";
 constexpr const char* kTypeContinuation = "Press any key for another object or escape to quit.";

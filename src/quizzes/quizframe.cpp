@@ -13,6 +13,8 @@
 #include "config/options.h"
 #include "entry/editor.h"
 #include "gfx/gfx.h"
+#include "machine/keyboard.h"
+#include "machine/screen_text.h"
 #include "quizzes/memory.h"
 #include "quizzes/progress.h"
 #include "quizzes/quizzes_state.h"
@@ -161,6 +163,8 @@ void EnterGraphics() {
     if (!runtime::StartGraphics()) {
         runtime::FatalError(2);
     }
+    // Where a host that shows the lines another way finds them.
+    machine::SetAnswerLines({kAreaLeft, kAreaTop, machine::kScreenWidth, kAreaBottom + 1});
 }
 
 void EndRun(chart::CatalogueBlock* block) {
@@ -204,6 +208,7 @@ int AskQuestion(const QuestionLayout& layout, AnswerTest accept, std::string* an
     gfx::SetColor(kTextColour);
     answer->clear();
     gfx::OutTextXY(kPromptX, kPromptY - offset, layout.prompt);
+    const machine::NumberTypingWhile number(layout.number);
     for (;;) {
         // Escape in the field submits the text as Enter does.
         *answer = entry::EditLine(layout.fieldX, kFieldY, layout.maxLength, 1, true, s.answerStyle,

@@ -83,6 +83,7 @@ struct QuestionLayout {
     const char* prompt;
     int16_t fieldX;
     int16_t maxLength;
+    bool number = false;  // the answer is a number
 };
 
 // Tests an answer, putting it in the form shown again when it is refused;

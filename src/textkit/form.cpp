@@ -240,7 +240,6 @@ void Type(Editor& e, int key) {
     }
 }
 
-// The field (1-based) whose cells hold col, row; 0 for none.
 // The cells of the usable fields, where a tap goes to a field and brings up
 // a phone's keyboard.
 std::vector<machine::TypingArea> FieldAreas(const Table& table) {
@@ -249,22 +248,29 @@ std::vector<machine::TypingArea> FieldAreas(const Table& table) {
         if (Usable(&field)) {
             const int x = (field.column - 1) * machine::kCellWidth;
             const int y = (field.row - 1) * machine::kCellHeight;
+            // A number of no sign: a phone may show its keyboard of digits.
+            const bool number = field.kind == FieldKind::Integer && field.lowest >= 0;
             areas.push_back(
-                {x, y, x + Width(field) * machine::kCellWidth, y + machine::kCellHeight});
+                {x, y, x + Width(field) * machine::kCellWidth, y + machine::kCellHeight, number});
         }
     }
     return areas;
 }
 
-int FieldAt(const Table& table, int col, int row) {
+// The usable field (1-based) the pointer chose: under it, or nearest a
+// finger; 0 for none.
+int PointedField(const Table& table) {
+    std::vector<CellSpan> spans;
+    std::vector<int> numbers;
     for (size_t i = 0; i < table.fields.size(); ++i) {
         const Field& field = table.fields[i];
-        if (Usable(&field) && row == field.row && col >= field.column &&
-            col < field.column + Width(field)) {
-            return static_cast<int>(i) + 1;
+        if (Usable(&field)) {
+            spans.push_back({field.row, field.column, field.column + Width(field) - 1});
+            numbers.push_back(static_cast<int>(i) + 1);
         }
     }
-    return 0;
+    const int pointed = PointedTarget(spans);
+    return pointed == 0 ? 0 : numbers[static_cast<size_t>(pointed - 1)];
 }
 
 // The link a moving key follows, -1 for a key that moves nowhere. The mouse
@@ -445,11 +451,7 @@ int EditForm(int startField) {
             continue;
         }
         if (IsPointerCode(key)) {
-            int col = 0;
-            int row = 0;
-            const int pointed = key == kPointerLeftPress && PointerCell(&col, &row)
-                                    ? FieldAt(*e.table, col, row)
-                                    : 0;
+            const int pointed = key == kPointerLeftPress ? PointedField(*e.table) : 0;
             if (pointed != 0 && pointed != e.number) {
                 MoveTo(e, pointed);
             }

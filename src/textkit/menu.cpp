@@ -1,6 +1,7 @@
 #include "textkit/menu.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "textkit/screen.h"
 
@@ -175,24 +176,16 @@ int Step(const MenuRecord& menu, int item, int key) {
     }
 }
 
-// The item whose bar holds the cell col, row, or 0.
-int ItemAt(const MenuRecord& menu, const MenuLayout& layout, int col, int row) {
-    const int columns = Columns(menu);
-    for (int index = 0; index < Count(menu); ++index) {
-        const int itemRow = layout.firstItemRow + index / columns;
-        const int bar = layout.firstBarCol + (index % columns) * (layout.barWidth + 1);
-        if (row == itemRow && col >= bar && col < bar + layout.barWidth) {
-            return index + 1;
-        }
-    }
-    return 0;
-}
-
-// The item a pointer event acts on: the one under the pointer, or 0.
+// The item a pointer event acts on: the one under the pointer (or, for a
+// finger, the one nearest it), or 0.
 int PointedItem(const MenuRecord& menu, const MenuLayout& layout) {
-    int col = 0;
-    int row = 0;
-    return PointerCell(&col, &row) ? ItemAt(menu, layout, col, row) : 0;
+    const int columns = Columns(menu);
+    std::vector<CellSpan> bars;
+    for (int index = 0; index < Count(menu); ++index) {
+        const int bar = layout.firstBarCol + (index % columns) * (layout.barWidth + 1);
+        bars.push_back({layout.firstItemRow + index / columns, bar, bar + layout.barWidth - 1});
+    }
+    return PointedTarget(bars);
 }
 
 }  // namespace

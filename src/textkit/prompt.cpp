@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "machine/keyboard.h"
+#include "machine/textscreen.h"
 #include "textkit/line_edit.h"
 #include "textkit/screen.h"
 #include "textkit/sound.h"
@@ -106,20 +108,14 @@ std::vector<Option> SplitOptions(const std::string& options) {
 }
 
 // The option (1-based) whose word, written from optionsCol on row, the
-// pointer was over at its last event; 0 for none.
+// pointer chose at its last event (under it, or nearest a finger); 0 for none.
 int PointedOption(const std::vector<Option>& words, int optionsCol, int row) {
-    int col = 0;
-    int pointerRow = 0;
-    if (!PointerCell(&col, &pointerRow) || pointerRow != row) {
-        return 0;
+    std::vector<CellSpan> spans;
+    for (const Option& w : words) {
+        const int first = optionsCol + static_cast<int>(w.start);
+        spans.push_back({row, first, first + static_cast<int>(w.word.size()) - 1});
     }
-    for (size_t i = 0; i < words.size(); ++i) {
-        const int first = optionsCol + static_cast<int>(words[i].start);
-        if (col >= first && col < first + static_cast<int>(words[i].word.size())) {
-            return static_cast<int>(i) + 1;
-        }
-    }
-    return 0;
+    return PointedTarget(spans);
 }
 
 }  // namespace
@@ -161,6 +157,11 @@ bool NumberPrompt(int col, int row, int width, int border, const std::string& pr
     LinePolicy policy;
     policy.width = width;
     policy.takes = TakesForNumber;
+    // A tap on the field's row brings up a phone's keyboard, of digits when
+    // no minus sign can be wanted.
+    const machine::TypingAreasWhile typing(
+        {{0, (row - 1) * machine::kCellHeight, machine::kTextPixelWidth, row * machine::kCellHeight,
+          lowest >= 0}});
     for (;;) {
         DrawField(f);
         const int key = ReadKeyCode();

@@ -1,5 +1,6 @@
 #include "textkit/screen.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -478,6 +479,49 @@ bool PointerCell(int* col, int* row) {
     *col = x / machine::kCellWidth + 1;
     *row = y / machine::kCellHeight + 1;
     return true;
+}
+
+int PointedTarget(const std::vector<CellSpan>& targets) {
+    const int x = machine::PointerX();
+    const int y = machine::PointerY();
+    if (machine::VideoMode() != machine::kModeText || x < 0 || y < 0 ||
+        x >= machine::kTextPixelWidth || y >= machine::kTextPixelHeight) {
+        return 0;
+    }
+    const machine::PointerReach reach = machine::PointerReachNow();
+    // Distances in units of the reach, squared: within it below 1.
+    double nearest = 1.0;
+    int chosen = 0;
+    bool tie = false;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const CellSpan& t = targets[i];
+        const int x0 = (t.first - 1) * machine::kCellWidth;
+        const int x1 = t.last * machine::kCellWidth - 1;
+        const int y0 = (t.row - 1) * machine::kCellHeight;
+        const int y1 = t.row * machine::kCellHeight - 1;
+        const int dx = std::max({0, x0 - x, x - x1});
+        const int dy = std::max({0, y0 - y, y - y1});
+        if (dx == 0 && dy == 0) {
+            return static_cast<int>(i) + 1;
+        }
+        if ((dx > 0 && reach.x <= 0) || (dy > 0 && reach.y <= 0)) {
+            continue;
+        }
+        const double ux = reach.x > 0 ? static_cast<double>(dx) / reach.x : 0.0;
+        const double uy = reach.y > 0 ? static_cast<double>(dy) / reach.y : 0.0;
+        const double d = ux * ux + uy * uy;
+        if (d > 1.0) {
+            continue;
+        }
+        if (chosen != 0 && d == nearest) {
+            tie = true;
+        } else if (chosen == 0 || d < nearest) {
+            nearest = d;
+            chosen = static_cast<int>(i) + 1;
+            tie = false;
+        }
+    }
+    return tie ? 0 : chosen;
 }
 
 void SetBreakCheck(bool on) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "machine/machine.h"
 #include "textkit/keys.h"     // the codes the input calls give
@@ -115,6 +116,14 @@ bool IsPointerCode(int code);  // 256-258
 // read; false, with 0 and 0, when it was outside the text screen or the
 // screen was in graphics mode.
 bool PointerCell(int* col, int* row);
+// A place the pointer may choose: cells first to last (1-based) of a row.
+struct CellSpan {
+    int row, first, last;
+};
+// The target (1-based) the pointer chose at its last event: the one under
+// it, else, for a pointer that reaches about itself (a finger), the one
+// nearest within its reach; 0 when none is, or two are equally near.
+int PointedTarget(const std::vector<CellSpan>& targets);
 // Ctrl-Break checking: on (the start state), Ctrl-Break read by the toolkit
 // ends the program with exit code 255; off, the key is dropped.
 void SetBreakCheck(bool on);

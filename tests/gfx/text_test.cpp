@@ -4,10 +4,12 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "gfx/gfx_fixture.h"
 #include "gfx/screen_compare.h"
 #include "machine/fonts.h"
+#include "machine/screen_text.h"
 
 namespace {
 
@@ -197,3 +199,40 @@ TEST_F(GraphicsScreenTest, TheRecordOfTextsStaysWithinOneScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> ShownAnswers() {
+    std::vector<std::string> texts;
+    for (const machine::ShownText& t : machine::ShownAnswerTexts()) {
+        texts.push_back(std::to_string(t.x) + "," + std::to_string(t.y) + " " + t.text);
+    }
+    return texts;
+}
+
+}  // namespace
+
+// What a host may repeat as text: the texts drawn in the answer lines' area
+// that still show, however they were drawn over.
+TEST_F(GraphicsScreenTest, TheAnswerLinesHoldTheTextsStillShown) {
+    gfx::SetColor(14);
+    gfx::OutTextXY(5, 300, "a chart label");  // before there is an area: not noted
+    machine::SetAnswerLines({4, 446, 640, 480});
+    gfx::OutTextXY(5, 200, "above the area");
+    gfx::OutTextXY(5, 463, "Wrong!");
+    gfx::OutTextXY(5, 451, "Enter name: ");
+    gfx::OutTextXY(5, 473, "Press any key");
+    EXPECT_EQ(ShownAnswers(), (std::vector<std::string>{"5,451 Enter name: ", "5,463 Wrong!",
+                                                        "5,473 Press any key"}));
+    // A bar over a text, another text over one, each hides it.
+    gfx::SetFillStyle(gfx::kSolidFill, 0);
+    gfx::Bar(4, 470, 639, 479);
+    gfx::SetColor(12);
+    gfx::OutTextXY(5, 463, "Correct!");
+    EXPECT_EQ(ShownAnswers(), (std::vector<std::string>{"5,451 Enter name: ", "5,463 Correct!"}));
+    // A new mode forgets the area and its texts.
+    ASSERT_EQ(gfx::InitGraph(), gfx::kGrOk);
+    EXPECT_TRUE(ShownAnswers().empty());
+    gfx::OutTextXY(5, 463, "Wrong!");
+    EXPECT_TRUE(ShownAnswers().empty());
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
@@ -296,6 +297,35 @@ TEST_F(ScreenTest, PointerEventsTellTheCellUnderThePointer) {
     machine::PushKey(machine::BiosKey(30, 'a'));
     EXPECT_EQ(tk::ReadKeyCode(), 'a');
     EXPECT_FALSE(tk::InputWaiting());
+}
+
+// A finger chooses what lies under it, else the one target nearest within
+// its reach, and none when two are as near; a mouse only what is under it.
+TEST_F(ScreenTest, AFingerChoosesTheNearestTargetWithinItsReach) {
+    // Two words on row 5: columns 45-51 and 53-57 (pixels 396-458, 468-512);
+    // a third on row 7.
+    const std::vector<tk::CellSpan> words = {{5, 45, 51}, {5, 53, 57}, {7, 45, 51}};
+    struct Case {
+        int x, y;
+        machine::PointerReach reach;
+        int chosen;
+    };
+    const Case cases[] = {
+        {400, 70, {0, 0}, 1},    // on the first
+        {463, 70, {0, 0}, 0},    // a mouse in the blank between them
+        {463, 70, {10, 10}, 0},  // a finger as near both
+        {466, 70, {10, 10}, 2},  // nearer the second
+        {460, 70, {10, 10}, 1},  // nearer the first
+        {480, 82, {10, 10}, 2},  // just below the second
+        {480, 95, {10, 10}, 0},  // beyond its reach
+        {400, 88, {10, 10}, 3},  // between rows 5 and 7 (row 6 is 80-95), nearer 7
+        {400, 87, {10, 10}, 1},  // nearer 5
+    };
+    for (const Case& c : cases) {
+        machine::PushPointer(machine::MouseEvent::LeftPress, c.x, c.y, 0, 0, {}, c.reach);
+        EXPECT_EQ(tk::ReadInput(), tk::kPointerLeftPress);
+        EXPECT_EQ(tk::PointedTarget(words), c.chosen) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(ScreenTest, ReadingWaitsThroughTheMachineUntilInputArrives) {

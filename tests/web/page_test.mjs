@@ -64,6 +64,11 @@ function test(name, body) {
 }
 const kEnded = (code) => `The program has ended (exit code ${code}).`;
 const kScreenTimeoutMs = 15000;
+// A press comes as a person's does, a moment after the screen it is aimed at
+// appeared: the tutor takes no press (click or tap) made within the
+// double-click time (500 ms) of a new screen.
+const kAfterNewScreenMs = 600;
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let browser;
 let site;
@@ -259,15 +264,10 @@ async function pagePoint(page, x, y) {
 // The pointer lines of zenthora-script as the browser's mouse and touch
 // screen make them: point moves the mouse there, click and rclick press and
 // release a button there, tap touches there (on a page with touch).
-// A press comes as a person's does, a moment after the screen it is aimed at
-// appeared: the tutor takes no press made within the double-click time
-// (500 ms) of a new screen.
-const kAfterNewScreenMs = 600;
-
 async function pointer(page, command, x, y) {
   const [px, py] = await pagePoint(page, x, y);
   if (command !== 'point') {
-    await new Promise((resolve) => setTimeout(resolve, kAfterNewScreenMs));
+    await pause(kAfterNewScreenMs);
   }
   if (command === 'point') {
     await page.mouse.move(px, py);
@@ -1067,8 +1067,10 @@ test('on a phone the picture is the full width, the keys under it, 44 pixels or 
     let l = await layout();
     assert.ok(Math.abs(l.canvas[2] - l.view[0]) <= 1, `portrait: the picture is ${l.canvas[2]} wide`);
     assert.ok(l.canvas[1] < 1, 'portrait: the picture at the top');
-    assert.equal(l.keys.length, 14);
-    for (const k of l.keys) {
+    assert.equal(l.keys.length, 15);
+    // All but More, which shows only where the keys come in pages.
+    assert.equal(l.keys.filter((key) => key.width > 0).length, 14);
+    for (const k of l.keys.filter((key) => key.width > 0)) {
       assert.ok(k.width >= 44 && k.height >= 44, `${k.label}: ${k.width}x${k.height}`);
       assert.ok(k.label && k.label.length > 2, 'a label in words');
       assert.ok(k.top >= l.canvas[1] + l.canvas[3] - 1, `${k.label}: under the picture`);
@@ -1079,7 +1081,7 @@ test('on a phone the picture is the full width, the keys under it, 44 pixels or 
     await new Promise((resolve) => setTimeout(resolve, 300));
     l = await layout();
     assert.ok(l.canvas[3] >= l.view[1] * 0.85, `landscape: the picture is ${l.canvas[3]} high`);
-    for (const k of l.keys) {
+    for (const k of l.keys.filter((key) => key.width > 0)) {
       assert.ok(k.left >= l.canvas[0] + l.canvas[2] - 1, `${k.label}: beside the picture`);
     }
     // A long note keeps the status line to one line until it is tapped.
@@ -1391,6 +1393,305 @@ test('each failure says in plain words what happened and what to do, once', asyn
       assert.doesNotMatch(text, /Uncaught|Aborted|ASSERTIONS|http:/, text);
     } finally {
       await context.close();
+      damage = new Map();
+    }
+  }
+});
+
+// --- the reading view and touch on a phone ----------------------------------------
+
+const kSmallPhone = {width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+const sideways = (phone) => ({...phone, width: phone.height, height: phone.width});
+
+// A touch of one or more fingers through the browser's own touch input: each
+// step the fingers' points, the first going down, the last coming up.
+async function touchGesture(page, steps, holdMs = 30) {
+  const cdp = await page.createCDPSession();
+  const points = (step) => step.map(([x, y], id) => ({x, y, id}));
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: points(steps[0])});
+  for (const step of steps.slice(1)) {
+    await pause(holdMs);
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: points(step)});
+  }
+  await pause(holdMs);
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await cdp.detach();
+}
+
+test('a drag, a pinch and a long press on the picture press nothing, in the reading view ' +
+     'and zoomed', async () => {
+  const {snaps} = runNative('gestures', 'snap title\nkey Enter\nsnap menu\n', ['--seed', '7']);
+  await onPage('?seed=7', async (page) => {
+    await expectScreen(page, snaps, 'title');
+    await tapRowKey(page, 'Enter');
+    await expectScreen(page, snaps, 'menu');
+    assert.equal(await page.evaluate(() => document.body.classList.contains('reading')), true);
+    for (const zoomed of [false, true]) {
+      if (zoomed) {
+        await page.tap('#zoom');
+      }
+      const [x, y] = await pagePoint(page, ...cell(40, 13).split(' ').map(Number));
+      await touchGesture(page, [[[x, y]], [[x, y + 20]], [[x, y + 60]], [[x, y + 100]]]);  // a drag
+      await touchGesture(page, [[[x, y]], [[x + 5, y]]], 700);  // a long press
+      await touchGesture(page, [[[x - 20, y], [x + 20, y]], [[x - 60, y], [x + 60, y]]]);  // a pinch
+      await pause(kAfterNewScreenMs);
+      await expectScreen(page, snaps, 'menu');
+      if (zoomed) {
+        await page.tap('#zoom');
+      }
+    }
+  }, () => {}, sideways(kPhone));
+});
+
+test('a tap beside a choice takes it, one as near two takes neither, and a double tap acts ' +
+     'on the screen it was aimed at', async () => {
+  // The Messier quiz's choice "Numbers Types Both" on row 5 from column 45:
+  // pixel 463 is the middle of the blank between Numbers and Types.
+  const choose = 'snap title\nkey Enter\nkey 3\nsnap choice\ntap 463 72\nsnap still\n' +
+      'tap 471 72\nsnap types\n';
+  const chosen = runNative('beside', choose, ['--seed', '7']);
+  await onPage('?seed=7', async (page) => {
+    await replay(page, 'snap title\nkey Enter\nkey 3\nsnap choice\ntap 463 72\nsnap still',
+                 chosen.snaps);
+    await pause(500);
+    await expectScreen(page, chosen.snaps, 'choice');
+    // Two pixels left of Types (the finger's margin is more).
+    await replay(page, 'tap 466 72\nsnap types', chosen.snaps);
+  }, () => {}, kPhone);
+  // "5 Return To Main Menu" tapped twice: the second tap would land on
+  // "6 End Program" of the main menu the first one opened.
+  const back = runNative('double-tap', `snap title\nkey Enter\nkey 5\nsnap conf\n` +
+                         `tap ${cell(30, 16)}\nsnap back\n`, ['--seed', '7']);
+  await onPage('?seed=7', async (page) => {
+    await replay(page, 'snap title\nkey Enter\nkey 5\nsnap conf', back.snaps);
+    await pause(kAfterNewScreenMs);
+    const [x, y] = await pagePoint(page, ...cell(30, 16).split(' ').map(Number));
+    await page.touchscreen.tap(x, y);
+    await pause(120);
+    await page.touchscreen.tap(x, y);
+    await expectScreen(page, back.snaps, 'back');
+    await pause(1000);
+    await expectScreen(page, back.snaps, 'back');
+    assert.doesNotMatch(await statusText(page), /ended/);
+  }, () => {}, kPhone);
+});
+
+// The texts zenthora-script's snapshot holds in the answer lines at the
+// foot of the chart (the program's yellow, below the chart), their
+// characters in order without the blanks (the page keeps the gaps between
+// them as blanks, the record does not).
+const noBlanks = (text) => text.replace(/\s+/g, '');
+function nativeAnswerLine(snaps, name) {
+  const records = readFileSync(join(snaps, `${name}.txt`), 'utf8').split('\n')
+      .map((line) => /^(\d+) (\d+) (\d+) \w+ \w+ (.*)$/.exec(line))
+      .filter((m) => m && Number(m[2]) >= 446 && m[3] === '14')
+      .map((m) => ({x: Number(m[1]), y: Number(m[2]), text: m[4]}));
+  // A text drawn over by a later one in its place (the field redrawn whole
+  // over its characters typed one by one) no longer shows.
+  const shown = records.filter((r, i) => !records.slice(i + 1).some((later) =>
+    later.y === r.y && later.x <= r.x && later.x + 8 * later.text.length >= r.x + 8 * r.text.length));
+  return noBlanks(shown.sort((a, b) => a.y - b.y || a.x - b.x).map((r) => r.text).join(''));
+}
+
+test('the reading view: the menu fills the phone, the question and its result are page text ' +
+     'as the program drew them', async () => {
+  const script = 'snap title\nkey Enter\nsnap menu\nkey 1\ntype de\nsnap question\n' +
+      'type l\nkey Enter\nsnap result\n';
+  const {snaps} = runNative('reading', script, ['--seed', '7']);
+  await onPage('?seed=7', async (page) => {
+    await replay(page, 'snap title\nkey Enter\nsnap menu', snaps);
+    const frame = await page.$eval('#frame', (f) => f.getBoundingClientRect().width);
+    assert.ok(frame >= 0.8 * kSmallPhone.width, `the menu's window is ${frame} px wide`);
+    const lines = () => page.evaluate(() => {
+      const box = document.getElementById('lines');
+      return {shown: !box.hidden, text: box.innerText.replace(/\s+/g, ' ').trim(),
+              sizes: [...box.querySelectorAll('span')].map((s) => parseFloat(getComputedStyle(s).fontSize)),
+              field: box.querySelector('.field')?.textContent.trim(),
+              live: [...box.children].filter((r) => r.closest('[aria-live="polite"]') &&
+                                                     r.getAttribute('aria-live') !== 'off')
+                  .map((r) => r.textContent.trim())};
+    });
+    for (const [keys, name] of [['key 1\ntype de', 'question'], ['type l\nkey Enter', 'result']]) {
+      await replay(page, `${keys}\nsnap ${name}`, snaps);
+      const expected = nativeAnswerLine(snaps, name);
+      await page.waitForFunction((t) => document.getElementById('lines').innerText
+          .replace(/\s+/g, '') === t, {timeout: kScreenTimeoutMs}, expected)
+          .catch(async () => assert.equal(noBlanks((await lines()).text), expected, name));
+      const l = await lines();
+      assert.ok(l.shown && l.sizes.length > 0 && l.sizes.every((size) => size >= 16), name);
+      if (name === 'question') {
+        assert.equal(l.field, 'de', 'the typed answer in its field');
+      } else {
+        assert.ok(l.live.some((t) => t.includes('Correct!')), `the result in a live region: ${l.live}`);
+      }
+    }
+    await page.screenshot({path: join(options.out, 'reading-result.png')});
+  }, () => {}, kSmallPhone);
+});
+
+test('every key and control is inside the viewport on phones, upright and on the side, ' +
+     'with the device keyboard up', async () => {
+  const {snaps} = runNative('fit-phones', 'snap title\n');
+  const layouts = [kSmallPhone, sideways(kSmallPhone), {...kSmallPhone, height: 330},
+                   {...sideways(kSmallPhone), height: 190}, kPhone, sideways(kPhone)];
+  const keyNames = ['Esc', 'Enter', 'F1', 'Space', 'Left', 'Up', 'Down', 'Right', 'Backspace',
+                    'Del', 'Ins', 'Home', 'End'];
+  await onPage('', async (page) => {
+    await expectScreen(page, snaps, 'title');
+    const outside = () => page.evaluate(() => {
+      const wrong = [];
+      for (const e of document.querySelectorAll('#keys button, #bar button, #bar label, #bar #status')) {
+        const r = e.getBoundingClientRect();
+        if (r.width === 0 && r.height === 0) {
+          continue;  // not shown in this layout
+        }
+        if (r.left < -0.5 || r.top < -0.5 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5) {
+          wrong.push(`${e.id || e.textContent.trim()} at ${r.left},${r.top} ${r.width}x${r.height}`);
+        }
+      }
+      return wrong;
+    });
+    const shownKeys = () => page.$$eval('#keys button[data-key]', (keys) =>
+      keys.filter((k) => k.getBoundingClientRect().width > 0).map((k) => k.dataset.key));
+    for (const layout of layouts) {
+      await page.setViewport(layout);
+      await page.waitForFunction((w, h) => innerWidth === w && innerHeight === h, {}, layout.width,
+                                 layout.height);
+      await pause(300);
+      const what = `${layout.width}x${layout.height}`;
+      assert.deepEqual(await outside(), [], what);
+      // Every key, on one page or the other.
+      const keys = new Set(await shownKeys());
+      if (await page.$eval('#more-keys', (b) => b.getBoundingClientRect().width > 0)) {
+        await page.tap('#more-keys');
+        assert.deepEqual(await outside(), [], `${what}, the second page`);
+        (await shownKeys()).forEach((k) => keys.add(k));
+        await page.tap('#more-keys');
+      }
+      assert.equal(keys.size, keyNames.length, `${what}: ${[...keys]}`);
+      assert.ok(await page.$eval('#keyboard', (b) => b.getBoundingClientRect().width > 0), what);
+      // The panels' Close buttons are in view.
+      for (const [button, close, panel] of [['#help-button', '#help-close', '#help'],
+                                            ['#progress', '#progress-close', '#progress-panel']]) {
+        if (!await page.$eval(button, (b) => b.getBoundingClientRect().width > 0)) {
+          continue;  // the keyboard is up: the bar keeps its status line
+        }
+        await page.tap(button);
+        const box = await page.$eval(close, (c) => {
+          const r = c.getBoundingClientRect();
+          return [r.left, r.top, r.right, r.bottom, innerWidth, innerHeight];
+        });
+        assert.ok(box[0] >= 0 && box[1] >= 0 && box[2] <= box[4] && box[3] <= box[5],
+                  `${what}: ${close} at ${box}`);
+        const height = await page.$eval(panel, (p) => p.getBoundingClientRect().height);
+        assert.ok(height <= layout.height, `${what}: ${panel} is ${height} high`);
+        await page.tap(close);
+        assert.equal(await page.$eval(panel, (p) => p.hidden), true);
+      }
+    }
+  }, () => {}, kSmallPhone);
+});
+
+test('a whole Star Quiz on a phone on its side by taps and the device keyboard alone, ' +
+     'and the magnitude limit brings up its digits', async () => {
+  const script = `snap title\ntap 320 240\nsnap menu\ntap ${cell(40, 12)}\nsnap limit\n` +
+      `tap ${cell(48, 10)}\ntype 2\nkey Enter\nsnap first\ntype alkaid\nkey Enter\nsnap right\n` +
+      'tap 320 240\ntype Vega\nkey Enter\nsnap wrong\nkey Esc\nsnap score\nkey Esc\nsnap menu2\n' +
+      `tap ${cell(40, 16)}\n`;
+  const {snaps} = runNative('phone-star', script, ['--seed', '7']);
+  await onPage('?seed=7', async (page) => {
+    for (const line of script.split('\n')) {
+      const [command, ...rest] = line.split(' ');
+      if (command === 'tap') {
+        await pointer(page, 'tap', Number(rest[0]), Number(rest[1]));
+        if (line === `tap ${cell(48, 10)}`) {
+          assert.deepEqual(await page.evaluate(() => [document.activeElement.id,
+                                                      document.activeElement.inputMode]),
+                           ['typing', 'decimal'], 'the digits for the magnitude limit');
+        }
+      } else if (command === 'type') {
+        if (rest[0] !== '2') {
+          // The answer: a tap on the lines under the chart brings up the keyboard.
+          await page.$eval('#typing', (t) => t.blur());
+          await page.tap('#lines');
+          assert.deepEqual(await page.evaluate(() => [document.activeElement.id,
+                                                      document.activeElement.inputMode]),
+                           ['typing', 'text']);
+        }
+        await deviceTypes(page, rest.join(' '));
+      } else if (line === 'key Enter') {
+        await deviceAction(page, 'insertLineBreak');
+      } else if (line === 'key Esc') {
+        await tapRowKey(page, 'Esc');
+      } else if (command === 'snap') {
+        await expectScreen(page, snaps, rest[0]);
+        if (['menu', 'limit', 'right', 'score'].includes(rest[0])) {
+          await page.screenshot({path: join(options.out, `phone-side-${rest[0]}.png`)});
+        }
+      }
+    }
+    await waitForStatus(page, kEnded(0));
+    assert.equal(await page.evaluate(() => window.zenKeyDowns), 0, 'no key events');
+  }, countKeyDowns, sideways(kSmallPhone));
+});
+
+test('a download that stalls says so and offers to try again, and failures show whole at ' +
+     'reading size', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(kSmallPhone);
+    await page.evaluateOnNewDocument(() => {
+      window.zenStallMs = 1500;
+    });
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (!request.url().includes('zenthora.data')) {
+        request.continue();
+      }  // the data never comes
+    });
+    await page.goto(site.url, {waitUntil: 'domcontentloaded'});
+    await page.waitForFunction(() => !document.getElementById('failure').hidden,
+                               {timeout: kScreenTimeoutMs});
+    const shown = await page.evaluate(() => {
+      const box = document.getElementById('failure');
+      const r = box.getBoundingClientRect();
+      return {text: box.textContent, size: parseFloat(getComputedStyle(box).fontSize),
+              retry: !document.getElementById('failure-retry').hidden,
+              whole: box.scrollHeight <= box.clientHeight + 1 && r.right <= innerWidth &&
+                  r.bottom <= innerHeight};
+    });
+    assert.match(shown.text, /have not come for 2 seconds.*try again/s);
+    assert.ok(shown.size >= 16 && shown.retry && shown.whole, JSON.stringify(shown));
+  } finally {
+    await context.close();
+  }
+  // A missing site file and a browser without WebAssembly, on a phone.
+  for (const [prepare, words] of [[() => {
+    damage = new Map([['zenthora.wasm', () => null]]);
+  }, /zenthora\.wasm is missing or damaged/], [() => {}, /no WebAssembly/]]) {
+    prepare();
+    const noWasm = words.source.includes('WebAssembly') ? () => {
+      delete window.WebAssembly;
+    } : () => {};
+    try {
+      const ctx = await browser.createBrowserContext();
+      try {
+        const page = await ctx.newPage();
+        await page.setViewport(kSmallPhone);
+        page.on('pageerror', () => {});
+        await page.evaluateOnNewDocument(noWasm);
+        await page.goto(site.url);
+        await page.waitForFunction((w) => new RegExp(w).test(
+            document.getElementById('failure-text').textContent), {timeout: kScreenTimeoutMs},
+        words.source);
+        const size = await page.$eval('#failure', (b) => [parseFloat(getComputedStyle(b).fontSize),
+                                                           b.scrollHeight <= b.clientHeight + 1]);
+        assert.deepEqual(size.map((v, i) => i === 0 ? v >= 16 : v), [true, true], words.source);
+      } finally {
+        await ctx.close();
+      }
+    } finally {
       damage = new Map();
     }
   }

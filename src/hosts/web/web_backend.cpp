@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hosts/web/web_keys.h"
+#include "hosts/web/web_reading.h"
 #include "machine/keyboard.h"
 #include "machine/shown_screen.h"
 
@@ -39,6 +40,7 @@ void zen_web_store_record(const char* name);
 int zen_web_practice();
 void zen_web_ended(int code);
 void zen_web_first_wait();
+void zen_web_reading(const char* description);
 }
 
 namespace hosts {
@@ -79,12 +81,14 @@ class Web : public Backend {
     std::string answer;  // the text last handed to the page, kept until the next
     void Key(const BrowserKeyPress& press, BrowserKeyUse* use);
     void Paste(const std::string& text);
-    bool Pointer(int kind, int x, int y, int width, int height, int clicks, double ms);
+    int Pointer(int kind, int x, int y, int width, int height, PointerReach reach, int clicks,
+                double ms);
     void Typed(const std::string& before, const std::string& after);
     bool InputAction(const std::string& inputType);
 
    private:
     void Present();
+    void DescribeToPage();
     void Queued() {
         inputQueued_ = true;
     }
@@ -100,6 +104,7 @@ class Web : public Backend {
     bool waited_ = false;  // the program has waited for input once
     std::string keptFile_;
     std::string recordFile_;  // the learner's record, kept as text
+    std::string described_;   // what the page was last told it shows
 
     // What the canvas shows, and its pixels as the canvas takes them.
     ShownScreen shown_;
@@ -175,10 +180,24 @@ void Web::Shutdown() {
     Present();  // the screen the program ended with
 }
 
+// The page's reading view follows what the program shows; told only when
+// that changes.
+void Web::DescribeToPage() {
+    std::string described = DescribeReading();
+    if (described != described_) {
+        described_ = std::move(described);
+        zen_web_reading(described_.c_str());
+    }
+}
+
 void Web::Present() {
     PictureRect rect{};
     bool whole = false;
-    if (!open_ || !shown_.Update(CursorPhase(), false, &rect, &whole)) {
+    if (!open_) {
+        return;
+    }
+    DescribeToPage();
+    if (!shown_.Update(CursorPhase(), false, &rect, &whole)) {
         return;
     }
     // Canvas pixels are bytes R, G, B, A in memory order.
@@ -216,18 +235,24 @@ void Web::Paste(const std::string& text) {
     }
 }
 
-bool Web::Pointer(int kind, int x, int y, int width, int height, int clicks, double ms) {
+int Web::Pointer(int kind, int x, int y, int width, int height, PointerReach reach, int clicks,
+                 double ms) {
     static constexpr MouseEvent kKinds[] = {MouseEvent::PointerMoved, MouseEvent::LeftPress,
                                             MouseEvent::RightPress, MouseEvent::LeftRelease};
     if (kind < 0 || kind > 3) {
-        return false;
+        return 0;
     }
-    // A press comes with the browser's count (a mouse's detail; 0 for a tap,
-    // which the machine counts itself) and the time it was made.
+    // A press comes with the page's count (a mouse's detail, a tap's count of
+    // a double tap; 0 where the machine counts itself) and the time it was
+    // made: the machine drops what was aimed at a screen since gone.
     PushPointer(kKinds[kind], x, y, width, height,
-                PressFacts{clicks, ms >= 0 ? static_cast<int64_t>(ms) : -1});
+                PressFacts{clicks, ms >= 0 ? static_cast<int64_t>(ms) : -1}, reach);
     Queued();
-    return kind == 1 && machine::InTypingArea(x, y, width, height);
+    if (kind != 1) {
+        return 0;
+    }
+    const Typing typing = machine::TypingAt(x, y, width, height);
+    return typing == Typing::None ? 0 : typing == Typing::Text ? 1 : 2;
 }
 
 void Web::Typed(const std::string& before, const std::string& after) {
@@ -333,11 +358,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_paste(const char* text) {
 
 // The pointer (mouse or touch) at pixel x, y of the width x height picture
 // the canvas shows (-1, -1 outside it): kind 0 moved, 1 left press or tap, 2
-// right press. 1 when it is a left press where the program reads typed text
-// (the page then brings up the device's keyboard).
+// right press, 3 left release; a finger reaches reachX, reachY pixels about
+// it (0 for a mouse); a press comes with the page's count of clicks or taps
+// in a row (0: the machine counts) and the time it was made (-1: none). 1
+// when it is a left press where the program reads typed text, 2 where it
+// reads a number (the page then brings up the device's keyboard), else 0.
 extern "C" EMSCRIPTEN_KEEPALIVE int zen_web_pointer(int kind, int x, int y, int width, int height,
-                                                    int clicks, double ms) {
-    return hosts::TheBackend().Pointer(kind, x, y, width, height, clicks, ms) ? 1 : 0;
+                                                    int reachX, int reachY, int clicks, double ms) {
+    return hosts::TheBackend().Pointer(kind, x, y, width, height,
+                                       machine::PointerReach{reachX, reachY}, clicks, ms);
 }
 
 // An edit of the page's text input: the text it held before and holds now.

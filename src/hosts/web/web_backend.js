@@ -8,8 +8,9 @@
 // about the settings or the address, toggleFullScreen(), onDisplayOpen()
 // (which returns the keys {key, code, mods} pressed while the tutor loaded),
 // onFirstWait() when the tutor first waits for a key, onRecordStored() after
-// each answer is kept, and onProgramEnd(code); and practice (true to start
-// with practice on), targets (the ?targets= list, as text).
+// each answer is kept, onReading(description) when what the program shows
+// changes (web_reading.h), and onProgramEnd(code); and practice (true to
+// start with practice on), targets (the ?targets= list, as text).
 mergeInto(LibraryManager.library, {
   $ZenWeb: {
     canvas: null,
@@ -178,14 +179,16 @@ mergeInto(LibraryManager.library, {
     },
 
     // The pixel of the picture under a point of the page: the canvas's
-    // backing store is the picture, stretched over its box on the page.
-    // kind: 0 moved, 1 left press, 2 right press, 3 left release; a press
-    // comes with the browser's count of clicks (0: the program counts) and
-    // the event's time.
-    pointer: function(kind, clientX, clientY, clicks, timeStamp) {
+    // backing store is the picture, stretched over its box on the page (of
+    // which the reading view may show a part). kind: 0 moved, 1 left press,
+    // 2 right press, 3 left release. A finger reaches a finger's margin about
+    // it; a press comes with the browser's count of clicks (0: the program
+    // counts) and the event's time.
+    fingerMargin: 10,  // CSS pixels
+    pointer: function(kind, clientX, clientY, finger, clicks, timeStamp) {
       var canvas = ZenWeb.canvas;
       var box = canvas.getBoundingClientRect();
-      var x = -1, y = -1;
+      var x = -1, y = -1, reachX = 0, reachY = 0;
       if (box.width > 0 && box.height > 0) {
         var fx = (clientX - box.left) / box.width;
         var fy = (clientY - box.top) / box.height;
@@ -193,8 +196,12 @@ mergeInto(LibraryManager.library, {
           x = Math.floor(fx * canvas.width);
           y = Math.floor(fy * canvas.height);
         }
+        if (finger) {
+          reachX = Math.round(ZenWeb.fingerMargin * canvas.width / box.width);
+          reachY = Math.round(ZenWeb.fingerMargin * canvas.height / box.height);
+        }
       }
-      var typed = _zen_web_pointer(kind, x, y, canvas.width, canvas.height,
+      var typed = _zen_web_pointer(kind, x, y, canvas.width, canvas.height, reachX, reachY,
                                    clicks === undefined ? 1 : clicks,
                                    timeStamp === undefined ? -1 : timeStamp);
       ZenWeb.wakeProgram();
@@ -202,23 +209,38 @@ mergeInto(LibraryManager.library, {
     },
 
     // A tap (or a pen's press) where the program reads typed text brings up
-    // the device's keyboard: the text input takes the focus. Elsewhere (the
-    // title, a menu) the tap is the program's alone.
+    // the device's keyboard: the text input takes the focus, with the digits'
+    // layout where a number is read. Elsewhere (the title, a menu) the tap is
+    // the program's alone.
     typeAfter: function(typed) {
-      if (typed && ZenWeb.typing) ZenWeb.typing.focus();
+      if (typed && ZenWeb.typing) {
+        ZenWeb.typing.inputMode = typed === 2 ? 'decimal' : 'text';
+        ZenWeb.typing.focus();
+      }
+    },
+
+    // The browser's mouse events made from a touch are not the mouse's.
+    fromTouch: function(e) {
+      return (e.sourceCapabilities && e.sourceCapabilities.firesTouchEvents) ||
+          ZenWeb.pointerType === 'touch';
     },
 
     onMouseMove: function(e) {
-      ZenWeb.pointer(0, e.clientX, e.clientY);
+      if (ZenWeb.fromTouch(e)) return;
+      ZenWeb.pointer(0, e.clientX, e.clientY, false);
     },
 
     onMouseDown: function(e) {
+      if (ZenWeb.fromTouch(e)) {
+        e.preventDefault();
+        return;
+      }
       ZenWeb.startAudio();
       e.preventDefault();
       // The DOM's buttons: 0 the main (left) one, 2 the secondary (right) one.
       if (e.button === 0 || e.button === 2) {
-        ZenWeb.pointer(0, e.clientX, e.clientY);
-        var typed = ZenWeb.pointer(e.button === 0 ? 1 : 2, e.clientX, e.clientY,
+        ZenWeb.pointer(0, e.clientX, e.clientY, false);
+        var typed = ZenWeb.pointer(e.button === 0 ? 1 : 2, e.clientX, e.clientY, false,
                                    Math.max(1, e.detail || 0), e.timeStamp);
         // A pen has no keyboard of its own; a mouse comes with one.
         if (ZenWeb.pointerType === 'pen') ZenWeb.typeAfter(typed);
@@ -227,7 +249,8 @@ mergeInto(LibraryManager.library, {
 
     // A menu item is chosen where the left button comes up on it.
     onMouseUp: function(e) {
-      if (e.button === 0) ZenWeb.pointer(3, e.clientX, e.clientY);
+      if (ZenWeb.fromTouch(e)) return;
+      if (e.button === 0) ZenWeb.pointer(3, e.clientX, e.clientY, false);
     },
 
     pointerType: '',
@@ -235,16 +258,57 @@ mergeInto(LibraryManager.library, {
       ZenWeb.pointerType = e.pointerType || '';
     },
 
-    // A tap is the pointer moved there, then a left press (and release). The
-    // browser's mouse events made from the same touch are not wanted twice.
+    // A touch is a tap only when one finger goes down and comes up within a
+    // finger's slop of where it went down, in a short time. A drag (which
+    // pans), a second finger (a pinch, which zooms) or a long press is no
+    // tap and presses nothing; the browser does with it what it does.
+    tapSlop: 10,  // CSS pixels
+    tapMs: 500,   // longer is a long press
+    touch: null,  // the one finger that may make a tap
+
+    onTouchStart: function(e) {
+      var t = e.changedTouches && e.changedTouches[0];
+      ZenWeb.touch = e.touches.length === 1 && t ?
+          {id: t.identifier, x: t.clientX, y: t.clientY, time: performance.now()} : null;
+    },
+
+    onTouchMove: function(e) {
+      var start = ZenWeb.touch;
+      if (!start) return;
+      if (e.touches.length !== 1) {
+        ZenWeb.touch = null;
+        return;
+      }
+      var t = e.touches[0];
+      if (t.identifier !== start.id ||
+          Math.hypot(t.clientX - start.x, t.clientY - start.y) > ZenWeb.tapSlop) {
+        ZenWeb.touch = null;
+      }
+    },
+
     onTouchEnd: function(e) {
-      var touch = e.changedTouches && e.changedTouches[0];
-      if (!touch) return;
-      e.preventDefault();
+      var start = ZenWeb.touch;
+      ZenWeb.touch = null;
+      var t = e.changedTouches && e.changedTouches[0];
+      var now = performance.now();
+      if (!start || !t || t.identifier !== start.id || e.touches.length !== 0 ||
+          now - start.time > ZenWeb.tapMs ||
+          Math.hypot(t.clientX - start.x, t.clientY - start.y) > ZenWeb.tapSlop) {
+        return;
+      }
+      e.preventDefault();  // nor the mouse events the browser would make of it
       ZenWeb.startAudio();
-      ZenWeb.pointer(0, touch.clientX, touch.clientY);
-      ZenWeb.typeAfter(ZenWeb.pointer(1, touch.clientX, touch.clientY, 0, e.timeStamp));
-      ZenWeb.pointer(3, touch.clientX, touch.clientY);
+      // A tap is a press and a release where the finger was, with no move
+      // before them: a finger does not hover, and a tap the program drops
+      // (the second of a double tap, one too soon after a new screen) must
+      // leave nothing behind, not even a highlight. The program counts the
+      // taps of a double tap itself, by their times and places.
+      ZenWeb.typeAfter(ZenWeb.pointer(1, t.clientX, t.clientY, true, 0, e.timeStamp));
+      ZenWeb.pointer(3, t.clientX, t.clientY, true);
+    },
+
+    onTouchCancel: function() {
+      ZenWeb.touch = null;
     },
   },
 
@@ -272,7 +336,10 @@ mergeInto(LibraryManager.library, {
     ZenWeb.listen(canvas, 'mousemove', ZenWeb.onMouseMove, false);
     ZenWeb.listen(canvas, 'mousedown', ZenWeb.onMouseDown, false);
     ZenWeb.listen(window, 'mouseup', ZenWeb.onMouseUp, false);
+    ZenWeb.listen(canvas, 'touchstart', ZenWeb.onTouchStart, {passive: true});
+    ZenWeb.listen(canvas, 'touchmove', ZenWeb.onTouchMove, {passive: true});
     ZenWeb.listen(canvas, 'touchend', ZenWeb.onTouchEnd, false);
+    ZenWeb.listen(canvas, 'touchcancel', ZenWeb.onTouchCancel, {passive: true});
     ZenWeb.listen(canvas, 'pointerdown', ZenWeb.onPointerDown, false);
     ZenWeb.listen(canvas, 'contextmenu', function(e) {
       e.preventDefault();
@@ -283,6 +350,10 @@ mergeInto(LibraryManager.library, {
       ZenWeb.press(k.key, k.code, k.mods);
     });
     return 1;
+  },
+
+  zen_web_reading: function(description) {
+    if (Module['onReading']) Module['onReading'](JSON.parse(UTF8ToString(description)));
   },
 
   zen_web_first_wait: function() {
