@@ -77,7 +77,7 @@ run: configure
 # them the same tests run again on the sanitizer build.
 test: TEST_FLAGS = -DZEN_TESTS=ON -DZEN_WEB_SITE=$(CURDIR)/$(WEB_BUILD)/site
 test: setup-test web $(WEB_NODE_MODULES) build
-	$(MAKE) --no-print-directory lint ZEN_LINT_NO_PRETTIER=1
+	$(MAKE) --no-print-directory lint
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 	$(MAKE) --no-print-directory sanitized-test
 
@@ -191,7 +191,7 @@ $(LINT_NODE_MODULES): tools/lint/package.json tools/lint/package-lock.json
 	cd tools/lint && npm ci --ignore-scripts --no-audit --no-fund
 
 lint: setup-test $(LINT_NODE_MODULES)
-	ZEN_LINT_NO_PRETTIER=$(ZEN_LINT_NO_PRETTIER) tools/lint/lint.sh
+	tools/lint/lint.sh
 
 format: setup-test $(LINT_NODE_MODULES)
 	tools/lint/lint.sh --fix

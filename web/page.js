@@ -10,7 +10,7 @@
 // zenthora-script's --arg and --seed (and ?practice=1, see progress.js);
 // ?targets=LIST asks only those targets, as zenthora --targets.
 'use strict';
-(function() {
+(function () {
   const $ = (id) => document.getElementById(id);
   const body = document.body;
   const stage = $('stage');
@@ -23,9 +23,9 @@
   const build = document.querySelector('meta[name="zenthora-build"]').content;
   const notes = [];
   let zoomed = false;
-  let running = false;  // the program has opened its display
-  let keyPressed = false;  // a key or a tap has come since the page was opened
-  const earlyKeys = [];  // keys pressed while the tutor was loading
+  let running = false; // the program has opened its display
+  let keyPressed = false; // a key or a tap has come since the page was opened
+  const earlyKeys = []; // keys pressed while the tutor was loading
 
   // --- the status line --------------------------------------------------------
 
@@ -55,8 +55,9 @@
     if (!failure.hidden && $('failure-text').textContent.includes(text)) {
       return;
     }
-    $('failure-text').textContent = failure.hidden ? text :
-        `${$('failure-text').textContent} ${text}`;
+    $('failure-text').textContent = failure.hidden
+      ? text
+      : `${$('failure-text').textContent} ${text}`;
     $('failure-retry').hidden = !retry;
     failure.hidden = false;
   }
@@ -73,8 +74,11 @@
   function watchForStall() {
     stopStallWatch();
     stallTimer = setTimeout(() => {
-      showFailure(`The tutor's files have not come for ${Math.round(kStallMs / 1000)} seconds: ` +
-                  'the network may be slow or gone. Check the connection, then try again.', true);
+      showFailure(
+        `The tutor's files have not come for ${Math.round(kStallMs / 1000)} seconds: ` +
+          'the network may be slow or gone. Check the connection, then try again.',
+        true,
+      );
     }, kStallMs);
   }
 
@@ -86,13 +90,17 @@
     status.classList.toggle('open');
   }
   status.addEventListener('click', toggleStatus);
-  status.addEventListener('keydown', (e) => {
-    if (e.key === 'Enter' || e.key === ' ') {
-      toggleStatus();
-      e.preventDefault();
-      e.stopPropagation();
-    }
-  }, true);
+  status.addEventListener(
+    'keydown',
+    (e) => {
+      if (e.key === 'Enter' || e.key === ' ') {
+        toggleStatus();
+        e.preventDefault();
+        e.stopPropagation();
+      }
+    },
+    true,
+  );
 
   // --- the picture ------------------------------------------------------------
 
@@ -112,12 +120,13 @@
   const frame = $('frame');
   const lines = $('lines');
   const kWholeEnough = 0.85;
-  const kReadableCell = 12;  // CSS pixels of a character cell's height
-  const kLinesBeside = 170;  // the least room for the lines beside a chart
-  const touchDevice = navigator.maxTouchPoints > 0 ||
-      !!(window.matchMedia && window.matchMedia('(any-pointer: coarse)').matches);
-  let reading = {text: false, box: null, lines: [], typing: 0};
-  let viewChoice = null;  // 'reading' or 'whole' once chosen, kept in storage
+  const kReadableCell = 12; // CSS pixels of a character cell's height
+  const kLinesBeside = 170; // the least room for the lines beside a chart
+  const touchDevice =
+    navigator.maxTouchPoints > 0 ||
+    !!(window.matchMedia && window.matchMedia('(any-pointer: coarse)').matches);
+  let reading = { text: false, box: null, lines: [], typing: 0 };
+  let viewChoice = null; // 'reading' or 'whole' once chosen, kept in storage
   try {
     viewChoice = localStorage.getItem('zenthora/view');
   } catch (e) {
@@ -131,8 +140,8 @@
     if (viewChoice === 'reading' || viewChoice === 'whole') {
       return viewChoice === 'reading';
     }
-    const whole = Math.min(room.width, room.height * 4 / 3);
-    const cell = touchDevice ? whole * 3 / 4 * 8 / 480 : whole * 3 / 4 / 25;
+    const whole = Math.min(room.width, (room.height * 4) / 3);
+    const cell = touchDevice ? (((whole * 3) / 4) * 8) / 480 : (whole * 3) / 4 / 25;
     return cell < kReadableCell;
   }
 
@@ -145,16 +154,23 @@
     frame.style.height = frameHeight + 'px';
   }
 
-  const sideways = window.matchMedia ?
-    window.matchMedia('(orientation: landscape) and (max-height: 540px)') : null;
-  const kShortHeight = 480;  // less (the device's keyboard up): keys in pages, the bar less
+  const sideways = window.matchMedia
+    ? window.matchMedia('(orientation: landscape) and (max-height: 540px)')
+    : null;
+  const kShortHeight = 480; // less (the device's keyboard up): keys in pages, the bar less
 
   function fit() {
     const height = window.visualViewport ? window.visualViewport.height : innerHeight;
-    body.classList.toggle('short', height < kShortHeight && body.classList.contains('touch') &&
-                          !(sideways && sideways.matches && height >= 300));
-    body.classList.toggle('paged', body.classList.contains('touch') &&
-                          ((sideways && sideways.matches) || height < kShortHeight));
+    body.classList.toggle(
+      'short',
+      height < kShortHeight &&
+        body.classList.contains('touch') &&
+        !(sideways && sideways.matches && height >= 300),
+    );
+    body.classList.toggle(
+      'paged',
+      body.classList.contains('touch') && ((sideways && sideways.matches) || height < kShortHeight),
+    );
     const stageBox = stage.getBoundingClientRect();
     const on = readingWanted(stageBox) && !zoomed;
     const text = canvas.width === 720;
@@ -166,12 +182,13 @@
     lines.hidden = !showLines;
     const beside = showLines && stageBox.width - kLinesBeside > stageBox.height;
     body.classList.toggle('beside', beside);
-    lines.style.width = beside ?
-        Math.max(kLinesBeside, stageBox.width - stageBox.height * 4 / 3) + 'px' : '';
+    lines.style.width = beside
+      ? Math.max(kLinesBeside, stageBox.width - (stageBox.height * 4) / 3) + 'px'
+      : '';
     const room = view.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
     // CSS pixels of height for each of width: the picture is shown 4:3.
-    const aspect = canvas.width * 3 / 4 / canvas.height;
+    const aspect = (canvas.width * 3) / 4 / canvas.height;
     if (box) {
       const [x0, y0, x1, y1] = box;
       let scale = Math.min(room.width / (x1 - x0), room.height / ((y1 - y0) * aspect));
@@ -182,19 +199,25 @@
       if (scale < readable) {
         scale = Math.min(room.width / (x1 - x0), readable);
       }
-      place(canvas.width * scale, canvas.height * scale * aspect, -x0 * scale,
-            -y0 * scale * aspect, (x1 - x0) * scale, (y1 - y0) * scale * aspect);
+      place(
+        canvas.width * scale,
+        canvas.height * scale * aspect,
+        -x0 * scale,
+        -y0 * scale * aspect,
+        (x1 - x0) * scale,
+        (y1 - y0) * scale * aspect,
+      );
       return;
     }
-    let width = Math.min(room.width, room.height * 4 / 3);
-    const whole = Math.floor(width * ratio / 640);
-    if (whole >= 1 && whole * 640 / ratio >= width * kWholeEnough && canvas.width === 640) {
-      width = whole * 640 / ratio;
+    let width = Math.min(room.width, (room.height * 4) / 3);
+    const whole = Math.floor((width * ratio) / 640);
+    if (whole >= 1 && (whole * 640) / ratio >= width * kWholeEnough && canvas.width === 640) {
+      width = (whole * 640) / ratio;
     }
     if (zoomed) {
       width *= 2;
     }
-    place(width, width * 3 / 4, 0, 0, width, width * 3 / 4);
+    place(width, (width * 3) / 4, 0, 0, width, (width * 3) / 4);
   }
 
   // The chart's lines as text: each line a row of parts in the program's
@@ -277,7 +300,7 @@
     window.visualViewport.addEventListener('resize', fitViewport);
   }
   // The canvas changes its backing store between graphics and text.
-  new MutationObserver(fit).observe(canvas, {attributes: true, attributeFilter: ['width']});
+  new MutationObserver(fit).observe(canvas, { attributes: true, attributeFilter: ['width'] });
 
   // --- the page's controls ----------------------------------------------------
 
@@ -295,7 +318,7 @@
     $(id).addEventListener('click', (e) => {
       action(e);
       if (e.detail > 0) {
-        $(id).blur();  // a click or tap, not a key: the keys stay the program's
+        $(id).blur(); // a click or tap, not a key: the keys stay the program's
       }
     });
   }
@@ -358,17 +381,31 @@
   }
   window.addEventListener('keydown', firstInput, true);
   window.addEventListener('pointerdown', firstInput, true);
-  window.addEventListener('keydown', (e) => {
-    const mine = e.target === document.body || e.target === canvas || e.target === typing;
-    if (running || !mine || e.repeat || e.isComposing || e.metaKey ||
-        ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'Unidentified', 'Process',
-         'Dead'].includes(e.key)) {
-      return;
-    }
-    earlyKeys.push({key: e.key, code: e.code, mods: (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) |
-                    (e.altKey ? 4 : 0)});
-    e.preventDefault();
-  }, true);
+  window.addEventListener(
+    'keydown',
+    (e) => {
+      const mine = e.target === document.body || e.target === canvas || e.target === typing;
+      if (
+        running ||
+        !mine ||
+        e.repeat ||
+        e.isComposing ||
+        e.metaKey ||
+        ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'Unidentified', 'Process', 'Dead'].includes(
+          e.key,
+        )
+      ) {
+        return;
+      }
+      earlyKeys.push({
+        key: e.key,
+        code: e.code,
+        mods: (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0),
+      });
+      e.preventDefault();
+    },
+    true,
+  );
 
   // --- starting and restarting ------------------------------------------------
 
@@ -385,8 +422,10 @@
     if (/^[0-9]{1,10}$/.test(text) && Number(text) <= 4294967295) {
       seed = Number(text);
     } else {
-      showNote(`The seed "${text}" is not a whole number 0-4294967295: ` +
-               'the questions are drawn at random.');
+      showNote(
+        `The seed "${text}" is not a whole number 0-4294967295: ` +
+          'the questions are drawn at random.',
+      );
     }
   }
 
@@ -394,13 +433,15 @@
   function loading(text) {
     const part = /\((\d+)\/(\d+)\)/.exec(text || '');
     if (stallTimer) {
-      watchForStall();  // it moves
+      watchForStall(); // it moves
     }
     if (part && Number(part[2]) > 0) {
       loadingBar.value = Number(part[1]) / Number(part[2]);
       // The words stay as they are; the bar and its reading move.
-      loadingBar.setAttribute('aria-valuetext', `${Math.round(part[1] / 1024)} of ` +
-                           `${Math.round(part[2] / 1024)} KB`);
+      loadingBar.setAttribute(
+        'aria-valuetext',
+        `${Math.round(part[1] / 1024)} of ` + `${Math.round(part[2] / 1024)} KB`,
+      );
       loadingBar.title = loadingBar.getAttribute('aria-valuetext');
     }
   }
@@ -413,14 +454,17 @@
     } else if (/zenthora\.data/.test(text)) {
       showFailure(siteFileFailure('zenthora.data'), true);
     } else {
-      showFailure('The tutor stopped because of a fault in the program. ' +
-                  'Reload the page to start it again.', true);
+      showFailure(
+        'The tutor stopped because of a fault in the program. ' +
+          'Reload the page to start it again.',
+        true,
+      );
     }
     console.error('The tutor stopped:', text);
   }
 
   function start() {
-    window.zenStarted = true;  // the page's head asks for no copies of its files now
+    window.zenStarted = true; // the page's head asks for no copies of its files now
     running = false;
     again.hidden = true;
     loadingBar.hidden = false;
@@ -486,8 +530,10 @@
       return;
     }
     navigator.serviceWorker.register('sw.js').catch(() => {
-      showNote('This browser did not let the page keep its files: it will need the network ' +
-               'next time.');
+      showNote(
+        'This browser did not let the page keep its files: it will need the network ' +
+          'next time.',
+      );
     });
   }
 
@@ -501,14 +547,18 @@
 
   fit();
   if (location.protocol === 'file:') {
-    showFailure('This page was opened from a file on this device, and browsers do not let ' +
-                'such a page load the tutor. Serve the folder with a web server (make ' +
-                'web-serve does) and open its address.');
+    showFailure(
+      'This page was opened from a file on this device, and browsers do not let ' +
+        'such a page load the tutor. Serve the folder with a web server (make ' +
+        'web-serve does) and open its address.',
+    );
     return;
   }
   if (typeof WebAssembly !== 'object') {
-    showFailure('This browser is too old to run the tutor (it has no WebAssembly). ' +
-                'Open the page in a current browser.');
+    showFailure(
+      'This browser is too old to run the tutor (it has no WebAssembly). ' +
+        'Open the page in a current browser.',
+    );
     return;
   }
   // zenthora.js comes after this file (both deferred), before the document

@@ -14,7 +14,7 @@
 // index.html loads this before page.js, which calls ZenProgress.start(note)
 // once and ZenProgress.attach(module) for each run of the tutor (Play again
 // starts another).
-(function() {
+(function () {
   const kKey = 'zenthora/progress.tsv';
   const kPracticeKey = 'zenthora/practice';
   const kHeader = '# zenthora progress 1';
@@ -30,7 +30,7 @@
     }
   }
 
-  let running = null;  // the Module of the tutor's run now
+  let running = null; // the Module of the tutor's run now
 
   // Calls the program's export name with texts, its answer a text; null
   // while no tutor has started. The export is called directly: the program
@@ -81,10 +81,11 @@
     g.fillStyle = '#000';
     g.font = '10px sans-serif';
     ['0%', '50%', '100%'].forEach((label, i) => {
-      g.fillText(label, 2, bottom - i * (bottom - top) / 2 + 3);
+      g.fillText(label, 2, bottom - (i * (bottom - top)) / 2 + 3);
     });
     const n = weeks.length;
-    const xOf = (i) => n === 1 ? (left + right) / 2 : left + 8 + i * (right - left - 16) / (n - 1);
+    const xOf = (i) =>
+      n === 1 ? (left + right) / 2 : left + 8 + (i * (right - left - 16)) / (n - 1);
     if (n > 0) {
       g.fillText(weeks[0].monday, left, h - 4);
     }
@@ -140,12 +141,19 @@
       return;
     }
     counts.textContent = `${summary.records} records read, ${summary.skipped} lines skipped`;
-    list(lists, 'Due now and new', summary.quizzes.map((q, i) =>
-      `${kHeadings[i]}: ${q.dueNow} due now, ${q.fresh} new`));
-    list(lists, 'Most likely forgotten by next week', summary.quizzes
+    list(
+      lists,
+      'Due now and new',
+      summary.quizzes.map((q, i) => `${kHeadings[i]}: ${q.dueNow} due now, ${q.fresh} new`),
+    );
+    list(
+      lists,
+      'Most likely forgotten by next week',
+      summary.quizzes
         .filter((q) => q.forgotten.length)
         .map((q) => `${kHeadings[kQuizzes.indexOf(q.quiz)]}: ${q.forgotten.join(', ')}`),
-         'none');
+      'none',
+    );
     list(lists, 'Constellations missed most', summary.constellations);
     list(lists, 'Stars missed most', summary.stars);
     list(lists, 'Messier objects missed most', summary.messier);
@@ -161,7 +169,7 @@
     const both = own === '' || stored === '' || stored === own ? null : merged(stored, own);
     const text = both !== null ? both : own || stored || kHeader + '\n';
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([text], {type: 'text/tab-separated-values'}));
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/tab-separated-values' }));
     link.download = 'progress.tsv';
     document.body.appendChild(link);
     link.click();
@@ -186,11 +194,14 @@
           kept = false;
         }
       }
-      note(kept ? `Imported ${summary.records} records (${summary.skipped} lines skipped); ` +
-                      'practice counts them from the next visit.' :
-                  `The browser could not keep the ${summary.records} imported records (its ` +
-                      'storage is full or off): they are in this visit\'s record only, which ' +
-                      'Export progress saves.');
+      note(
+        kept
+          ? `Imported ${summary.records} records (${summary.skipped} lines skipped); ` +
+              'practice counts them from the next visit.'
+          : `The browser could not keep the ${summary.records} imported records (its ` +
+              "storage is full or off): they are in this visit's record only, which " +
+              'Export progress saves.',
+      );
       refresh();
     });
   }
@@ -219,7 +230,7 @@
         ready();
       }
       module['zenReady'] = true;
-      setTimeout(refresh);  // once main has started and said how
+      setTimeout(refresh); // once main has started and said how
     };
   }
 
@@ -281,5 +292,5 @@
     });
   }
 
-  window.ZenProgress = {start, attach, refresh};
+  window.ZenProgress = { start, attach, refresh };
 })();

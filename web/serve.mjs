@@ -7,11 +7,11 @@
 // with the site's own build (?v=BUILD, as the page asks) is kept for a year.
 //
 //   node web/serve.mjs SITE-FOLDER [PORT]
-import {createServer} from 'node:http';
-import {createHash} from 'node:crypto';
-import {readFile} from 'node:fs/promises';
-import {extname, join, normalize, sep} from 'node:path';
-import {fileURLToPath} from 'node:url';
+import { createServer } from 'node:http';
+import { createHash } from 'node:crypto';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -25,7 +25,10 @@ const kTypes = {
 };
 
 // The copies a browser may take, best first.
-const kEncodings = [['br', '.br'], ['gzip', '.gz']];
+const kEncodings = [
+  ['br', '.br'],
+  ['gzip', '.gz'],
+];
 
 const accepts = (request, encoding) =>
   (request.headers['accept-encoding'] || '').split(',').some((part) => {
@@ -37,15 +40,16 @@ const accepts = (request, encoding) =>
 // rewrite(name, bytes) may damage the site on its way out: it returns other
 // bytes for a file, or null for a missing one.
 export async function startSiteServer(root, rewrite = (name, bytes) => bytes, port = 0) {
-  let sent = 0;  // the bytes of the answers' bodies and headers, for a benchmark
+  let sent = 0; // the bytes of the answers' bodies and headers, for a benchmark
   const server = createServer(async (request, response) => {
     response.on('finish', () => {
       sent += Buffer.byteLength(response._header || '');
     });
     const address = new URL(request.url, 'http://127.0.0.1');
     const path = decodeURIComponent(address.pathname);
-    const name = path.endsWith('/') ? normalize(path + 'index.html').replace(/^[/\\]+/, '') :
-                                      normalize(path).replace(/^[/\\]+/, '');
+    const name = path.endsWith('/')
+      ? normalize(path + 'index.html').replace(/^[/\\]+/, '')
+      : normalize(path).replace(/^[/\\]+/, '');
     let bytes = null;
     let encoding = null;
     if (!name.split(sep).includes('..')) {
@@ -73,12 +77,15 @@ export async function startSiteServer(root, rewrite = (name, bytes) => bytes, po
       }
     }
     if (bytes === null) {
-      response.writeHead(404, {'Content-Type': 'text/plain'});
+      response.writeHead(404, { 'Content-Type': 'text/plain' });
       response.end('not found');
       return;
     }
-    const tag = '"' + createHash('sha256').update(bytes).digest('base64url').slice(0, 22) +
-        (encoding ? '-' + encoding : '') + '"';
+    const tag =
+      '"' +
+      createHash('sha256').update(bytes).digest('base64url').slice(0, 22) +
+      (encoding ? '-' + encoding : '') +
+      '"';
     let build = null;
     try {
       build = (await readFile(join(root, 'build.txt'), 'utf8')).trim();
@@ -87,10 +94,12 @@ export async function startSiteServer(root, rewrite = (name, bytes) => bytes, po
     }
     const headers = {
       'Content-Type': kTypes[extname(name)] || 'application/octet-stream',
-      'Cache-Control': build && address.searchParams.get('v') === build ?
-          'public, max-age=31536000, immutable' : 'no-cache',
-      'ETag': tag,
-      'Vary': 'Accept-Encoding',
+      'Cache-Control':
+        build && address.searchParams.get('v') === build
+          ? 'public, max-age=31536000, immutable'
+          : 'no-cache',
+      ETag: tag,
+      Vary: 'Accept-Encoding',
     };
     if (encoding) {
       headers['Content-Encoding'] = encoding;
@@ -112,10 +121,11 @@ export async function startSiteServer(root, rewrite = (name, bytes) => bytes, po
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     bytesSent: () => sent,
-    close: () => new Promise((resolve) => {
-      server.closeAllConnections();
-      server.close(resolve);
-    }),
+    close: () =>
+      new Promise((resolve) => {
+        server.closeAllConnections();
+        server.close(resolve);
+      }),
   };
 }
 

@@ -30,8 +30,6 @@ if [ "$fix" = --fix ]; then
 fi
 echo "$cpp" | xargs clang-format --dry-run -Werror || status=1
 "$lint/eslint" -c tools/lint/eslint.config.mjs $js || status=1
-if [ -z "${ZEN_LINT_NO_PRETTIER:-}" ]; then
-    "$lint/prettier" --config tools/lint/prettier.config.mjs --check $js || status=1
-fi
+"$lint/prettier" --config tools/lint/prettier.config.mjs --check $js || status=1
 [ $status -eq 0 ] && echo "lint: clang-format, ESLint and Prettier find nothing"
 exit $status

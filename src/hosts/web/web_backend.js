@@ -15,7 +15,7 @@ mergeInto(LibraryManager.library, {
   $ZenWeb: {
     canvas: null,
     context: null,
-    wake: null,  // ends the sleep in progress, when there is one
+    wake: null, // ends the sleep in progress, when there is one
     listeners: [],
     audio: null,
     gain: null,
@@ -24,23 +24,23 @@ mergeInto(LibraryManager.library, {
     level: 6000 / 32767,
     storagePrefix: 'zenthora/',
 
-    note: function(text) {
+    note: function (text) {
       if (Module['showNote']) Module['showNote'](text);
     },
 
     // The program sleeps in zen_web_sleep: let it run again once the event
     // handler that queued input has returned.
-    wakeProgram: function() {
+    wakeProgram: function () {
       var wake = ZenWeb.wake;
       if (wake) Promise.resolve().then(wake);
     },
 
-    listen: function(target, type, handler, options) {
+    listen: function (target, type, handler, options) {
       target.addEventListener(type, handler, options);
       ZenWeb.listeners.push([target, type, handler, options]);
     },
 
-    withString: function(text, use) {
+    withString: function (text, use) {
       var ptr = allocateUTF8(text);
       try {
         return use(ptr);
@@ -50,7 +50,7 @@ mergeInto(LibraryManager.library, {
     },
 
     // Browsers let a page make sound only after a key or a click on it.
-    startAudio: function() {
+    startAudio: function () {
       if (ZenWeb.audio) return;
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
@@ -64,38 +64,46 @@ mergeInto(LibraryManager.library, {
         // A context at rest is suspended, so that silence costs nothing.
         audio.suspend();
       } catch (e) {
-        ZenWeb.audio = null;  // no sound: the program runs silent
+        ZenWeb.audio = null; // no sound: the program runs silent
       }
     },
 
     // The page's own controls (its buttons, the Keys panel) keep their keys:
     // Tab moves between them and Enter or Space presses them.
-    isPageControl: function(target) {
-      return !!(target && target.closest && target !== ZenWeb.typing &&
-                target.closest('button, a, input, select, textarea, label, [role="status"], ' +
-                               '#help, #progress-panel'));
+    isPageControl: function (target) {
+      return !!(
+        target &&
+        target.closest &&
+        target !== ZenWeb.typing &&
+        target.closest(
+          'button, a, input, select, textarea, label, [role="status"], ' + '#help, #progress-panel',
+        )
+      );
     },
 
     // Sends a press to the program; its bits as zen_web_key answers.
-    press: function(key, code, mods) {
+    press: function (key, code, mods) {
       ZenWeb.startAudio();
-      var use = ZenWeb.withString(key || '', function(k) {
-        return ZenWeb.withString(code || '', function(c) {
+      var use = ZenWeb.withString(key || '', function (k) {
+        return ZenWeb.withString(code || '', function (c) {
           return _zen_web_key(k, c, mods);
         });
       });
-      if ((use & 2) && Module['toggleFullScreen']) Module['toggleFullScreen']();
+      if (use & 2 && Module['toggleFullScreen']) Module['toggleFullScreen']();
       ZenWeb.wakeProgram();
       return use;
     },
 
-    onKeyDown: function(e) {
+    onKeyDown: function (e) {
       if (e.isComposing || ZenWeb.isPageControl(e.target)) return;
-      var mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
-          (e.metaKey ? 8 : 0) |
-          (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
+      var mods =
+        (e.shiftKey ? 1 : 0) |
+        (e.ctrlKey ? 2 : 0) |
+        (e.altKey ? 4 : 0) |
+        (e.metaKey ? 8 : 0) |
+        (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
       if (ZenWeb.press(e.key, e.code, mods) & 1) {
-        e.preventDefault();  // nor does the text input take it
+        e.preventDefault(); // nor does the text input take it
         ZenWeb.clearTyping();
       }
     },
@@ -104,19 +112,19 @@ mergeInto(LibraryManager.library, {
     // key of another kind; each edit of it is sent as the keys it stands for.
     typing: null,
     typed: '',
-    longestPaste: 1024,  // characters; no field holds more than a screen row
+    longestPaste: 1024, // characters; no field holds more than a screen row
 
-    clearTyping: function() {
+    clearTyping: function () {
       if (ZenWeb.typing && ZenWeb.typing.value !== '') ZenWeb.typing.value = '';
       ZenWeb.typed = '';
     },
 
-    onBeforeInput: function(e) {
+    onBeforeInput: function (e) {
       var input = ZenWeb.typing;
       var type = e.inputType || '';
       // Backspace over typed text is the input event's edit.
       if (type === 'deleteContentBackward' && input.value !== '') return;
-      var sent = ZenWeb.withString(type, function(t) {
+      var sent = ZenWeb.withString(type, function (t) {
         return _zen_web_input_action(t);
       });
       if (!sent) return;
@@ -126,7 +134,7 @@ mergeInto(LibraryManager.library, {
       ZenWeb.wakeProgram();
     },
 
-    onInput: function() {
+    onInput: function () {
       var input = ZenWeb.typing;
       var now = input.value;
       // A long paste is cut as a paste on the canvas is, before it is copied
@@ -136,8 +144,8 @@ mergeInto(LibraryManager.library, {
         input.value = now;
       }
       ZenWeb.startAudio();
-      ZenWeb.withString(ZenWeb.typed, function(before) {
-        ZenWeb.withString(now, function(after) {
+      ZenWeb.withString(ZenWeb.typed, function (before) {
+        ZenWeb.withString(now, function (after) {
           _zen_web_typed(before, after);
         });
       });
@@ -148,22 +156,24 @@ mergeInto(LibraryManager.library, {
 
     // A key of the page's key row; pressing it leaves the focus where it was,
     // so the device's keyboard stays up.
-    onKeyButton: function(e) {
+    onKeyButton: function (e) {
       var button = e.currentTarget;
       ZenWeb.press(button.getAttribute('data-key'), button.getAttribute('data-code'), 0);
       ZenWeb.clearTyping();
     },
 
-    keepFocus: function(e) {
+    keepFocus: function (e) {
       e.preventDefault();
     },
 
-    onPaste: function(e) {
+    onPaste: function (e) {
       // Into the text input the browser pastes itself (its input event types
       // it), and the page's other inputs keep their own paste.
       var target = e.target;
-      if (target === ZenWeb.typing ||
-          (target && /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName))) {
+      if (
+        target === ZenWeb.typing ||
+        (target && /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName))
+      ) {
         return;
       }
       var text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
@@ -172,7 +182,7 @@ mergeInto(LibraryManager.library, {
       // No field holds more than a screen row: the program types at most the
       // field's room, so a long paste is cut before it is copied to it.
       text = text.slice(0, ZenWeb.longestPaste);
-      ZenWeb.withString(text, function(ptr) {
+      ZenWeb.withString(text, function (ptr) {
         _zen_web_paste(ptr);
       });
       ZenWeb.wakeProgram();
@@ -184,11 +194,14 @@ mergeInto(LibraryManager.library, {
     // 2 right press, 3 left release. A finger reaches a finger's margin about
     // it; a press comes with the browser's count of clicks (0: the program
     // counts) and the event's time.
-    fingerMargin: 10,  // CSS pixels
-    pointer: function(kind, clientX, clientY, finger, clicks, timeStamp) {
+    fingerMargin: 10, // CSS pixels
+    pointer: function (kind, clientX, clientY, finger, clicks, timeStamp) {
       var canvas = ZenWeb.canvas;
       var box = canvas.getBoundingClientRect();
-      var x = -1, y = -1, reachX = 0, reachY = 0;
+      var x = -1,
+        y = -1,
+        reachX = 0,
+        reachY = 0;
       if (box.width > 0 && box.height > 0) {
         var fx = (clientX - box.left) / box.width;
         var fy = (clientY - box.top) / box.height;
@@ -197,13 +210,21 @@ mergeInto(LibraryManager.library, {
           y = Math.floor(fy * canvas.height);
         }
         if (finger) {
-          reachX = Math.round(ZenWeb.fingerMargin * canvas.width / box.width);
-          reachY = Math.round(ZenWeb.fingerMargin * canvas.height / box.height);
+          reachX = Math.round((ZenWeb.fingerMargin * canvas.width) / box.width);
+          reachY = Math.round((ZenWeb.fingerMargin * canvas.height) / box.height);
         }
       }
-      var typed = _zen_web_pointer(kind, x, y, canvas.width, canvas.height, reachX, reachY,
-                                   clicks === undefined ? 1 : clicks,
-                                   timeStamp === undefined ? -1 : timeStamp);
+      var typed = _zen_web_pointer(
+        kind,
+        x,
+        y,
+        canvas.width,
+        canvas.height,
+        reachX,
+        reachY,
+        clicks === undefined ? 1 : clicks,
+        timeStamp === undefined ? -1 : timeStamp,
+      );
       ZenWeb.wakeProgram();
       return typed;
     },
@@ -212,7 +233,7 @@ mergeInto(LibraryManager.library, {
     // the device's keyboard: the text input takes the focus, with the digits'
     // layout where a number is read. Elsewhere (the title, a menu) the tap is
     // the program's alone.
-    typeAfter: function(typed) {
+    typeAfter: function (typed) {
       if (typed && ZenWeb.typing) {
         ZenWeb.typing.inputMode = typed === 2 ? 'decimal' : 'text';
         ZenWeb.typing.focus();
@@ -220,17 +241,19 @@ mergeInto(LibraryManager.library, {
     },
 
     // The browser's mouse events made from a touch are not the mouse's.
-    fromTouch: function(e) {
-      return (e.sourceCapabilities && e.sourceCapabilities.firesTouchEvents) ||
-          ZenWeb.pointerType === 'touch';
+    fromTouch: function (e) {
+      return (
+        (e.sourceCapabilities && e.sourceCapabilities.firesTouchEvents) ||
+        ZenWeb.pointerType === 'touch'
+      );
     },
 
-    onMouseMove: function(e) {
+    onMouseMove: function (e) {
       if (ZenWeb.fromTouch(e)) return;
       ZenWeb.pointer(0, e.clientX, e.clientY, false);
     },
 
-    onMouseDown: function(e) {
+    onMouseDown: function (e) {
       if (ZenWeb.fromTouch(e)) {
         e.preventDefault();
         return;
@@ -240,21 +263,27 @@ mergeInto(LibraryManager.library, {
       // The DOM's buttons: 0 the main (left) one, 2 the secondary (right) one.
       if (e.button === 0 || e.button === 2) {
         ZenWeb.pointer(0, e.clientX, e.clientY, false);
-        var typed = ZenWeb.pointer(e.button === 0 ? 1 : 2, e.clientX, e.clientY, false,
-                                   Math.max(1, e.detail || 0), e.timeStamp);
+        var typed = ZenWeb.pointer(
+          e.button === 0 ? 1 : 2,
+          e.clientX,
+          e.clientY,
+          false,
+          Math.max(1, e.detail || 0),
+          e.timeStamp,
+        );
         // A pen has no keyboard of its own; a mouse comes with one.
         if (ZenWeb.pointerType === 'pen') ZenWeb.typeAfter(typed);
       }
     },
 
     // A menu item is chosen where the left button comes up on it.
-    onMouseUp: function(e) {
+    onMouseUp: function (e) {
       if (ZenWeb.fromTouch(e)) return;
       if (e.button === 0) ZenWeb.pointer(3, e.clientX, e.clientY, false);
     },
 
     pointerType: '',
-    onPointerDown: function(e) {
+    onPointerDown: function (e) {
       ZenWeb.pointerType = e.pointerType || '';
     },
 
@@ -262,17 +291,19 @@ mergeInto(LibraryManager.library, {
     // finger's slop of where it went down, in a short time. A drag (which
     // pans), a second finger (a pinch, which zooms) or a long press is no
     // tap and presses nothing; the browser does with it what it does.
-    tapSlop: 10,  // CSS pixels
-    tapMs: 500,   // longer is a long press
-    touch: null,  // the one finger that may make a tap
+    tapSlop: 10, // CSS pixels
+    tapMs: 500, // longer is a long press
+    touch: null, // the one finger that may make a tap
 
-    onTouchStart: function(e) {
+    onTouchStart: function (e) {
       var t = e.changedTouches && e.changedTouches[0];
-      ZenWeb.touch = e.touches.length === 1 && t ?
-          {id: t.identifier, x: t.clientX, y: t.clientY, time: performance.now()} : null;
+      ZenWeb.touch =
+        e.touches.length === 1 && t
+          ? { id: t.identifier, x: t.clientX, y: t.clientY, time: performance.now() }
+          : null;
     },
 
-    onTouchMove: function(e) {
+    onTouchMove: function (e) {
       var start = ZenWeb.touch;
       if (!start) return;
       if (e.touches.length !== 1) {
@@ -280,23 +311,30 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var t = e.touches[0];
-      if (t.identifier !== start.id ||
-          Math.hypot(t.clientX - start.x, t.clientY - start.y) > ZenWeb.tapSlop) {
+      if (
+        t.identifier !== start.id ||
+        Math.hypot(t.clientX - start.x, t.clientY - start.y) > ZenWeb.tapSlop
+      ) {
         ZenWeb.touch = null;
       }
     },
 
-    onTouchEnd: function(e) {
+    onTouchEnd: function (e) {
       var start = ZenWeb.touch;
       ZenWeb.touch = null;
       var t = e.changedTouches && e.changedTouches[0];
       var now = performance.now();
-      if (!start || !t || t.identifier !== start.id || e.touches.length !== 0 ||
-          now - start.time > ZenWeb.tapMs ||
-          Math.hypot(t.clientX - start.x, t.clientY - start.y) > ZenWeb.tapSlop) {
+      if (
+        !start ||
+        !t ||
+        t.identifier !== start.id ||
+        e.touches.length !== 0 ||
+        now - start.time > ZenWeb.tapMs ||
+        Math.hypot(t.clientX - start.x, t.clientY - start.y) > ZenWeb.tapSlop
+      ) {
         return;
       }
-      e.preventDefault();  // nor the mouse events the browser would make of it
+      e.preventDefault(); // nor the mouse events the browser would make of it
       ZenWeb.startAudio();
       // A tap is a press and a release where the finger was, with no move
       // before them: a finger does not hover, and a tap the program drops
@@ -307,13 +345,13 @@ mergeInto(LibraryManager.library, {
       ZenWeb.pointer(3, t.clientX, t.clientY, true);
     },
 
-    onTouchCancel: function() {
+    onTouchCancel: function () {
       ZenWeb.touch = null;
     },
   },
 
   zen_web_open__deps: ['$ZenWeb'],
-  zen_web_open: function() {
+  zen_web_open: function () {
     var canvas = document.getElementById('screen');
     var context = canvas && canvas.getContext ? canvas.getContext('2d') : null;
     if (!context) return 0;
@@ -328,7 +366,7 @@ mergeInto(LibraryManager.library, {
       ZenWeb.listen(typing, 'beforeinput', ZenWeb.onBeforeInput, false);
       ZenWeb.listen(typing, 'input', ZenWeb.onInput, false);
     }
-    document.querySelectorAll('[data-key]').forEach(function(button) {
+    document.querySelectorAll('[data-key]').forEach(function (button) {
       ZenWeb.listen(button, 'click', ZenWeb.onKeyButton, false);
       ZenWeb.listen(button, 'pointerdown', ZenWeb.keepFocus, false);
       ZenWeb.listen(button, 'mousedown', ZenWeb.keepFocus, false);
@@ -336,27 +374,32 @@ mergeInto(LibraryManager.library, {
     ZenWeb.listen(canvas, 'mousemove', ZenWeb.onMouseMove, false);
     ZenWeb.listen(canvas, 'mousedown', ZenWeb.onMouseDown, false);
     ZenWeb.listen(window, 'mouseup', ZenWeb.onMouseUp, false);
-    ZenWeb.listen(canvas, 'touchstart', ZenWeb.onTouchStart, {passive: true});
-    ZenWeb.listen(canvas, 'touchmove', ZenWeb.onTouchMove, {passive: true});
+    ZenWeb.listen(canvas, 'touchstart', ZenWeb.onTouchStart, { passive: true });
+    ZenWeb.listen(canvas, 'touchmove', ZenWeb.onTouchMove, { passive: true });
     ZenWeb.listen(canvas, 'touchend', ZenWeb.onTouchEnd, false);
-    ZenWeb.listen(canvas, 'touchcancel', ZenWeb.onTouchCancel, {passive: true});
+    ZenWeb.listen(canvas, 'touchcancel', ZenWeb.onTouchCancel, { passive: true });
     ZenWeb.listen(canvas, 'pointerdown', ZenWeb.onPointerDown, false);
-    ZenWeb.listen(canvas, 'contextmenu', function(e) {
-      e.preventDefault();
-    }, false);
+    ZenWeb.listen(
+      canvas,
+      'contextmenu',
+      function (e) {
+        e.preventDefault();
+      },
+      false,
+    );
     window.focus();
     var early = Module['onDisplayOpen'] ? Module['onDisplayOpen']() : [];
-    early.forEach(function(k) {
+    early.forEach(function (k) {
       ZenWeb.press(k.key, k.code, k.mods);
     });
     return 1;
   },
 
-  zen_web_reading: function(description) {
+  zen_web_reading: function (description) {
     if (Module['onReading']) Module['onReading'](JSON.parse(UTF8ToString(description)));
   },
 
-  zen_web_first_wait: function() {
+  zen_web_first_wait: function () {
     if (Module['onFirstWait']) Module['onFirstWait']();
   },
 
@@ -364,7 +407,7 @@ mergeInto(LibraryManager.library, {
   // bytes R, G, B, A at rgba) onto the canvas, whose backing store is the
   // picture's size.
   zen_web_present__deps: ['$ZenWeb'],
-  zen_web_present: function(rgba, width, height, x, y, w, h) {
+  zen_web_present: function (rgba, width, height, x, y, w, h) {
     var canvas = ZenWeb.canvas;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
@@ -374,7 +417,7 @@ mergeInto(LibraryManager.library, {
     ZenWeb.context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
   },
 
-  zen_web_seconds_since_midnight: function() {
+  zen_web_seconds_since_midnight: function () {
     var now = performance.timeOrigin + performance.now();
     var midnight = new Date(now);
     midnight.setHours(0, 0, 0, 0);
@@ -383,10 +426,10 @@ mergeInto(LibraryManager.library, {
 
   // Sleeps ms milliseconds, or less when input arrives meanwhile.
   zen_web_sleep__deps: ['$ZenWeb', '$callUserCallback'],
-  zen_web_sleep: function(ms) {
-    Asyncify.handleSleep(function(wakeUp) {
+  zen_web_sleep: function (ms) {
+    Asyncify.handleSleep(function (wakeUp) {
       var timer = 0;
-      var wake = function() {
+      var wake = function () {
         if (ZenWeb.wake !== wake) return;
         ZenWeb.wake = null;
         clearTimeout(timer);
@@ -398,7 +441,7 @@ mergeInto(LibraryManager.library, {
   },
 
   zen_web_tone__deps: ['$ZenWeb'],
-  zen_web_tone: function(hz) {
+  zen_web_tone: function (hz) {
     var audio = ZenWeb.audio;
     if (!audio) return;
     if (ZenWeb.oscillator) {
@@ -423,16 +466,17 @@ mergeInto(LibraryManager.library, {
   // of size bytes. 1 restored, 0 none stored, -1 a damaged copy set aside,
   // -2 no storage. What is in place is the base of the next store.
   zen_web_restore__deps: ['$ZenWeb', '$FS'],
-  zen_web_restore: function(namePtr, size, recordSize) {
+  zen_web_restore: function (namePtr, size, recordSize) {
     var name = UTF8ToString(namePtr);
     var text = null;
     ZenWeb.kept = ZenWeb.kept || {};
-    ZenWeb.kept[name] = {size: size, recordSize: recordSize, base: null};
-    var hexOf = function() {
+    ZenWeb.kept[name] = { size: size, recordSize: recordSize, base: null };
+    var hexOf = function () {
       try {
         var bytes = FS.readFile(name);
         var hex = '';
-        for (var i = 0; i < bytes.length; ++i) hex += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
+        for (var i = 0; i < bytes.length; ++i)
+          hex += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
         return hex;
       } catch (e) {
         return null;
@@ -454,8 +498,10 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     if (text.length !== size * 2 || !/^[0-9a-f]*$/.test(text)) {
-      ZenWeb.note('The settings stored in this browser were damaged and are not used; ' +
-                  'the tutor starts with its own.');
+      ZenWeb.note(
+        'The settings stored in this browser were damaged and are not used; ' +
+          'the tutor starts with its own.',
+      );
       ZenWeb.kept[name].base = hexOf();
       return -1;
     }
@@ -475,7 +521,7 @@ mergeInto(LibraryManager.library, {
   // are this tab's changes; every other record is taken as stored now, which
   // another tab may have changed meanwhile.
   zen_web_store__deps: ['$ZenWeb', '$FS'],
-  zen_web_store: function(namePtr) {
+  zen_web_store: function (namePtr) {
     var name = UTF8ToString(namePtr);
     var kept = (ZenWeb.kept || {})[name];
     try {
@@ -484,8 +530,14 @@ mergeInto(LibraryManager.library, {
       if (mine === null) throw new Error('unreadable');
       var stored = window.localStorage.getItem(key);
       var merged = mine;
-      if (kept && kept.base !== null && stored !== null && stored.length === mine.length &&
-          kept.base.length === mine.length && /^[0-9a-f]*$/.test(stored)) {
+      if (
+        kept &&
+        kept.base !== null &&
+        stored !== null &&
+        stored.length === mine.length &&
+        kept.base.length === mine.length &&
+        /^[0-9a-f]*$/.test(stored)
+      ) {
         var step = 2 * Math.max(1, kept.recordSize);
         merged = '';
         for (var at = 0; at < mine.length; at += step) {
@@ -514,7 +566,7 @@ mergeInto(LibraryManager.library, {
   // imported record put in both places; false when storage refused it) and
   // Module.onRecordStored.
   zen_web_restore_record__deps: ['$ZenWeb', '$FS'],
-  zen_web_restore_record: function(namePtr) {
+  zen_web_restore_record: function (namePtr) {
     var name = UTF8ToString(namePtr);
     var key = ZenWeb.storagePrefix + name;
     ZenWeb.recordStored = 0;
@@ -527,14 +579,14 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       // No storage: the record lives for this visit only.
     }
-    Module['recordText'] = function() {
+    Module['recordText'] = function () {
       try {
-        return FS.readFile(name, {encoding: 'utf8'});
+        return FS.readFile(name, { encoding: 'utf8' });
       } catch (e) {
         return '';
       }
     };
-    Module['replaceRecord'] = function(text) {
+    Module['replaceRecord'] = function (text) {
       FS.writeFile(name, text);
       ZenWeb.recordStored = FS.stat(name).size;
       try {
@@ -549,7 +601,7 @@ mergeInto(LibraryManager.library, {
   },
 
   zen_web_store_record__deps: ['$ZenWeb', '$FS'],
-  zen_web_store_record: function(namePtr) {
+  zen_web_store_record: function (namePtr) {
     var name = UTF8ToString(namePtr);
     var key = ZenWeb.storagePrefix + name;
     try {
@@ -562,27 +614,31 @@ mergeInto(LibraryManager.library, {
       } else {
         var header = '# zenthora progress 1\n';
         if (ZenWeb.recordStored === 0 && added.indexOf(header) === 0) {
-          added = added.substring(header.length);  // a new file's header is there already
+          added = added.substring(header.length); // a new file's header is there already
         }
-        text = stored + (stored.charAt(stored.length - 1) === '\n' || added === '' ? '' : '\n') +
-            (added.charAt(0) === '\n' ? added.substring(1) : added);
+        text =
+          stored +
+          (stored.charAt(stored.length - 1) === '\n' || added === '' ? '' : '\n') +
+          (added.charAt(0) === '\n' ? added.substring(1) : added);
       }
       window.localStorage.setItem(key, text);
       ZenWeb.recordStored = bytes.length;
     } catch (e) {
-      ZenWeb.note('This browser could not store the progress record: answers are not kept ' +
-                  'after this visit (Export progress saves them).');
+      ZenWeb.note(
+        'This browser could not store the progress record: answers are not kept ' +
+          'after this visit (Export progress saves them).',
+      );
     }
     if (Module['onRecordStored']) Module['onRecordStored']();
   },
 
-  zen_web_practice: function() {
+  zen_web_practice: function () {
     return Module['practice'] ? 1 : 0;
   },
 
   // The page's ?targets= list into the buffer, as UTF-8; its length in bytes,
   // -1 when the page gives none, or the size needed when the buffer is short.
-  zen_web_targets: function(buffer, size) {
+  zen_web_targets: function (buffer, size) {
     var list = Module['targets'];
     if (typeof list !== 'string') return -1;
     var needed = lengthBytesUTF8(list);
@@ -592,11 +648,11 @@ mergeInto(LibraryManager.library, {
   },
 
   zen_web_note__deps: ['$ZenWeb'],
-  zen_web_note: function(textPtr) {
+  zen_web_note: function (textPtr) {
     ZenWeb.note(UTF8ToString(textPtr));
   },
 
-  zen_web_seed: function(seedPtr) {
+  zen_web_seed: function (seedPtr) {
     var seed = Module['seed'];
     if (typeof seed !== 'number') return 0;
     HEAPU32[seedPtr >> 2] = seed;
@@ -604,9 +660,9 @@ mergeInto(LibraryManager.library, {
   },
 
   zen_web_ended__deps: ['$ZenWeb'],
-  zen_web_ended: function(code) {
+  zen_web_ended: function (code) {
     // The keys are the browser's again.
-    ZenWeb.listeners.forEach(function(l) {
+    ZenWeb.listeners.forEach(function (l) {
       l[0].removeEventListener(l[1], l[2], l[3]);
     });
     ZenWeb.listeners = [];
