@@ -90,4 +90,20 @@ constexpr bool IsTypedCharacter(int code) {
     return code >= 32 && code <= 126;
 }
 
+// Follows the left button over the items of a menu or the words of a prompt
+// (pointed: the item under the pointer, 0 for none): a press keeps its item
+// in *pressed, and a release is a click, true, only on the item it was
+// pressed on, so that a press released elsewhere chooses nothing.
+constexpr bool ClickedOnPressedItem(int key, int pointed, int* pressed) {
+    if (key == kPointerLeftPress) {
+        *pressed = pointed;
+    }
+    if (key != kPointerLeftRelease) {
+        return false;
+    }
+    const bool clicked = pointed != 0 && pointed == *pressed;
+    *pressed = 0;
+    return clicked;
+}
+
 }  // namespace tk

@@ -276,17 +276,9 @@ void RunMenu(const MenuRecord& menu, bool restore, int& item, int& result) {
                 item = pointed;
                 DrawItem(menu, layout, item, true);
             }
-            if (key == kPointerLeftPress) {
-                pressed = pointed;
-            }
-            if (key == kPointerLeftRelease) {
-                // A click chooses the item it was pressed and released on.
-                const bool clicked = pointed != 0 && pointed == pressed;
-                pressed = 0;
-                if (clicked) {
-                    result = kMenuChosen;
-                    break;
-                }
+            if (ClickedOnPressedItem(key, pointed, &pressed)) {
+                result = kMenuChosen;
+                break;
             }
             continue;
         }

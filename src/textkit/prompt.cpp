@@ -222,17 +222,9 @@ bool ChoicePrompt(int col, int row, const std::string& prompt, const std::string
             if (pointed != 0) {
                 current = pointed;
             }
-            if (key == kPointerLeftPress) {
-                pressed = pointed;
-            }
-            if (key == kPointerLeftRelease) {
-                // A click accepts the word it was pressed and released on.
-                const bool clicked = pointed != 0 && pointed == pressed;
-                pressed = 0;
-                if (clicked) {
-                    accepted = true;
-                    break;
-                }
+            if (ClickedOnPressedItem(key, pointed, &pressed)) {
+                accepted = true;
+                break;
             }
             continue;
         }
