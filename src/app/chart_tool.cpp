@@ -28,10 +28,6 @@ namespace {
 
 constexpr int kHelpColumn = 22;  // where --help's descriptions start
 
-std::string N(int n) {
-    return std::to_string(n);
-}
-
 // The row of an option the parser takes; nullptr for any other word.
 const OptionRow* RowOf(const std::string& name) {
     for (const OptionRow& row : ChartOptions()) {
@@ -273,7 +269,7 @@ bool ParseChartRequest(const std::string& program, int argc, char** argv, ChartR
             // The options of one or more values take records.
             *error = wanted < 0    ? a + " needs a file"
                      : wanted == 2 ? a + " needs two values"
-                     : wanted > 2  ? a + " needs " + N(wanted) + " values"
+                     : wanted > 2  ? a + " needs " + std::to_string(wanted) + " values"
                                    : a + " needs a value";
             return false;
         }
